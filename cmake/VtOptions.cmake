@@ -1,0 +1,54 @@
+# Shared compile settings and helpers for every target of the project.
+add_library(vt_options INTERFACE)
+target_compile_options(vt_options INTERFACE -Wall -Wextra -Wpedantic)
+if(VT_WERROR)
+  target_compile_options(vt_options INTERFACE -Werror)
+endif()
+if(VT_SANITIZE)
+  target_compile_options(vt_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined)
+  target_link_options(vt_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(vt_options INTERFACE
+  VT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  VT_VERSION_CODE=${VT_VERSION_CODE})
+
+# Adds every listed sub-folder that holds a CMakeLists.txt.
+macro(vt_add_subdirs)
+  foreach(sub ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+      add_subdirectory(${sub})
+    endif()
+  endforeach()
+endmacro()
+
+# vt_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+function(vt_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  find_package(GTest REQUIRED)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock vt_options)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  include(GoogleTest)
+  if(T_LABELS)
+    gtest_discover_tests(${T_NAME} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# vt_add_library(name DIRS folder... [LINKS lib...]): one static library whose
+# sources are added by the listed folders with target_sources().
+file(WRITE ${CMAKE_BINARY_DIR}/vt_empty.cpp "// keeps a library without sources valid\n")
+function(vt_add_library name)
+  cmake_parse_arguments(L "" "" "DIRS;LINKS" ${ARGN})
+  add_library(${name} STATIC ${CMAKE_BINARY_DIR}/vt_empty.cpp)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_LINKS} PRIVATE vt_options)
+  set(VT_TARGET ${name})
+  foreach(dir ${L_DIRS})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/${dir})
+    endif()
+  endforeach()
+endfunction()
