@@ -11,7 +11,9 @@ namespace eng {
 
 struct HttpOptions {
     // Backstop only: callers that need a game-time limit count it themselves.
+    // Zero or less keeps the default backstop rather than waiting forever.
     long timeoutSeconds = 120;
+    // A reply with a larger body fails with an error and no body.
     size_t maxBodyBytes = 1 << 20;
 };
 
