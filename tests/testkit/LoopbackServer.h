@@ -6,7 +6,9 @@
 // state with the test must lock it.
 //
 // Handlers are set before start(); cpp-httplib does not allow adding them
-// while it serves. Test code only.
+// while it serves. Its listen backlog is 5: a burst of more simultaneous
+// connections is served, but the excess waits for a TCP retry (about 1 s).
+// Test code only.
 #pragma once
 
 #include <httplib.h>
