@@ -22,7 +22,9 @@ LinuxNativeBridge::LinuxNativeBridge(std::string pMarketLinkPattern, BootClock p
     if (!mBootClock) mBootClock = &LinuxNativeBridge::systemBootMillis;
 }
 
-bool LinuxNativeBridge::findClass(const std::string& pClassPath) { return pClassPath == HELPER_CLASS; }
+bool LinuxNativeBridge::findClass(const std::string& pClassPath) {
+    return pClassPath == HELPER_CLASS;
+}
 
 std::optional<eng::NativeValue> LinuxNativeBridge::callStatic(const std::string& pClassPath,
                                                               const std::string& pMethod,
@@ -47,13 +49,17 @@ eng::NativeValue LinuxNativeBridge::config(const std::vector<eng::NativeValue>&)
     return {};
 }
 
-eng::NativeValue LinuxNativeBridge::isAppInstalled(const std::vector<eng::NativeValue>&) { return false; }
+eng::NativeValue LinuxNativeBridge::isAppInstalled(const std::vector<eng::NativeValue>&) {
+    return false;
+}
 
 eng::NativeValue LinuxNativeBridge::getMarketLink(const std::vector<eng::NativeValue>& pArgs) {
     return formatMarketLink(mMarketLinkPattern, std::get<std::string>(pArgs[0]));
 }
 
-eng::NativeValue LinuxNativeBridge::isOnline(const std::vector<eng::NativeValue>&) { return true; }
+eng::NativeValue LinuxNativeBridge::isOnline(const std::vector<eng::NativeValue>&) {
+    return true;
+}
 
 eng::NativeValue LinuxNativeBridge::getMillisSinceBoot(const std::vector<eng::NativeValue>&) {
     return mBootClock();
@@ -64,7 +70,9 @@ eng::NativeValue LinuxNativeBridge::showToast(const std::vector<eng::NativeValue
     return {};
 }
 
-int LinuxNativeBridge::versionCode() { return VT_VERSION_CODE; }
+int LinuxNativeBridge::versionCode() {
+    return VT_VERSION_CODE;
+}
 
 int64_t LinuxNativeBridge::systemBootMillis() {
     timespec ts{};

@@ -38,7 +38,8 @@ public:
     // ignores changes of the wall clock.
     [[nodiscard]] static int64_t systemBootMillis();
     // pPattern with every "{0}" replaced by the percent-encoded package.
-    [[nodiscard]] static std::string formatMarketLink(const std::string& pPattern, const std::string& pPackage);
+    [[nodiscard]] static std::string formatMarketLink(const std::string& pPattern,
+                                                      const std::string& pPackage);
 
 private:
     // What a method takes: nothing, the app context (no desktop value; absent or empty), one string.

@@ -69,7 +69,8 @@ public:
         } else if (pResult != CURLE_OK) {
             // A partial body is not a reply.
             mBody.clear();
-            fail(mErrorBuffer[0] != '\0' ? std::string(mErrorBuffer) : std::string(curl_easy_strerror(pResult)));
+            fail(mErrorBuffer[0] != '\0' ? std::string(mErrorBuffer)
+                                         : std::string(curl_easy_strerror(pResult)));
         } else if (mStatus < 200 || mStatus > 299) {
             std::string text = "HTTP status " + std::to_string(mStatus);
             if (mStatus >= 300 && mStatus <= 399) text += " (redirects are not followed)";
@@ -221,8 +222,12 @@ std::shared_ptr<HttpRequest> CurlHttp::get(const std::string& pUrl, const HttpOp
     return mImpl->transfers.start(pUrl, pOptions);
 }
 
-void CurlHttp::poll() { mImpl->transfers.poll(); }
+void CurlHttp::poll() {
+    mImpl->transfers.poll();
+}
 
-size_t CurlHttp::inFlight() const { return mImpl->transfers.inFlight(); }
+size_t CurlHttp::inFlight() const {
+    return mImpl->transfers.inFlight();
+}
 
 } // namespace eng

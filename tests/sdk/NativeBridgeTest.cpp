@@ -12,7 +12,8 @@ const std::string KNATIVE = "com/kestrix/game/util/KNative";
 const std::string LINK_PATTERN = "https://store.example/app/{0}";
 
 std::optional<eng::NativeValue> call(eng::NativeBridge& pBridge, const std::string& pMethod,
-                                     const std::string& pSignature, std::vector<eng::NativeValue> pArgs = {}) {
+                                     const std::string& pSignature,
+                                     std::vector<eng::NativeValue> pArgs = {}) {
     return pBridge.callStatic(KNATIVE, pMethod, pSignature, pArgs);
 }
 
@@ -43,7 +44,9 @@ TYPED_TEST(NativeBridgeContract, AnswersTheHelperMethodsByNameAndSignature) {
     const Case cases[] = {
         {"config", "(Landroid/content/Context;)V", {eng::NativeValue{}}, eng::NativeValue{}},
         {"isAppInstalled", "(Ljava/lang/String;)Z", {std::string("com.other.app")}, false},
-        {"getMarketLink", "(Ljava/lang/String;)Ljava/lang/String;", {std::string("com.kestrix.vantrel")},
+        {"getMarketLink",
+         "(Ljava/lang/String;)Ljava/lang/String;",
+         {std::string("com.kestrix.vantrel")},
          std::string("https://store.example/app/com.kestrix.vantrel")},
         {"isOnline", "()Z", {}, true},
         {"getMillisSinceBoot2", "()J", {}, int64_t{42}},
@@ -72,8 +75,8 @@ TYPED_TEST(NativeBridgeContract, UnknownClassMethodSignatureOrArgumentsAnswerNot
 
 TYPED_TEST(NativeBridgeContract, PackageIsEncodedIntoTheLink) {
     auto bridge = makeBridge<TypeParam>();
-    auto answer = call(*bridge, "getMarketLink", "(Ljava/lang/String;)Ljava/lang/String;",
-                       {std::string("a b&c=d")});
+    auto answer =
+        call(*bridge, "getMarketLink", "(Ljava/lang/String;)Ljava/lang/String;", {std::string("a b&c=d")});
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(std::get<std::string>(*answer), "https://store.example/app/a%20b%26c%3Dd");
 }

@@ -1,4 +1,4 @@
-// An HTTP server on 127.0.0.1 for tests that play the game server or the time
+// An HTTP (or HTTPS) server on 127.0.0.1 for tests that play the game server or the time
 // service. It binds port 0 (the kernel picks a free port, read back with
 // port()), serves on its own threads, and stops in its destructor or when its
 // lifetime runs out, whichever comes first, so a forgotten server cannot hang
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,8 @@ public:
 
     // pMaxLifetime: the server stops by itself after this long.
     explicit LoopbackServer(std::chrono::seconds pMaxLifetime = std::chrono::seconds(60));
+    // Serves HTTPS with this certificate and key (the server takes its own references).
+    LoopbackServer(X509* pCert, EVP_PKEY* pKey, std::chrono::seconds pMaxLifetime = std::chrono::seconds(60));
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -40,7 +43,7 @@ public:
     void stop();
 
     [[nodiscard]] int port() const { return mPort; }
-    // "http://127.0.0.1:<port>" followed by pPathAndQuery, used as it stands.
+    // "http://127.0.0.1:<port>" (or https) followed by pPathAndQuery, used as it stands.
     [[nodiscard]] std::string url(const std::string& pPathAndQuery) const;
 
     // Request targets (path and raw query) in arrival order.
@@ -48,7 +51,10 @@ public:
     [[nodiscard]] size_t requestCount() const;
 
 private:
-    httplib::Server mServer;
+    void configure();
+
+    std::unique_ptr<httplib::Server> mServer;
+    bool mTls = false;
     std::chrono::seconds mMaxLifetime;
     int mPort = -1;
     std::thread mListener;

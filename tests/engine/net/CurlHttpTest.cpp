@@ -3,6 +3,8 @@
 #include "tests/testkit/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,9 +29,7 @@ protected:
         mServer.onGet("/ok", [](const httplib::Request&, httplib::Response& pRes) {
             pRes.set_content("hello", "text/plain");
         });
-        mServer.onGet("/empty", [](const httplib::Request&, httplib::Response& pRes) {
-            pRes.status = 200;
-        });
+        mServer.onGet("/empty", [](const httplib::Request&, httplib::Response& pRes) { pRes.status = 200; });
         mServer.onGet("/missing", [](const httplib::Request&, httplib::Response& pRes) {
             pRes.status = 404;
             pRes.set_content("no such thing", "text/plain");
@@ -38,9 +38,8 @@ protected:
             pRes.status = 500;
             pRes.set_content("server fault", "text/plain");
         });
-        mServer.onGet("/moved", [](const httplib::Request&, httplib::Response& pRes) {
-            pRes.set_redirect("/ok");
-        });
+        mServer.onGet("/moved",
+                      [](const httplib::Request&, httplib::Response& pRes) { pRes.set_redirect("/ok"); });
         mServer.onGet("/echo", [](const httplib::Request& pReq, httplib::Response& pRes) {
             pRes.set_content(pReq.get_param_value("data"), "text/plain");
         });
@@ -65,11 +64,11 @@ protected:
             std::this_thread::sleep_for(2s);
             pRes.set_content("late", "text/plain");
         });
-        mServer.onGet("/gate", [gate = mGate.get_future().share()](const httplib::Request&,
-                                                                    httplib::Response& pRes) {
-            gate.wait_for(10s);
-            pRes.set_content("released", "text/plain");
-        });
+        mServer.onGet("/gate",
+                      [gate = mGate.get_future().share()](const httplib::Request&, httplib::Response& pRes) {
+                          gate.wait_for(10s);
+                          pRes.set_content("released", "text/plain");
+                      });
     }
 
     ~CurlHttpTest() override {
@@ -199,20 +198,69 @@ TEST_F(CurlHttpTest, OnlyHttpUrlsAreFetched) {
     }
 }
 
+// A certificate nobody trusts, made fresh for the test.
+struct SelfSigned {
+    SelfSigned() : key(EVP_EC_gen("P-256")), cert(X509_new()) {
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509_sign(cert, key, EVP_sha256());
+    }
+    ~SelfSigned() {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+    SelfSigned(const SelfSigned&) = delete;
+    SelfSigned& operator=(const SelfSigned&) = delete;
+    EVP_PKEY* key;
+    X509* cert;
+};
+
+TEST_F(CurlHttpTest, UntrustedCertificateIsRefused) {
+    SelfSigned identity;
+    LoopbackServer tls(identity.cert, identity.key);
+    tls.onGet("/ok", [](const httplib::Request&, httplib::Response& pRes) {
+        pRes.set_content("hello", "text/plain");
+    });
+    ASSERT_TRUE(tls.start());
+    {
+        // The server itself works for a client that skips verification...
+        httplib::SSLClient check("127.0.0.1", tls.port());
+        check.enable_server_certificate_verification(false);
+        auto reply = check.Get("/ok");
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->body, "hello");
+    }
+    // ...and the service, which always verifies, refuses it.
+    auto request = mHttp.get(tls.url("/ok"));
+    ASSERT_TRUE(pollUntilDone(*request));
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->text(), "");
+    EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
+}
+
 // Kept within the loopback server's listen backlog (5): more connections at
 // once would wait for a TCP retry, about a second.
 TEST_F(CurlHttpTest, ConcurrentRequestsEachGetTheirOwnReply) {
     std::vector<std::shared_ptr<eng::HttpRequest>> requests;
-    for (int i = 0; i < 6; ++i) requests.push_back(mHttp.get(mServer.url("/echo?data=n" + std::to_string(i))));
+    for (int i = 0; i < 6; ++i)
+        requests.push_back(mHttp.get(mServer.url("/echo?data=n" + std::to_string(i))));
     // One request nobody keeps: it must still finish and leave the service.
     (void)mHttp.get(mServer.url("/ok"));
-    for (auto& request : requests) ASSERT_TRUE(pollUntilDone(*request));
+    for (auto& request : requests)
+        ASSERT_TRUE(pollUntilDone(*request));
     for (size_t i = 0; i < requests.size(); ++i) {
         EXPECT_FALSE(requests[i]->isNetworkError()) << requests[i]->error();
         EXPECT_EQ(requests[i]->text(), "n" + std::to_string(i));
     }
     const auto deadline = Clock::now() + 10s;
-    while (mHttp.inFlight() > 0 && Clock::now() < deadline) mHttp.poll();
+    while (mHttp.inFlight() > 0 && Clock::now() < deadline)
+        mHttp.poll();
     EXPECT_EQ(mHttp.inFlight(), 0u);
 }
 
@@ -244,14 +292,16 @@ TEST_F(CurlHttpTest, PollNeverWaitsForASlowServer) {
 
 TEST_F(CurlHttpTest, AbortStopsATransferAndKeepsItsErrorAfterward) {
     auto request = mHttp.get(mServer.url("/gate"));
-    for (int i = 0; i < 20; ++i) mHttp.poll();
+    for (int i = 0; i < 20; ++i)
+        mHttp.poll();
     ASSERT_FALSE(request->isDone());
     request->abort();
     EXPECT_TRUE(request->isDone());
     EXPECT_TRUE(request->isNetworkError());
     EXPECT_EQ(request->error(), "aborted");
     EXPECT_EQ(mHttp.inFlight(), 0u);
-    for (int i = 0; i < 5; ++i) mHttp.poll();
+    for (int i = 0; i < 5; ++i)
+        mHttp.poll();
     request->abort();
     EXPECT_EQ(request->error(), "aborted");
     EXPECT_EQ(request->text(), "");
@@ -270,7 +320,8 @@ TEST_F(CurlHttpTest, DestroyingTheServiceEndsRequestsInFlight) {
     {
         eng::CurlHttp http;
         held = http.get(mServer.url("/gate"));
-        for (int i = 0; i < 20; ++i) http.poll();
+        for (int i = 0; i < 20; ++i)
+            http.poll();
         unstarted = http.get(mServer.url("/ok"));
         ASSERT_FALSE(held->isDone());
     }

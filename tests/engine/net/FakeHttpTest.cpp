@@ -6,8 +6,6 @@
 
 namespace {
 
-
-
 int pollsUntilDone(FakeHttp& pHttp, const eng::HttpRequest& pRequest) {
     int polls = 0;
     while (!pRequest.isDone() && polls < 1000) {
@@ -62,11 +60,12 @@ TEST(FakeHttp, MatchesExactUrlThenPathThenQueueThenDefault) {
         .setReply("http://s/api", FakeReply::ok("path"))
         .queueReply(FakeReply::ok("first"))
         .queueReply(FakeReply::ok("second"));
-    const char* urls[] = {"http://s/api?data=1", "http://s/api?data=2", "http://s/other", "http://s/api",
-                          "http://s/other", "http://s/other"};
+    const char* urls[] = {"http://s/api?data=1", "http://s/api?data=2", "http://s/other",
+                          "http://s/api",        "http://s/other",      "http://s/other"};
     const char* expected[] = {"exact", "path", "first", "path", "second", ""};
     std::vector<std::shared_ptr<eng::HttpRequest>> requests;
-    for (const char* url : urls) requests.push_back(http.get(url));
+    for (const char* url : urls)
+        requests.push_back(http.get(url));
     http.poll();
     for (size_t i = 0; i < requests.size(); ++i) {
         SCOPED_TRACE(urls[i]);
@@ -81,7 +80,8 @@ TEST(FakeHttp, HangingRequestStaysInFlightUntilAborted) {
     FakeHttp http;
     http.setDefaultReply(FakeReply::hang());
     auto request = http.get("http://t/never");
-    for (int i = 0; i < 100; ++i) http.poll();
+    for (int i = 0; i < 100; ++i)
+        http.poll();
     EXPECT_FALSE(request->isDone());
     EXPECT_EQ(http.inFlight(), 1u);
     request->abort();
