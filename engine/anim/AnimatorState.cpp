@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorState.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -157,8 +158,8 @@ bool AnimatorState::fireEvents(const Clip& pClip, double pFrom, double pTo, bool
         return true;
     }
     // Occurrence k + time of every loop k met; starting one loop early catches an
-    // event at time 1 of the loop that ended exactly at pFrom.
-    for (double k = std::floor(pFrom) - 1.0; k <= std::floor(pTo); k += 1.0) {
+    // event at time 1 of the loop that ended exactly at pFrom (there is no loop -1).
+    for (double k = std::max(std::floor(pFrom) - 1.0, 0.0); k <= std::floor(pTo); k += 1.0) {
         for (const ClipEvent& ev : pClip.events) {
             const double at = k + ev.time;
             if (at > pTo) break;

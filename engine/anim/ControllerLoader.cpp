@@ -325,12 +325,9 @@ bool readText(const std::filesystem::path& pFile, std::string& pText, std::strin
     return true;
 }
 
-// A base named by an override stays inside the override's folder tree.
-bool safeRelative(const std::filesystem::path& pPath) {
-    if (pPath.empty() || pPath.is_absolute() || pPath.has_root_name()) return false;
-    for (const auto& part : pPath)
-        if (part == "..") return false;
-    return true;
+// Shipped data names its base relative to itself, so the asset folder can move.
+bool relativePath(const std::filesystem::path& pPath) {
+    return !pPath.empty() && !pPath.is_absolute() && !pPath.has_root_name() && !pPath.has_root_directory();
 }
 
 } // namespace
@@ -369,8 +366,8 @@ LoadResult loadController(const std::filesystem::path& pFile) {
 
     if (!base->is_string()) return {nullptr, source + ": base: must be a string"};
     const std::filesystem::path relative(base->get<std::string>());
-    if (!safeRelative(relative))
-        return {nullptr, source + ": base: \"" + relative.string() + "\" must be a path inside this folder"};
+    if (!relativePath(relative))
+        return {nullptr, source + ": base: \"" + relative.string() + "\" must be a relative path"};
     const std::filesystem::path baseFile = pFile.parent_path() / relative;
     std::string baseText;
     if (!readText(baseFile, baseText, error)) return {nullptr, source + ": base: " + error};
