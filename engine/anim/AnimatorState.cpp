@@ -7,7 +7,8 @@
 
 namespace eng::anim {
 
-AnimatorState::AnimatorState(std::shared_ptr<const Controller> pController) : mController(std::move(pController)) {
+AnimatorState::AnimatorState(std::shared_ptr<const Controller> pController)
+    : mController(std::move(pController)) {
     assert(mController && !mController->states.empty() && "controller must be validated");
     mSlots.resize(mController->parameters.size());
     reset();
@@ -32,7 +33,9 @@ bool AnimatorState::play(std::string_view pState, float pNormalizedTime) {
     return true;
 }
 
-void AnimatorState::setSpeed(float pSpeed) { mSpeed = pSpeed > 0.0f && std::isfinite(pSpeed) ? pSpeed : 0.0f; }
+void AnimatorState::setSpeed(float pSpeed) {
+    mSpeed = pSpeed > 0.0f && std::isfinite(pSpeed) ? pSpeed : 0.0f;
+}
 
 float AnimatorState::stateLength() const {
     const float length = currentClip().length;
@@ -41,7 +44,8 @@ float AnimatorState::stateLength() const {
 }
 
 void AnimatorState::setBoolAt(int pIndex, bool pValue) {
-    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Bool) mSlots[pIndex].i = pValue ? 1 : 0;
+    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Bool)
+        mSlots[pIndex].i = pValue ? 1 : 0;
 }
 
 void AnimatorState::setIntAt(int pIndex, int pValue) {
@@ -53,7 +57,8 @@ void AnimatorState::setFloatAt(int pIndex, float pValue) {
 }
 
 void AnimatorState::setTriggerAt(int pIndex, bool pValue) {
-    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Trigger) mSlots[pIndex].i = pValue ? 1 : 0;
+    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Trigger)
+        mSlots[pIndex].i = pValue ? 1 : 0;
 }
 
 bool AnimatorState::getBool(int pId) const {
@@ -100,12 +105,24 @@ bool AnimatorState::conditionsHold(const Transition& pTransition) const {
         bool holds = false;
         switch (c.op) {
         case ConditionOp::IsTrue:
-        case ConditionOp::Triggered: holds = v.i != 0; break;
-        case ConditionOp::IsFalse: holds = v.i == 0; break;
-        case ConditionOp::Greater: holds = number > c.value; break;
-        case ConditionOp::Less: holds = number < c.value; break;
-        case ConditionOp::Equals: holds = v.i == static_cast<int>(c.value); break;
-        case ConditionOp::NotEqual: holds = v.i != static_cast<int>(c.value); break;
+        case ConditionOp::Triggered:
+            holds = v.i != 0;
+            break;
+        case ConditionOp::IsFalse:
+            holds = v.i == 0;
+            break;
+        case ConditionOp::Greater:
+            holds = number > c.value;
+            break;
+        case ConditionOp::Less:
+            holds = number < c.value;
+            break;
+        case ConditionOp::Equals:
+            holds = v.i == static_cast<int>(c.value);
+            break;
+        case ConditionOp::NotEqual:
+            holds = v.i != static_cast<int>(c.value);
+            break;
         }
         if (!holds) return false;
     }

@@ -40,11 +40,15 @@ public:
 
     // Parameters by id (stringToHash(name)) or by name.
     void setBool(int pId, bool pValue) { setBoolAt(mController->findParameterById(pId), pValue); }
-    void setBool(std::string_view pName, bool pValue) { setBoolAt(mController->findParameter(pName), pValue); }
+    void setBool(std::string_view pName, bool pValue) {
+        setBoolAt(mController->findParameter(pName), pValue);
+    }
     void setInt(int pId, int pValue) { setIntAt(mController->findParameterById(pId), pValue); }
     void setInt(std::string_view pName, int pValue) { setIntAt(mController->findParameter(pName), pValue); }
     void setFloat(int pId, float pValue) { setFloatAt(mController->findParameterById(pId), pValue); }
-    void setFloat(std::string_view pName, float pValue) { setFloatAt(mController->findParameter(pName), pValue); }
+    void setFloat(std::string_view pName, float pValue) {
+        setFloatAt(mController->findParameter(pName), pValue);
+    }
     // A trigger stays set until a transition that tests it is taken (or it is reset).
     void setTrigger(int pId) { setTriggerAt(mController->findParameterById(pId), true); }
     void setTrigger(std::string_view pName) { setTriggerAt(mController->findParameter(pName), true); }
@@ -105,7 +109,8 @@ private:
     [[nodiscard]] double nextExitTime(double pFrom, double pTo) const;
     // Fires the events in [pFrom, pTo), the ends opened or closed by the flags; false
     // when a callback jumped the animator elsewhere.
-    bool fireEvents(const Clip& pClip, double pFrom, double pTo, bool pFromOpen, bool pToClosed, EventSink& pSink);
+    bool fireEvents(const Clip& pClip, double pFrom, double pTo, bool pFromOpen, bool pToClosed,
+                    EventSink& pSink);
 
     std::shared_ptr<const Controller> mController;
     std::vector<Slot> mSlots;

@@ -18,12 +18,16 @@ std::string entry(std::string_view pList, size_t pIndex, std::string_view pName)
 bool opFits(ConditionOp pOp, ParamType pType) {
     switch (pOp) {
     case ConditionOp::IsTrue:
-    case ConditionOp::IsFalse: return pType == ParamType::Bool;
+    case ConditionOp::IsFalse:
+        return pType == ParamType::Bool;
     case ConditionOp::Greater:
-    case ConditionOp::Less: return pType == ParamType::Int || pType == ParamType::Float;
+    case ConditionOp::Less:
+        return pType == ParamType::Int || pType == ParamType::Float;
     case ConditionOp::Equals:
-    case ConditionOp::NotEqual: return pType == ParamType::Int;
-    case ConditionOp::Triggered: return pType == ParamType::Trigger;
+    case ConditionOp::NotEqual:
+        return pType == ParamType::Int;
+    case ConditionOp::Triggered:
+        return pType == ParamType::Trigger;
     }
     return false;
 }
@@ -32,17 +36,23 @@ bool opFits(ConditionOp pOp, ParamType pType) {
 
 std::string_view paramTypeName(ParamType pType) {
     switch (pType) {
-    case ParamType::Bool: return "bool";
-    case ParamType::Int: return "int";
-    case ParamType::Float: return "float";
-    case ParamType::Trigger: return "trigger";
+    case ParamType::Bool:
+        return "bool";
+    case ParamType::Int:
+        return "int";
+    case ParamType::Float:
+        return "float";
+    case ParamType::Trigger:
+        return "trigger";
     }
     return "?";
 }
 
 std::string Controller::validate() {
     const std::string at = source.empty() ? std::string("controller") : source;
-    auto fail = [&](const std::string& pEntry, const std::string& pWhat) { return at + ": " + pEntry + ": " + pWhat; };
+    auto fail = [&](const std::string& pEntry, const std::string& pWhat) {
+        return at + ": " + pEntry + ": " + pWhat;
+    };
 
     for (size_t i = 0; i < parameters.size(); ++i) {
         Parameter& p = parameters[i];
@@ -55,7 +65,8 @@ std::string Controller::validate() {
         }
         if (!std::isfinite(p.defaultValue)) return fail(e, "default is not a finite number");
         const bool flag = p.type == ParamType::Bool || p.type == ParamType::Trigger;
-        if (flag && p.defaultValue != 0.0f && p.defaultValue != 1.0f) return fail(e, "default must be 0 or 1");
+        if (flag && p.defaultValue != 0.0f && p.defaultValue != 1.0f)
+            return fail(e, "default must be 0 or 1");
         if (p.type == ParamType::Int && p.defaultValue != std::trunc(p.defaultValue))
             return fail(e, "default must be a whole number");
     }
@@ -86,7 +97,8 @@ std::string Controller::validate() {
         s.nameHash = stringToHash(s.name);
         for (size_t j = 0; j < i; ++j) {
             if (states[j].name == s.name) return fail(e, "duplicate name");
-            if (states[j].nameHash == s.nameHash) return fail(e, "hash collides with \"" + states[j].name + "\"");
+            if (states[j].nameHash == s.nameHash)
+                return fail(e, "hash collides with \"" + states[j].name + "\"");
         }
         if (!std::isfinite(s.speed) || s.speed < 0.0f) return fail(e, "speed must be 0 or more");
         if (s.motions.empty()) return fail(e, "no clip");
@@ -119,11 +131,12 @@ std::string Controller::validate() {
         for (size_t k = 0; k < t.conditions.size(); ++k) {
             const Condition& c = t.conditions[k];
             const std::string ce = e + ".conditions[" + std::to_string(k) + "]";
-            if (c.param < 0 || c.param >= static_cast<int>(parameters.size())) return fail(ce, "unknown parameter");
+            if (c.param < 0 || c.param >= static_cast<int>(parameters.size()))
+                return fail(ce, "unknown parameter");
             const Parameter& p = parameters[c.param];
             if (!opFits(c.op, p.type))
-                return fail(ce, "comparison does not fit " + std::string(paramTypeName(p.type)) + " parameter \"" +
-                                    p.name + "\"");
+                return fail(ce, "comparison does not fit " + std::string(paramTypeName(p.type)) +
+                                    " parameter \"" + p.name + "\"");
             if (!std::isfinite(c.value)) return fail(ce, "value is not a finite number");
         }
     }

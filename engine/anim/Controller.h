@@ -45,9 +45,9 @@ struct Motion {
 
 struct StateDef {
     std::string name;
-    int nameHash = 0; // stringToHash(name)
-    float speed = 1.0f; // multiplier on the animator speed, >= 0
-    int selectParam = -1; // float parameter index choosing among motions, -1 when one motion
+    int nameHash = 0;            // stringToHash(name)
+    float speed = 1.0f;          // multiplier on the animator speed, >= 0
+    int selectParam = -1;        // float parameter index choosing among motions, -1 when one motion
     std::vector<Motion> motions; // at least one
 };
 
@@ -75,7 +75,7 @@ inline constexpr float NO_EXIT_TIME = -1.0f;
 struct Transition {
     int from = ANY_STATE; // state index or ANY_STATE
     int to = 0;
-    bool toSelf = false; // for ANY_STATE: may restart the state it is already in
+    bool toSelf = false;           // for ANY_STATE: may restart the state it is already in
     float exitTime = NO_EXIT_TIME; // normalized time (may exceed 1), or NO_EXIT_TIME
     std::vector<Condition> conditions;
 };

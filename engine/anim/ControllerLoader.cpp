@@ -36,7 +36,8 @@ public:
         return true;
     }
 
-    bool string(const Json& pObj, const char* pKey, const std::string& pAt, std::string& pOut, bool pRequired) {
+    bool string(const Json& pObj, const char* pKey, const std::string& pAt, std::string& pOut,
+                bool pRequired) {
         const auto it = pObj.find(pKey);
         if (it == pObj.end()) return !pRequired || fail(pAt, std::string("missing \"") + pKey + "\"");
         if (!it->is_string()) return fail(pAt + "." + pKey, "must be a string");
@@ -73,7 +74,8 @@ public:
         if (it == pObj.end()) return true;
         if (!it->is_array()) return fail(pAt + pKey, "must be an array");
         for (size_t i = 0; i < it->size(); ++i)
-            if (!(*it)[i].is_object()) return fail(pAt + pKey + "[" + std::to_string(i) + "]", "must be an object");
+            if (!(*it)[i].is_object())
+                return fail(pAt + pKey + "[" + std::to_string(i) + "]", "must be an object");
         pOut = &*it;
         return true;
     }
@@ -81,11 +83,16 @@ public:
     bool parameter(const Json& pJ, const std::string& pAt, Parameter& pOut) {
         std::string type;
         if (!string(pJ, "name", pAt, pOut.name, true) || !string(pJ, "type", pAt, type, true)) return false;
-        if (type == "bool") pOut.type = ParamType::Bool;
-        else if (type == "int") pOut.type = ParamType::Int;
-        else if (type == "float") pOut.type = ParamType::Float;
-        else if (type == "trigger") pOut.type = ParamType::Trigger;
-        else return fail(pAt + " \"" + pOut.name + "\".type", "unknown type \"" + type + "\"");
+        if (type == "bool")
+            pOut.type = ParamType::Bool;
+        else if (type == "int")
+            pOut.type = ParamType::Int;
+        else if (type == "float")
+            pOut.type = ParamType::Float;
+        else if (type == "trigger")
+            pOut.type = ParamType::Trigger;
+        else
+            return fail(pAt + " \"" + pOut.name + "\".type", "unknown type \"" + type + "\"");
         return number(pJ, "default", pAt + " \"" + pOut.name + "\"", pOut.defaultValue, false, true);
     }
 
@@ -96,7 +103,8 @@ public:
         for (size_t i = 0; i < list->size(); ++i) {
             const std::string at = pAt + ".events[" + std::to_string(i) + "]";
             ClipEvent ev;
-            if (!number((*list)[i], "time", at, ev.time, true) || !string((*list)[i], "name", at, ev.name, true))
+            if (!number((*list)[i], "time", at, ev.time, true) ||
+                !string((*list)[i], "name", at, ev.name, true))
                 return false;
             pClip.events.push_back(std::move(ev));
         }
@@ -105,7 +113,8 @@ public:
 
     // Fills the given keys of a clip; pNew requires a length.
     bool clip(const Json& pJ, const std::string& pAt, Clip& pClip, bool pNew) {
-        if (!number(pJ, "length", pAt, pClip.length, pNew) || !boolean(pJ, "loop", pAt, pClip.loop)) return false;
+        if (!number(pJ, "length", pAt, pClip.length, pNew) || !boolean(pJ, "loop", pAt, pClip.loop))
+            return false;
         return !pJ.contains("events") || events(pJ, pAt, pClip);
     }
 
@@ -176,14 +185,22 @@ public:
         if (pOut.param < 0) return false;
         const ParamType type = pC.parameters[pOut.param].type;
         if (op.empty() && type == ParamType::Trigger) op = "trigger";
-        if (op == "true") pOut.op = ConditionOp::IsTrue;
-        else if (op == "false") pOut.op = ConditionOp::IsFalse;
-        else if (op == ">") pOut.op = ConditionOp::Greater;
-        else if (op == "<") pOut.op = ConditionOp::Less;
-        else if (op == "==") pOut.op = ConditionOp::Equals;
-        else if (op == "!=") pOut.op = ConditionOp::NotEqual;
-        else if (op == "trigger") pOut.op = ConditionOp::Triggered;
-        else return fail(pAt + ".op", op.empty() ? "missing \"op\"" : "unknown op \"" + op + "\"");
+        if (op == "true")
+            pOut.op = ConditionOp::IsTrue;
+        else if (op == "false")
+            pOut.op = ConditionOp::IsFalse;
+        else if (op == ">")
+            pOut.op = ConditionOp::Greater;
+        else if (op == "<")
+            pOut.op = ConditionOp::Less;
+        else if (op == "==")
+            pOut.op = ConditionOp::Equals;
+        else if (op == "!=")
+            pOut.op = ConditionOp::NotEqual;
+        else if (op == "trigger")
+            pOut.op = ConditionOp::Triggered;
+        else
+            return fail(pAt + ".op", op.empty() ? "missing \"op\"" : "unknown op \"" + op + "\"");
         const bool needsValue = pOut.op != ConditionOp::IsTrue && pOut.op != ConditionOp::IsFalse &&
                                 pOut.op != ConditionOp::Triggered;
         if (needsValue && !pJ.contains("value")) return fail(pAt, "missing \"value\"");
@@ -221,7 +238,8 @@ public:
         for (size_t i = 0; i < list->size(); ++i) {
             const std::string at = "clips[" + std::to_string(i) + "]";
             Clip c;
-            if (!string((*list)[i], "name", at, c.name, true) || !clip((*list)[i], at + " \"" + c.name + "\"", c, true))
+            if (!string((*list)[i], "name", at, c.name, true) ||
+                !clip((*list)[i], at + " \"" + c.name + "\"", c, true))
                 return false;
             pC.clips.push_back(std::move(c));
         }
@@ -336,7 +354,8 @@ LoadResult parseController(std::string_view pJson, std::string_view pSource) {
     Reader reader{std::string(pSource)};
     Json doc;
     if (!reader.parse(pJson, doc)) return {nullptr, reader.error()};
-    if (doc.contains("base")) return {nullptr, std::string(pSource) + ": base: an override needs its base controller"};
+    if (doc.contains("base"))
+        return {nullptr, std::string(pSource) + ": base: an override needs its base controller"};
     auto controller = std::make_shared<Controller>();
     controller->source = std::string(pSource);
     if (!reader.controller(doc, *controller)) return {nullptr, reader.error()};

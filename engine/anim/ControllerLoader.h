@@ -26,13 +26,14 @@
 //
 // Override file (one per unit, say): a base controller with some changes.
 //   {
-//     "base": "soldier.json",                        // relative to this file's folder
+//     "base": "../soldier.json",                     // relative to this file's folder
 //     "parameters": [ {"name": "Blend", "type": "float"} ],  // added
 //     "clips": [ {"name": "attack", "length": 1.2,   // existing clip: given keys replace
 //                 "events": [ {"time": 0.3, "name": "fire"} ]},  // (events replace the list)
 //                {"name": "attack_skill", "length": 1.5} ],      // new clip: length required
 //     "states": [ {"name": "Attack", "select": "Blend",          // existing state: given keys replace
-//                  "motions": [ {"threshold": 0, "clip": "attack"}, {"threshold": 1, "clip": "attack_skill"} ]} ]
+//                  "motions": [ {"threshold": 0, "clip": "attack"},
+//                               {"threshold": 1, "clip": "attack_skill"} ]} ]
 //   }
 //   An override cannot change transitions or the default state, nor have a base of its own.
 #pragma once
@@ -59,6 +60,7 @@ struct LoadResult {
 [[nodiscard]] LoadResult parseController(std::string_view pJson, std::string_view pSource);
 
 // Applies override text to a copy of pBase; pSource names the override in messages.
-[[nodiscard]] LoadResult parseOverride(std::string_view pJson, std::string_view pSource, const Controller& pBase);
+[[nodiscard]] LoadResult parseOverride(std::string_view pJson, std::string_view pSource,
+                                       const Controller& pBase);
 
 } // namespace eng::anim

@@ -22,16 +22,19 @@ struct RecordingSink : EventSink {
     std::vector<Hit> hits;
 
     void onAnimationEvent(std::string_view pName) override {
-        hits.push_back({std::string(pName), animator ? animator->stateName() : "", animator ? animator->normalizedTime() : 0});
+        hits.push_back({std::string(pName), animator ? animator->stateName() : "",
+                        animator ? animator->normalizedTime() : 0});
     }
     [[nodiscard]] std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const Hit& h : hits) out.push_back(h.name);
+        for (const Hit& h : hits)
+            out.push_back(h.name);
         return out;
     }
     [[nodiscard]] int count(std::string_view pName) const {
         int n = 0;
-        for (const Hit& h : hits) n += h.name == pName ? 1 : 0;
+        for (const Hit& h : hits)
+            n += h.name == pName ? 1 : 0;
         return n;
     }
 };

@@ -15,13 +15,28 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// The replacements pair malloc with free; g++ 12 warns on the inlined pair all the same.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t pSize) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(pSize ? pSize : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* pPtr) noexcept { std::free(pPtr); }
-void operator delete(void* pPtr, std::size_t) noexcept { std::free(pPtr); }
+void* operator new(std::size_t pSize, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(pSize ? pSize : 1);
+}
+void operator delete(void* pPtr) noexcept {
+    std::free(pPtr);
+}
+void operator delete(void* pPtr, const std::nothrow_t&) noexcept {
+    std::free(pPtr);
+}
+void operator delete(void* pPtr, std::size_t) noexcept {
+    std::free(pPtr);
+}
+#pragma GCC diagnostic pop
 
 namespace eng::anim {
 namespace {

@@ -13,7 +13,8 @@ using test::RecordingSink;
 // One state playing a 1 s clip with events at its start, middle and end.
 std::shared_ptr<const Controller> clipController(bool pLoop) {
     return test::mustParse(std::string(R"({
-      "clips": [{"name": "c", "length": 1.0, "loop": )") + (pLoop ? "true" : "false") + R"(,
+      "clips": [{"name": "c", "length": 1.0, "loop": )") +
+                           (pLoop ? "true" : "false") + R"(,
                  "events": [{"time": 1.0, "name": "end"}, {"time": 0.5, "name": "mid"}, {"time": 0.0, "name": "start"}]}],
       "states": [{"name": "S", "clip": "c"}]
     })");
@@ -30,8 +31,8 @@ struct EventCase {
 
 TEST(AnimatorEvents, FireOnceAtEachCrossing) {
     const std::vector<std::string> onePass = {"start", "mid", "end"};
-    const std::vector<std::string> twoAndHalfLoops = {"start", "mid", "end", "start", "mid",
-                                                      "end", "start", "mid"};
+    const std::vector<std::string> twoAndHalfLoops = {"start", "mid", "end",   "start",
+                                                      "mid",   "end", "start", "mid"};
     const EventCase cases[] = {
         {"small steps through a one-shot clip", false, 1.0f, 0.1f, 15, onePass},
         {"one big step through a one-shot clip", false, 1.0f, 5.0f, 1, onePass},
@@ -48,7 +49,8 @@ TEST(AnimatorEvents, FireOnceAtEachCrossing) {
         AnimatorState animator(clipController(c.loop));
         animator.setSpeed(c.speed);
         RecordingSink sink;
-        for (int i = 0; i < c.steps; ++i) animator.update(c.dt, sink);
+        for (int i = 0; i < c.steps; ++i)
+            animator.update(c.dt, sink);
         EXPECT_EQ(sink.names(), c.expected);
     }
 }
@@ -60,7 +62,8 @@ TEST(AnimatorEvents, CallbackSeesTheEventsOwnTime) {
     animator.update(1.7f, sink);
     ASSERT_EQ(sink.hits.size(), 5u);
     const float times[] = {0.0f, 0.5f, 1.0f, 1.0f, 1.5f};
-    for (size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(sink.hits[i].time, times[i]) << i;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(sink.hits[i].time, times[i]) << i;
     EXPECT_NEAR(animator.normalizedTime(), 1.7f, 1e-5f);
 }
 
@@ -69,7 +72,8 @@ TEST(AnimatorEvents, SpeedZeroPausesAndResumesWithoutLossOrRepeat) {
     RecordingSink sink;
     animator.update(0.4f, sink);
     animator.setSpeed(0.0f);
-    for (int i = 0; i < 10; ++i) animator.update(0.5f, sink);
+    for (int i = 0; i < 10; ++i)
+        animator.update(0.5f, sink);
     EXPECT_EQ(sink.names(), (std::vector<std::string>{"start"}));
     EXPECT_NEAR(animator.normalizedTime(), 0.4f, 1e-6f);
     animator.setSpeed(1.0f);
@@ -109,7 +113,8 @@ TEST(AnimatorEvents, SpedUpAttackFiresOncePerSwing) {
         for (int attack = 0; attack < 5; ++attack) {
             animator.setSpeed(1.0f / period);
             animator.setBool("attack", true);
-            for (float t = 0; t < period; t += frame) animator.update(frame, sink);
+            for (float t = 0; t < period; t += frame)
+                animator.update(frame, sink);
             animator.setSpeed(1.0f);
             animator.setBool("attack", false);
             animator.update(frame, sink);
@@ -145,7 +150,8 @@ TEST(AnimatorEvents, SinkThatJumpsStateDropsTheRestOfTheUpdate) {
 TEST(AnimatorEvents, LongLoopsKeepFiringOnTime) {
     AnimatorState animator(clipController(true));
     RecordingSink sink;
-    for (int i = 0; i < 3600 * 60; ++i) animator.update(1.0f / 60.0f, sink); // an hour of idling
+    for (int i = 0; i < 3600 * 60; ++i)
+        animator.update(1.0f / 60.0f, sink); // an hour of idling
     EXPECT_NEAR(sink.count("mid"), 3600, 1);
     EXPECT_NEAR(sink.count("start"), sink.count("end") + 1, 1);
 }

@@ -23,7 +23,8 @@ std::shared_ptr<const Controller> oneCondition(const std::string& pCondition) {
     return test::mustParse(std::string("{") + PARAMS + R"(,
       "clips": [{"name": "c", "length": 1, "loop": true}],
       "states": [{"name": "A", "clip": "c"}, {"name": "B", "clip": "c"}],
-      "transitions": [{"from": "A", "to": "B", "conditions": [)" + pCondition + "]}]}");
+      "transitions": [{"from": "A", "to": "B", "conditions": [)" +
+                           pCondition + "]}]}");
 }
 
 TEST(AnimatorStates, ConditionsCompareEachParameterType) {
@@ -36,19 +37,23 @@ TEST(AnimatorStates, ConditionsCompareEachParameterType) {
     auto none = [](AnimatorState&) {};
     const Case cases[] = {
         {"bool true, unset", R"({"param": "b", "op": "true"})", none, false},
-        {"bool true, set", R"({"param": "b", "op": "true"})", [](AnimatorState& a) { a.setBool("b", true); }, true},
+        {"bool true, set", R"({"param": "b", "op": "true"})", [](AnimatorState& a) { a.setBool("b", true); },
+         true},
         {"bool false, unset", R"({"param": "b", "op": "false"})", none, true},
         {"int == default", R"({"param": "i", "op": "==", "value": 2})", none, true},
         {"int == other", R"({"param": "i", "op": "==", "value": 1})", none, false},
-        {"int != set", R"({"param": "i", "op": "!=", "value": 2})", [](AnimatorState& a) { a.setInt("i", 3); }, true},
+        {"int != set", R"({"param": "i", "op": "!=", "value": 2})",
+         [](AnimatorState& a) { a.setInt("i", 3); }, true},
         {"int > equal", R"({"param": "i", "op": ">", "value": 2})", none, false},
-        {"int > above", R"({"param": "i", "op": ">", "value": 2})", [](AnimatorState& a) { a.setInt("i", 3); }, true},
-        {"int < below", R"({"param": "i", "op": "<", "value": 0})", [](AnimatorState& a) { a.setInt("i", -1); }, true},
+        {"int > above", R"({"param": "i", "op": ">", "value": 2})",
+         [](AnimatorState& a) { a.setInt("i", 3); }, true},
+        {"int < below", R"({"param": "i", "op": "<", "value": 0})",
+         [](AnimatorState& a) { a.setInt("i", -1); }, true},
         {"float > equal", R"({"param": "f", "op": ">", "value": 0.5})", none, false},
-        {"float > above", R"({"param": "f", "op": ">", "value": 0.5})", [](AnimatorState& a) { a.setFloat("f", 0.51f); },
-         true},
-        {"float < below", R"({"param": "f", "op": "<", "value": 0.5})", [](AnimatorState& a) { a.setFloat("f", 0.4f); },
-         true},
+        {"float > above", R"({"param": "f", "op": ">", "value": 0.5})",
+         [](AnimatorState& a) { a.setFloat("f", 0.51f); }, true},
+        {"float < below", R"({"param": "f", "op": "<", "value": 0.5})",
+         [](AnimatorState& a) { a.setFloat("f", 0.4f); }, true},
         {"trigger unset", R"({"param": "t"})", none, false},
         {"trigger set", R"({"param": "t"})", [](AnimatorState& a) { a.setTrigger("t"); }, true},
         {"trigger set then reset", R"({"param": "t"})",
@@ -57,7 +62,8 @@ TEST(AnimatorStates, ConditionsCompareEachParameterType) {
              a.resetTrigger("t");
          },
          false},
-        {"every condition must hold", R"({"param": "b", "op": "true"}, {"param": "i", "op": "==", "value": 3})",
+        {"every condition must hold",
+         R"({"param": "b", "op": "true"}, {"param": "i", "op": "==", "value": 3})",
          [](AnimatorState& a) { a.setBool("b", true); }, false},
     };
     for (const Case& c : cases) {
@@ -83,7 +89,7 @@ TEST(AnimatorStates, TriggerIsConsumedOnceAndWaitsUntilUsed) {
     animator.update(0.1f, sink);
     EXPECT_TRUE(animator.isName("B"));
     EXPECT_FALSE(animator.getBool(t));
-    animator.setTrigger(t); // set while in B, which does not test it: kept
+    animator.setTrigger(t);       // set while in B, which does not test it: kept
     animator.update(0.45f, sink); // B ends at 0.5 s, back to A, which takes the trigger at once
     EXPECT_TRUE(animator.isName("B"));
     EXPECT_FALSE(animator.getBool(t));
@@ -102,7 +108,8 @@ std::shared_ptr<const Controller> anyStateController(bool pToSelf) {
       "transitions": [
         {"from": "Idle", "to": "Run", "conditions": [{"param": "run", "op": "true"}]},
         {"from": "Run", "to": "Idle", "conditions": [{"param": "run", "op": "false"}]},
-        {"from": "*", "to": "Die", "toSelf": )") + (pToSelf ? "true" : "false") + R"(,
+        {"from": "*", "to": "Die", "toSelf": )") +
+                           (pToSelf ? "true" : "false") + R"(,
          "conditions": [{"param": "die", "op": "true"}]}]})");
 }
 
@@ -165,7 +172,7 @@ TEST(AnimatorStates, ZeroExitTimeLoopIsCappedPerUpdate) {
     })");
     AnimatorState animator(controller);
     RecordingSink sink;
-    animator.update(0.1f, sink); // must return
+    animator.update(0.1f, sink);       // must return
     EXPECT_TRUE(animator.isName("A")); // 8 switches: back in A
     EXPECT_EQ(sink.count("enter"), 1);
 }
@@ -206,7 +213,8 @@ TEST(AnimatorStates, FloatParameterPicksTheNearestClip) {
 
 TEST(AnimatorStates, ParametersByIdMatchTheirNameHash) {
     auto controller = oneCondition(R"({"param": "b", "op": "true"})");
-    for (const Parameter& p : controller->parameters) EXPECT_EQ(p.id, stringToHash(p.name)) << p.name;
+    for (const Parameter& p : controller->parameters)
+        EXPECT_EQ(p.id, stringToHash(p.name)) << p.name;
     static_assert(stringToHash("") == static_cast<int>(2166136261u));
     static_assert(stringToHash("a") == static_cast<int>(0xe40c292cu));
     static_assert(stringToHash("attack") != stringToHash("Attack"));

@@ -68,8 +68,8 @@ TEST(ControllerLoader, RejectsBadControllersNamingFileAndEntry) {
         {"unknown clip in a state",
          R"({"clips": [{"name": "c", "length": 1}], "states": [{"name": "A", "clip": "d"}]})",
          "states[0] \"A\".clip: unknown clip \"d\""},
-        {"unknown parameter type",
-         R"({"parameters": [{"name": "x", "type": "double"}]})", "parameters[0] \"x\".type: unknown type \"double\""},
+        {"unknown parameter type", R"({"parameters": [{"name": "x", "type": "double"}]})",
+         "parameters[0] \"x\".type: unknown type \"double\""},
         {"bool default not 0 or 1",
          R"({"parameters": [{"name": "x", "type": "bool", "default": 2}],
              "clips": [{"name": "c", "length": 1}], "states": [{"name": "A", "clip": "c"}]})",
@@ -135,7 +135,8 @@ TEST(ControllerLoader, OverrideChangesClipsAndStatesOfACopy) {
                 {"name": "attack_skill", "length": 1.5}],
       "states": [{"name": "Attack", "select": "Blend",
                   "motions": [{"threshold": 0, "clip": "attack"}, {"threshold": 1, "clip": "attack_skill"}]}]
-    })", "unit_7.json", *base.controller);
+    })",
+                                       "unit_7.json", *base.controller);
     ASSERT_TRUE(r.ok()) << r.error;
     const Controller& c = *r.controller;
     EXPECT_FLOAT_EQ(c.clipLength("attack"), 1.2f);
@@ -162,10 +163,12 @@ TEST(ControllerLoader, RejectsBadOverrides) {
          "unit.json: parameters[0] \"attack\": already in the base"},
         {"unknown state", R"({"states": [{"name": "Fly", "clip": "idle"}]})",
          "unit.json: states[0] \"Fly\": unknown state \"Fly\""},
-        {"new clip without length", R"({"clips": [{"name": "fly"}]})", "unit.json: clips[0] \"fly\": missing \"length\""},
+        {"new clip without length", R"({"clips": [{"name": "fly"}]})",
+         "unit.json: clips[0] \"fly\": missing \"length\""},
         {"event out of range", R"({"clips": [{"name": "attack", "events": [{"time": 2, "name": "fire"}]}]})",
          "unit.json: clips[1] \"attack\".events[0] \"fire\": time must lie in [0, 1]"},
-        {"state to an unknown clip", R"({"states": [{"name": "Idle", "clip": "fly"}]})", "unknown clip \"fly\""},
+        {"state to an unknown clip", R"({"states": [{"name": "Idle", "clip": "fly"}]})",
+         "unknown clip \"fly\""},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +195,8 @@ protected:
 
 TEST_F(ControllerFiles, OverrideFileReadsItsBaseBesideIt) {
     write("soldier.json", BASE);
-    write("units/unit_3.json", R"({"base": "../soldier.json", "clips": [{"name": "attack", "length": 0.4}]})");
+    write("units/unit_3.json",
+          R"({"base": "../soldier.json", "clips": [{"name": "attack", "length": 0.4}]})");
     const LoadResult r = loadController(mDir / "units/unit_3.json");
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_FLOAT_EQ(r.controller->clipLength("attack"), 0.4f);
@@ -210,10 +214,12 @@ TEST_F(ControllerFiles, BrokenFilesGiveErrorsNamingThem) {
         const char* file;
         const char* message;
     };
-    for (Case c : {Case{"absent.json", "absent.json: cannot read"}, Case{"truncated.json", "truncated.json: not valid JSON"},
-                   Case{"badbase.json", "badbase.json: base: "}, Case{"absolute.json", "must be a relative path"},
-                   Case{"chained.json", "an override needs its base"},
-                   Case{"basebroken.json", "basebroken.json: base: "}}) {
+    for (Case c :
+         {Case{"absent.json", "absent.json: cannot read"},
+          Case{"truncated.json", "truncated.json: not valid JSON"},
+          Case{"badbase.json", "badbase.json: base: "}, Case{"absolute.json", "must be a relative path"},
+          Case{"chained.json", "an override needs its base"},
+          Case{"basebroken.json", "basebroken.json: base: "}}) {
         SCOPED_TRACE(c.file);
         const LoadResult r = loadController(mDir / c.file);
         EXPECT_FALSE(r.ok());

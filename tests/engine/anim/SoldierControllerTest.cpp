@@ -45,10 +45,17 @@ TEST_F(SoldierController, DefinesTheElevenParametersWithTheirTypes) {
         ParamType type;
     };
     const Expected expected[] = {
-        {"attack", ParamType::Bool},        {"relax", ParamType::Bool},          {"die", ParamType::Bool},
-        {"win", ParamType::Bool},           {"skill_01", ParamType::Int},        {"pick_up", ParamType::Bool},
-        {"atkType", ParamType::Float},      {"idle_special", ParamType::Bool},   {"attack_Blend", ParamType::Float},
-        {"idle_Blend", ParamType::Float},   {"idle_special_trigger", ParamType::Trigger},
+        {"attack", ParamType::Bool},
+        {"relax", ParamType::Bool},
+        {"die", ParamType::Bool},
+        {"win", ParamType::Bool},
+        {"skill_01", ParamType::Int},
+        {"pick_up", ParamType::Bool},
+        {"atkType", ParamType::Float},
+        {"idle_special", ParamType::Bool},
+        {"attack_Blend", ParamType::Float},
+        {"idle_Blend", ParamType::Float},
+        {"idle_special_trigger", ParamType::Trigger},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);
@@ -56,7 +63,8 @@ TEST_F(SoldierController, DefinesTheElevenParametersWithTheirTypes) {
         ASSERT_GE(i, 0);
         EXPECT_EQ(sController->parameters[i].type, e.type);
     }
-    for (const char* state : {"Idle", "Move", "Attack", "Die", "Win", "Skill", "PickUp", "IdleSpecial", "IdleFidget"})
+    for (const char* state :
+         {"Idle", "Move", "Attack", "Die", "Win", "Skill", "PickUp", "IdleSpecial", "IdleFidget"})
         EXPECT_GE(sController->findState(state), 0) << state;
     EXPECT_EQ(sController->states[sController->defaultState].name, "Idle");
     for (const char* clip : {"attack", "attack_air"}) {
@@ -65,7 +73,8 @@ TEST_F(SoldierController, DefinesTheElevenParametersWithTheirTypes) {
         ASSERT_EQ(sController->clips[c].events.size(), 1u) << clip;
         EXPECT_EQ(sController->clips[c].events[0].name, "fire");
     }
-    for (const char* clip : {"idle", "die", "skill"}) EXPECT_GT(sController->clipLength(clip), 0.0f) << clip;
+    for (const char* clip : {"idle", "die", "skill"})
+        EXPECT_GT(sController->clipLength(clip), 0.0f) << clip;
 }
 
 TEST_F(SoldierController, BattleCycleFiresOncePerAttackAndEndsInDeath) {
@@ -85,7 +94,8 @@ TEST_F(SoldierController, BattleCycleFiresOncePerAttackAndEndsInDeath) {
         a.setSpeed(clip / period);
         a.setBool("relax", false);
         a.setBool("attack", true);
-        for (int s = 0; s < 15; ++s) a.update(0.02f, mSink);
+        for (int s = 0; s < 15; ++s)
+            a.update(0.02f, mSink);
         EXPECT_TRUE(a.isName("Attack"));
         a.setSpeed(1);
         a.setBool("relax", true);
@@ -171,7 +181,8 @@ TEST_F(SoldierController, HomeBoardPosesAndFidget) {
 }
 
 TEST_F(SoldierController, PerUnitOverrideSwapsTheAttackClip) {
-    const LoadResult r = loadController(std::string(VT_SOURCE_DIR) + "/tests/engine/anim/fixtures/knifeman.json");
+    const LoadResult r =
+        loadController(std::string(VT_SOURCE_DIR) + "/tests/engine/anim/fixtures/knifeman.json");
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_FLOAT_EQ(r.controller->clipLength("attack"), 0.6f);
     for (float blend : {1.0f, 0.0f}) {
