@@ -9,7 +9,7 @@ namespace eng::anim {
 
 AnimatorState::AnimatorState(std::shared_ptr<const Controller> pController)
     : mController(std::move(pController)) {
-    assert(mController && !mController->states.empty() && "controller must be validated");
+    assert(mController && mController->validated() && "controller must be validated");
     mSlots.resize(mController->parameters.size());
     reset();
 }

@@ -102,6 +102,7 @@ public:
 
     // Transition indexes tried from a state: any-state ones first. Valid after validate().
     [[nodiscard]] const std::vector<int>& transitionsFrom(int pState) const { return mOutgoing[pState]; }
+    [[nodiscard]] bool validated() const { return !states.empty() && mOutgoing.size() == states.size(); }
 
 private:
     std::vector<std::vector<int>> mOutgoing;
