@@ -1,7 +1,6 @@
 #include "framework/FunData.h"
 
 #include "framework/DataSaver.h"
-
 #include "framework/internal/TextParse.h"
 
 FunData& FunData::setKey(const std::string& pKey) {
@@ -47,4 +46,15 @@ void FunData::commit() {
     if (mDataSaver != nullptr) mDataSaver->commit();
 }
 
-std::string FunData::className() const { return vt_text::demangle(typeid(*this)); }
+std::string FunData::className() const {
+    // The class's own name, without the namespaces around it.
+    const std::string name = vt_text::demangle(typeid(*this));
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i + 1 < name.size(); ++i) {
+        if (name[i] == '<') ++depth;
+        if (name[i] == '>') --depth;
+        if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
+}
