@@ -101,6 +101,8 @@ public:
         speed->setValue(2.75f);
         bonus->setValue(-1.5f);
         levels->addValue(3).addValue(-1).addValue(40);
+        // Long enough to cross the 255-byte key table more than once.
+        for (int i = 0; i < 80; ++i) levels->addValue(i * 1009);
         stamps->addValue(1700000000000LL);
         tags->addValue("a").addValue("").addValue("c");
         ratios->addValue(0.25f).addValue(1e-3f);
@@ -112,7 +114,9 @@ public:
         EXPECT_EQ(name->getValue(), "KNIGHT ÉLAN");
         EXPECT_FLOAT_EQ(speed->getValue(), 2.75f);
         EXPECT_FLOAT_EQ(bonus->getValue(), -1.5f);
-        EXPECT_EQ(levels->getValues(), (std::vector<int>{3, -1, 40}));
+        std::vector<int> expectedLevels{3, -1, 40};
+        for (int i = 0; i < 80; ++i) expectedLevels.push_back(i * 1009);
+        EXPECT_EQ(levels->getValues(), expectedLevels);
         EXPECT_EQ(stamps->getValues(), (std::vector<int64_t>{1700000000000LL}));
         EXPECT_EQ(tags->getValues(), (std::vector<std::string>{"a", "", "c"}));
         EXPECT_EQ(ratios->getValues(), (std::vector<float>{0.25f, 1e-3f}));
