@@ -75,12 +75,12 @@ std::optional<std::string> DataSaver::decrypt(std::string_view pText) const {
     return mDataEncryption->decryptValue(pText);
 }
 
-void ListSaveKey::setString(const std::string& pKey, const std::string& pValue) {
+void ListSaveKey::setString(std::string pKey, std::string pValue) {
     const auto [it, inserted] = mIndex.try_emplace(pKey, data.size());
     if (inserted) {
-        data.emplace_back(pKey, pValue);
+        data.emplace_back(std::move(pKey), std::move(pValue));
     } else {
-        data[it->second].setValue(pValue);
+        data[it->second].setValue(std::move(pValue));
     }
 }
 
@@ -130,9 +130,9 @@ std::unique_ptr<OneKeyDataSaver> OneKeyDataSaver::createTemp(const OneKeyDataSav
     return saver;
 }
 
-void OneKeyDataSaver::setStringValue(const std::string& pKey, const std::string& pText) {
+void OneKeyDataSaver::setStringValue(std::string pKey, std::string pText) {
     mDataChanged = true;
-    mDataList.setString(pKey, pText);
+    mDataList.setString(std::move(pKey), std::move(pText));
 }
 
 std::string OneKeyDataSaver::getStringValue(const std::string& pKey, const std::string& pDefault) const {
@@ -156,7 +156,7 @@ std::string OneKeyDataSaver::getFullDataContent() const {
 void OneKeyDataSaver::loadContent() {
     mDataList.clearAll();
     bool legacy = false;
-    for (auto& pair : parseStoreText(getFullDataContent(), legacy)) mDataList.setString(pair.a, pair.b);
+    for (auto& pair : parseStoreText(getFullDataContent(), legacy)) mDataList.setString(std::move(pair.a), std::move(pair.b));
     mNeedCompactData = legacy;
 }
 

@@ -55,7 +55,7 @@ public:
     [[nodiscard]] std::string encrypt(std::string_view pText) const;
     [[nodiscard]] std::optional<std::string> decrypt(std::string_view pText) const;
 
-    virtual void setStringValue(const std::string& pKey, const std::string& pText) = 0;
+    virtual void setStringValue(std::string pKey, std::string pText) = 0;
     [[nodiscard]] virtual std::string getStringValue(const std::string& pKey, const std::string& pDefault) const = 0;
     virtual void commit() = 0;
 
@@ -84,7 +84,7 @@ public:
 // The ordered pairs; the first pair with a key is the one that counts.
 class ListSaveKey {
 public:
-    void setString(const std::string& pKey, const std::string& pValue);
+    void setString(std::string pKey, std::string pValue);
     [[nodiscard]] std::string getString(const std::string& pKey, const std::string& pDefault) const;
     void clearAll();
     // "a,b,a,b,..." with no leading or trailing comma.
@@ -137,7 +137,7 @@ public:
     // Same root key and cipher, an in-memory backend.
     static std::unique_ptr<OneKeyDataSaver> createTemp(const OneKeyDataSaver& pSource);
 
-    void setStringValue(const std::string& pKey, const std::string& pText) override;
+    void setStringValue(std::string pKey, std::string pText) override;
     [[nodiscard]] std::string getStringValue(const std::string& pKey, const std::string& pDefault) const override;
     // Nothing when unchanged; else writes the text and commits the backend once.
     // A backend that fails to commit leaves the saver changed, so the next commit writes again.

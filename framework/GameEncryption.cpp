@@ -1,6 +1,7 @@
 #include "framework/GameEncryption.h"
 
 #include <array>
+#include <cstring>
 
 namespace vt_base64 {
 
@@ -107,7 +108,17 @@ void GameEncryption::xorBytes(std::span<uint8_t> pInput, std::span<const uint8_t
 
 std::string GameEncryption::encryptValue(std::string_view pText) const {
     if (pText.empty()) return {};
-    std::vector<uint8_t> bytes(pText.begin(), pText.end());
+    // Saves encipher hundreds of short values: keep them off the heap.
+    uint8_t local[512];
+    std::vector<uint8_t> large;
+    std::span<uint8_t> bytes;
+    if (pText.size() <= sizeof local) {
+        bytes = std::span<uint8_t>(local, pText.size());
+    } else {
+        large.resize(pText.size());
+        bytes = large;
+    }
+    std::memcpy(bytes.data(), pText.data(), pText.size());
     if (mEncrypKey) xorBytes(bytes, *mEncrypKey);
     return vt_base64::encode(bytes);
 }

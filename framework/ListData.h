@@ -90,9 +90,10 @@ public:
     }
     [[nodiscard]] std::optional<std::string> getSaveString() const override {
         std::string text;
+        text.reserve(mValueList.size() * 8);
         for (size_t i = 0; i < mValueList.size(); ++i) {
             if (i != 0) text += ',';
-            text += elementText(mValueList[i]);
+            appendElement(text, mValueList[i]);
         }
         return text;
     }
@@ -102,7 +103,7 @@ public:
     [[nodiscard]] virtual std::optional<T> parserValue(const std::string& pText) const = 0;
 
 protected:
-    [[nodiscard]] virtual std::string elementText(const T& pValue) const = 0;
+    virtual void appendElement(std::string& pText, const T& pValue) const = 0;
 
     // Removes every element equal to pValue.
     ListData& removeEqual(const T& pValue) {
@@ -133,7 +134,7 @@ public:
     }
 
 protected:
-    [[nodiscard]] std::string elementText(const int& pValue) const override { return std::to_string(pValue); }
+    void appendElement(std::string& pText, const int& pValue) const override { vt_text::appendInt(pText, pValue); }
 };
 
 class ListLongData : public ListData<int64_t> {
@@ -147,7 +148,7 @@ public:
     }
 
 protected:
-    [[nodiscard]] std::string elementText(const int64_t& pValue) const override { return std::to_string(pValue); }
+    void appendElement(std::string& pText, const int64_t& pValue) const override { vt_text::appendInt(pText, pValue); }
 };
 
 // Elements must not contain ",".
@@ -164,7 +165,7 @@ public:
     [[nodiscard]] std::optional<std::string> parserValue(const std::string& pText) const override { return pText; }
 
 protected:
-    [[nodiscard]] std::string elementText(const std::string& pValue) const override { return pValue; }
+    void appendElement(std::string& pText, const std::string& pValue) const override { pText += pValue; }
 };
 
 class FloatArrayString : public ListData<float> {
@@ -178,7 +179,7 @@ public:
     }
 
 protected:
-    [[nodiscard]] std::string elementText(const float& pValue) const override {
-        return vt_text::formatFloat(pValue);
+    void appendElement(std::string& pText, const float& pValue) const override {
+        pText += vt_text::formatFloat(pValue);
     }
 };

@@ -31,6 +31,12 @@ std::string formatFloat(float pValue) {
     return std::string(buf, end);
 }
 
+void appendInt(std::string& pText, int64_t pValue) {
+    char buf[24];
+    const auto result = std::to_chars(buf, buf + sizeof buf, pValue);
+    pText.append(buf, result.ptr);
+}
+
 std::vector<std::string_view> split(std::string_view pText, char pSeparator) {
     std::vector<std::string_view> parts;
     size_t start = 0;

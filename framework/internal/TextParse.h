@@ -16,6 +16,8 @@ namespace vt_text {
 [[nodiscard]] std::optional<float> parseFloat(std::string_view pText);
 // General decimal text with up to seven significant digits, "." as the point.
 [[nodiscard]] std::string formatFloat(float pValue);
+// Appends the decimal text of pValue.
+void appendInt(std::string& pText, int64_t pValue);
 // Splits at every pSeparator; an empty text gives one empty piece.
 [[nodiscard]] std::vector<std::string_view> split(std::string_view pText, char pSeparator);
 
