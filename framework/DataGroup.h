@@ -1,0 +1,107 @@
+// A node of the saved tree that owns an ordered list of children, each with
+// an id unique among its siblings. Keying, attaching a store, the dirty flag
+// and the save switch cascade from a group to its whole subtree; a group's
+// save writes its dirty values and commits the store once. The text stored
+// under a group's own key is its child count at its last save. A group never
+// writes a value of its own. Per-frame saving is not here.
+#pragma once
+
+#include "framework/FunData.h"
+#include "framework/SavedValues.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The one error the tree raises: a child id used twice in one group.
+class DuplicateIdError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+class DataGroup : public FunData {
+public:
+    explicit DataGroup(int pId);
+    static std::unique_ptr<DataGroup> create(int pId) { return std::make_unique<DataGroup>(pId); }
+
+    FunData& setKey(const std::string& pKey) override;
+    FunData& setDataSaver(DataSaver* pDataSaver) override;
+    FunData& setDataChanged(bool pChanged) override;
+    void setInternalSaveEnable(bool pEnable) override;
+    void postLoad() override;
+    void load() override;
+    void save() override;
+    // Blanks the stored count, deletes the children last to first and empties the list.
+    void deleteData() override;
+    void loadFromString(const std::string& /*pText*/) override {}
+    [[nodiscard]] std::optional<std::string> getSaveString() const override { return std::nullopt; }
+    void resetData() override;
+
+    // Appends; returns the child, borrowed from the group.
+    template <class T>
+    T* addData(std::unique_ptr<T> pData) {
+        return insertData<T>(-1, std::move(pData));
+    }
+    // A negative index appends. Throws DuplicateIdError when the id is used;
+    // refuses (nullptr, the node is dropped) an index beyond the size.
+    template <class T>
+    T* insertData(int pIndex, std::unique_ptr<T> pData) {
+        T* raw = pData.get();
+        return insertNode(pIndex, std::move(pData)) ? raw : nullptr;
+    }
+
+    // The first child with the id, when it is a T; the search stops at the first id match.
+    template <class T = FunData>
+    [[nodiscard]] T* getDataById(int pId) const {
+        for (const auto& child : mChildList) {
+            if (child->getId() == pId) return dynamic_cast<T*>(child.get());
+        }
+        return nullptr;
+    }
+    template <class T = FunData>
+    [[nodiscard]] T* getDataByIndex(int pIndex) const {
+        if (pIndex < 0 || pIndex >= size()) return nullptr;
+        return dynamic_cast<T*>(mChildList[static_cast<size_t>(pIndex)].get());
+    }
+    [[nodiscard]] bool containsId(int pId) const { return getDataById(pId) != nullptr; }
+    [[nodiscard]] int size() const { return static_cast<int>(mChildList.size()); }
+    [[nodiscard]] const std::vector<std::unique_ptr<FunData>>& getChildDatas() const { return mChildList; }
+    // Every child that is a T, in order.
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetChildren() const {
+        std::vector<T*> children;
+        children.reserve(mChildList.size());
+        for (const auto& child : mChildList) {
+            if (auto* typed = dynamic_cast<T*>(child.get())) children.push_back(typed);
+        }
+        return children;
+    }
+    // A uniformly drawn child; nullptr for an empty group.
+    template <class T = FunData>
+    [[nodiscard]] T* GetRandomChild() const {
+        if (mChildList.empty()) return nullptr;
+        return getDataByIndex<T>(randomIndex());
+    }
+    [[nodiscard]] int getLastChildAdded() const { return mChildCount->getValue(); }
+
+    void deleteDataById(int pId);
+    void deleteDataByIndex(int pIndex);
+    // Destroys the children without touching any stored value.
+    void Clear() { mChildList.clear(); }
+
+    [[nodiscard]] std::string formatChildKey(int pId) const { return formatChildKey(getKey(), pId); }
+    [[nodiscard]] static std::string formatChildKey(const std::string& pParentKey, int pId);
+    void setChildKey(FunData& pChild);
+
+protected:
+    // Takes the node; false when refused (and the node is dropped).
+    virtual bool insertNode(int pIndex, std::unique_ptr<FunData> pData);
+
+private:
+    [[nodiscard]] int randomIndex() const;
+    void removeChildAt(size_t pIndex);
+
+    std::vector<std::unique_ptr<FunData>> mChildList;
+    std::unique_ptr<IntegerData> mChildCount;
+};

@@ -1,0 +1,212 @@
+#include "framework/DataSaver.h"
+
+#include "framework/DataGroup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace {
+constexpr std::string_view LEGACY_PREFIX = "{\"data\"";
+
+// The pairs of a stored text in either form, in stored order.
+std::vector<SaveKey> parseStoreText(const std::string& pText, bool& pLegacy) {
+    std::vector<SaveKey> pairs;
+    pLegacy = false;
+    if (pText.empty()) return pairs;
+    if (pText.compare(0, LEGACY_PREFIX.size(), LEGACY_PREFIX) == 0) {
+        pLegacy = true;
+        const auto doc = nlohmann::json::parse(pText, nullptr, false);
+        const auto member = doc.is_object() ? doc.find("data") : doc.end();
+        if (member == doc.end() || !member->is_array()) {
+            eng::logWarning("saved data in the JSON form is damaged; it is read as empty");
+            return pairs;
+        }
+        for (const auto& item : *member) {
+            if (!item.is_object()) continue;
+            const auto a = item.find("a");
+            const auto b = item.find("b");
+            if (a == item.end() || !a->is_string()) continue;
+            pairs.emplace_back(a->get<std::string>(), b != item.end() && b->is_string() ? b->get<std::string>() : "");
+        }
+        return pairs;
+    }
+    size_t start = 0;
+    std::string_view text(pText);
+    for (;;) {
+        const size_t keyEnd = text.find(',', start);
+        if (keyEnd == std::string_view::npos) break; // an odd last piece is dropped
+        const size_t valueEnd = text.find(',', keyEnd + 1);
+        const size_t valueStop = valueEnd == std::string_view::npos ? text.size() : valueEnd;
+        pairs.emplace_back(std::string(text.substr(start, keyEnd - start)),
+                           std::string(text.substr(keyEnd + 1, valueStop - keyEnd - 1)));
+        if (valueEnd == std::string_view::npos) break;
+        start = valueEnd + 1;
+    }
+    return pairs;
+}
+} // namespace
+
+DataSaver& DataSaver::setDataEncryption(std::shared_ptr<const IEncryption> pEncryption) {
+    mDataEncryption = std::move(pEncryption);
+    return *this;
+}
+
+void DataSaver::setString(const std::string& pKey, const std::string& pText) {
+    setStringValue(encrypt(pKey), encrypt(pText));
+}
+
+std::string DataSaver::getString(const std::string& pKey, const std::string& pDefault) const {
+    const std::string encryptedDefault = encrypt(pDefault);
+    const std::string stored = getStringValue(encrypt(pKey), encryptedDefault);
+    if (stored == encryptedDefault) return pDefault;
+    auto plain = decrypt(stored);
+    return plain ? std::move(*plain) : pDefault;
+}
+
+std::string DataSaver::encrypt(std::string_view pText) const {
+    return mDataEncryption ? mDataEncryption->encryptValue(pText) : std::string(pText);
+}
+
+std::optional<std::string> DataSaver::decrypt(std::string_view pText) const {
+    if (!mDataEncryption) return std::string(pText);
+    return mDataEncryption->decryptValue(pText);
+}
+
+void ListSaveKey::setString(std::string pKey, std::string pValue) {
+    const auto [it, inserted] = mIndex.try_emplace(pKey, data.size());
+    if (inserted) {
+        data.emplace_back(std::move(pKey), std::move(pValue));
+    } else {
+        data[it->second].setValue(std::move(pValue));
+    }
+}
+
+std::string ListSaveKey::getString(const std::string& pKey, const std::string& pDefault) const {
+    const auto it = mIndex.find(pKey);
+    return it == mIndex.end() ? pDefault : data[it->second].getValue();
+}
+
+void ListSaveKey::clearAll() {
+    data.clear();
+    mIndex.clear();
+}
+
+std::string ListSaveKey::formatContent() const {
+    size_t length = 0;
+    for (const auto& pair : data) length += pair.a.size() + pair.b.size() + 2;
+    std::string text;
+    text.reserve(length);
+    for (const auto& pair : data) {
+        if (&pair != &data.front()) text += ',';
+        text += pair.a;
+        text += ',';
+        text += pair.b;
+    }
+    return text;
+}
+
+void PrefFileData::saveContent(const std::string& pKey, const std::string& pText) { mPrefs.setString(pKey, pText); }
+
+std::optional<std::string> PrefFileData::loadContent(const std::string& pKey, const std::string& pDefault) {
+    return mPrefs.getString(pKey, pDefault);
+}
+
+bool PrefFileData::commit() { return mPrefs.flush(); }
+
+OneKeyDataSaver::OneKeyDataSaver(std::string pRootKey, std::unique_ptr<IFileData> pFileHandle)
+    : mFileHandle(std::move(pFileHandle)), mRootKey(std::move(pRootKey)) {
+    DataSaverContainer::AddSaver(this);
+    loadContent();
+}
+
+OneKeyDataSaver::~OneKeyDataSaver() { DataSaverContainer::RemoveSaver(this); }
+
+std::unique_ptr<OneKeyDataSaver> OneKeyDataSaver::createTemp(const OneKeyDataSaver& pSource) {
+    auto saver = create(pSource.mRootKey, TempFileData::create());
+    saver->setDataEncryption(pSource.getDataEncryption());
+    return saver;
+}
+
+void OneKeyDataSaver::setStringValue(std::string pKey, std::string pText) {
+    mDataChanged = true;
+    mDataList.setString(std::move(pKey), std::move(pText));
+}
+
+std::string OneKeyDataSaver::getStringValue(const std::string& pKey, const std::string& pDefault) const {
+    return mDataList.getString(pKey, pDefault);
+}
+
+void OneKeyDataSaver::commit() {
+    if (!mDataChanged) return;
+    saveContent();
+    if (mFileHandle->commit()) {
+        mDataChanged = false;
+    } else {
+        eng::logError("saved data could not be written under " + mRootKey + "; the next save tries again");
+    }
+}
+
+std::string OneKeyDataSaver::getFullDataContent() const {
+    return mFileHandle->loadContent(mRootKey, "").value_or("");
+}
+
+void OneKeyDataSaver::loadContent() {
+    mDataList.clearAll();
+    bool legacy = false;
+    for (auto& pair : parseStoreText(getFullDataContent(), legacy)) mDataList.setString(std::move(pair.a), std::move(pair.b));
+    mNeedCompactData = legacy;
+}
+
+void OneKeyDataSaver::saveContent() {
+    if (mRootGroup != nullptr && mNeedCompactData) {
+        // Keep only the keys the tree still uses. The switch is off so that
+        // the root's own save does not commit from inside this commit.
+        mNeedCompactData = false;
+        mDataList.clearAll();
+        const bool remembered = FunData::isEnableCommit();
+        FunData::setCommitEnable(false);
+        mRootGroup->setDataChanged(true);
+        mRootGroup->save();
+        FunData::setCommitEnable(remembered);
+    }
+    mFileHandle->saveContent(mRootKey, mDataList.formatContent());
+}
+
+void OneKeyDataSaver::saveTextContent(const std::string& pText) { mFileHandle->saveContent(mRootKey, pText); }
+
+std::string OneKeyDataSaver::getUncryptFullDataContent(const IEncryption* pEncryption) const {
+    bool legacy = false;
+    std::string text;
+    for (const auto& pair : parseStoreText(getFullDataContent(), legacy)) {
+        if (pEncryption != nullptr) {
+            text += pEncryption->decryptValue(pair.a).value_or("");
+            text += ',';
+            text += pEncryption->decryptValue(pair.b).value_or("");
+        } else {
+            text += pair.a + "," + pair.b;
+        }
+        text += ',';
+    }
+    return text;
+}
+
+std::vector<OneKeyDataSaver*>& DataSaverContainer::saversContainer() {
+    static std::vector<OneKeyDataSaver*> savers;
+    return savers;
+}
+
+void DataSaverContainer::AddSaver(OneKeyDataSaver* pSaver) { saversContainer().push_back(pSaver); }
+
+void DataSaverContainer::RemoveSaver(OneKeyDataSaver* pSaver) {
+    auto& savers = saversContainer();
+    savers.erase(std::remove(savers.begin(), savers.end(), pSaver), savers.end());
+}
+
+void DataSaverContainer::LogFullData() {
+    for (const auto* saver : saversContainer()) {
+        eng::logInfo("Key: " + saver->getRootKey() + " \nValue: " + saver->getFullDataContent());
+    }
+}

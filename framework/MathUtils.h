@@ -1,0 +1,58 @@
+// Class-wide number helpers and random draws. Draws use the logic random
+// stream (integer range with exclusive upper bound, float range with both
+// bounds), so a seeded run repeats. Note the int randomChance: pRatio
+// chances out of pTotalRatio - 1, as the game's tuning expects.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+class SecureRandom;
+
+class MathUtils {
+public:
+    static constexpr float PI = 3.14159265358979f;
+    static constexpr float DEG_TO_RAD = PI / 180.0f;
+    static constexpr float RAD_TO_DEG = 180.0f / PI;
+
+    // True when a uniform integer in [0, pTotalRatio - 2] is below pRatio.
+    [[nodiscard]] static bool randomChance(int pRatio, int pTotalRatio);
+    // True when a uniform float in [0, pTotalRatio - 1] is below pRatio.
+    [[nodiscard]] static bool randomChance(float pRatio, float pTotalRatio);
+    // Both bounds included.
+    [[nodiscard]] static int random(int pStart, int pEnd);
+    [[nodiscard]] static float random(float pStart, float pEnd);
+    [[nodiscard]] static bool randomBoolean();
+
+    [[nodiscard]] static float abs(float pValue);
+    [[nodiscard]] static int abs(int pValue) { return pValue < 0 ? -pValue : pValue; }
+    [[nodiscard]] static int64_t abs(int64_t pValue) { return pValue < 0 ? -pValue : pValue; }
+    [[nodiscard]] static float max(float pA, float pB) { return pA > pB ? pA : pB; }
+    [[nodiscard]] static int max(int pA, int pB) { return pA > pB ? pA : pB; }
+    [[nodiscard]] static int64_t max(int64_t pA, int64_t pB) { return pA > pB ? pA : pB; }
+    [[nodiscard]] static float min(float pA, float pB) { return pA < pB ? pA : pB; }
+    [[nodiscard]] static int min(int pA, int pB) { return pA < pB ? pA : pB; }
+    [[nodiscard]] static int64_t min(int64_t pA, int64_t pB) { return pA < pB ? pA : pB; }
+    // Single precision.
+    [[nodiscard]] static float pow(float pF, float pP);
+    [[nodiscard]] static double pow(double pF, double pP);
+    [[nodiscard]] static float sqrt(float pValue);
+    [[nodiscard]] static int floorToInt(float pValue);
+    [[nodiscard]] static int ceilToInt(float pValue);
+    // Rounds half away from zero to pDecimals decimals.
+    [[nodiscard]] static float round(float pValue, int pDecimals);
+    // Equal within a relative tolerance of one part in a million (absolute near zero).
+    [[nodiscard]] static bool approximately(float pA, float pB);
+    [[nodiscard]] static float sum(std::span<const float> pValues);
+
+    [[nodiscard]] static float sin(float pRadians);
+    [[nodiscard]] static float cos(float pRadians);
+    [[nodiscard]] static float tan(float pRadians);
+    [[nodiscard]] static float atan2(float pY, float pX);
+    [[nodiscard]] static float sinDeg(float pDegrees) { return sin(pDegrees * DEG_TO_RAD); }
+    [[nodiscard]] static float cosDeg(float pDegrees) { return cos(pDegrees * DEG_TO_RAD); }
+    [[nodiscard]] static float tanDeg(float pDegrees) { return tan(pDegrees * DEG_TO_RAD); }
+
+    // The process-wide cryptographic generator.
+    [[nodiscard]] static SecureRandom& secureRandom();
+};
