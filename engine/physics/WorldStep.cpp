@@ -1,0 +1,159 @@
+// World::step: integration, sweeps and contact-began bookkeeping.
+#include "engine/physics/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::physics {
+
+namespace {
+
+uint64_t pairKey(uint32_t pA, uint32_t pB) {
+    const uint32_t lo = std::min(pA, pB), hi = std::max(pA, pB);
+    return (static_cast<uint64_t>(lo) << 32) | hi;
+}
+
+Quat integrateRotation(Quat pQ, Vec3 pOmega, float pDt) {
+    const Quat w{pOmega.x, pOmega.y, pOmega.z, 0};
+    const Quat d = w * pQ;
+    const float h = 0.5f * pDt;
+    Quat q{pQ.x + d.x * h, pQ.y + d.y * h, pQ.z + d.z * h, pQ.w + d.w * h};
+    const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (len > 1e-12f) q = {q.x / len, q.y / len, q.z / len, q.w / len};
+    return q;
+}
+
+detail::Aabb shifted(const detail::Aabb& pBox, Vec3 pBy) { return {pBox.lo + pBy, pBox.hi + pBy}; }
+
+} // namespace
+
+bool World::planeTouches(const Body& pPlane, const detail::Core& pCore, Vec3 pSweep) const {
+    const Vec3 n = pPlane.core.h;
+    const float level = n.dot(pPlane.core.c);
+    const float lowest = detail::minAlong(pCore, n);
+    // The swept shape reaches lowest at one end of the sweep.
+    return std::min(lowest, lowest - pSweep.dot(n)) <= level;
+}
+
+void World::testPair(uint32_t pA, uint32_t pB) {
+    const Body& a = mBodies[pA];
+    const Body& b = mBodies[pB];
+    if (!isLive(b)) return;
+    if (a.type == BodyType::Static && b.type == BodyType::Static) return;
+    if (!mLayers.collides(a.layer, b.layer)) return;
+    const bool aPlane = a.shape.type == ShapeType::Plane, bPlane = b.shape.type == ShapeType::Plane;
+    bool touch;
+    if (aPlane && bPlane) {
+        return;
+    } else if (aPlane) {
+        touch = planeTouches(a, b.core, b.sweep);
+    } else if (bPlane) {
+        touch = planeTouches(b, a.core, a.sweep);
+    } else {
+        // Relative motion: A sweeps by its displacement less B's, against B where B ends the step.
+        const Vec3 rel = a.sweep - b.sweep;
+        if (!a.bounds.merged(shifted(a.bounds, -rel)).overlaps(b.bounds)) return;
+        if (b.core.kind == detail::CoreKind::Point && a.core.kind != detail::CoreKind::Point)
+            touch = detail::coresTouch(b.core, -rel, a.core);
+        else
+            touch = detail::coresTouch(a.core, rel, b.core);
+    }
+    if (touch) mTouching.push_back(pairKey(pA, pB));
+}
+
+void World::collectPairs(uint32_t pIndex) {
+    Body& a = mBodies[pIndex];
+    if (a.shape.type == ShapeType::Plane) {
+        // A new or changed plane meets whatever it covers; rare enough to test every body.
+        for (uint32_t o = 0; o < mBodies.size(); ++o) {
+            if (o == pIndex || (mBodies[o].mover && o < pIndex)) continue;
+            if (mBodies[o].alive) testPair(pIndex, o);
+        }
+        return;
+    }
+    const uint32_t stamp = nextStamp();
+    const detail::Aabb swept = a.bounds.merged(shifted(a.bounds, -a.sweep));
+    mGrid.forEach(mGrid.rangeOf(swept), [&](uint32_t pOther) {
+        Body& o = mBodies[pOther];
+        if (pOther == pIndex || o.stamp == stamp) return;
+        o.stamp = stamp;
+        if (o.mover && pOther < pIndex) return; // that mover already tested this pair
+        testPair(pIndex, pOther);
+    });
+    for (const uint32_t p : mPlanes) {
+        if (mBodies[p].mover && p < pIndex) continue;
+        testPair(pIndex, p);
+    }
+}
+
+void World::step(float pDt) {
+    assert(!mDispatching);
+    flushGrid();
+    mMovers.clear();
+    for (uint32_t i = 0; i < mBodies.size(); ++i) {
+        Body& b = mBodies[i];
+        b.mover = false;
+        b.sweep = {};
+        if (!b.alive) continue;
+        if (!b.active) {
+            b.force = {};
+            continue;
+        }
+        if (b.type == BodyType::Dynamic) {
+            const Vec3 accel = (b.useGravity ? b.gravity : Vec3{}) + b.force / b.mass;
+            b.vel += accel * pDt;
+            b.pos += b.vel * pDt;
+            if (b.angVel.sqrLength() > 0) b.rot = integrateRotation(b.rot, b.angVel, pDt);
+            refreshCore(b);
+        }
+        b.force = {};
+        b.sweep = b.pos - b.startPos;
+        const bool moved = b.sweep.sqrLength() > 0 || !(b.rot == b.startRot);
+        if (b.enabled && (moved || b.changed)) {
+            b.mover = true;
+            mMovers.push_back(i);
+            if (b.shape.type != ShapeType::Plane) placeInGrid(i, b.bounds.merged(shifted(b.bounds, -b.sweep)));
+        } else if (moved) {
+            markDirty(i);
+        }
+    }
+    flushGrid();
+
+    mTouching.clear();
+    for (const uint32_t m : mMovers) collectPairs(m);
+    std::sort(mTouching.begin(), mTouching.end());
+    mTouching.erase(std::unique(mTouching.begin(), mTouching.end()), mTouching.end());
+
+    // New pair list: old pairs between bodies that did not move keep their state; pairs with a mover
+    // are exactly what this step found. Found pairs missing from the old list are new contacts.
+    mMerged.clear();
+    size_t iOld = 0, iNew = 0;
+    while (iOld < mPairs.size() || iNew < mTouching.size()) {
+        if (iNew == mTouching.size() || (iOld < mPairs.size() && mPairs[iOld] < mTouching[iNew])) {
+            const uint64_t key = mPairs[iOld++];
+            if (!mBodies[key >> 32].mover && !mBodies[static_cast<uint32_t>(key)].mover) mMerged.push_back(key);
+        } else {
+            const uint64_t key = mTouching[iNew++];
+            const bool known = iOld < mPairs.size() && mPairs[iOld] == key;
+            if (known) ++iOld;
+            mMerged.push_back(key);
+            if (!known) {
+                const uint32_t lo = static_cast<uint32_t>(key >> 32), hi = static_cast<uint32_t>(key);
+                mPending.push_back({idAt(lo), idAt(hi), mBodies[lo].trigger || mBodies[hi].trigger});
+            }
+        }
+    }
+    mPairs.swap(mMerged);
+
+    for (Body& b : mBodies) {
+        if (!b.alive) continue;
+        b.startPos = b.pos;
+        b.startRot = b.rot;
+        b.changed = false;
+    }
+    // Movers sit in the cells of their sweep; the next query narrows them to where they are.
+    for (const uint32_t m : mMovers)
+        if (mBodies[m].sweep.sqrLength() > 0) markDirty(m);
+}
+
+} // namespace eng::physics

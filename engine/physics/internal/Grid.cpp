@@ -1,0 +1,55 @@
+#include "engine/physics/internal/Grid.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace eng::physics::detail {
+
+void Grid::configure(Vec2 pMin, float pCellSize, int pCellsX, int pCellsZ) {
+    assert(pCellSize > 0 && pCellsX > 0 && pCellsZ > 0);
+    mMin = pMin;
+    mInvCell = 1.0f / pCellSize;
+    mCellsX = pCellsX;
+    mCellsZ = pCellsZ;
+    mCells.assign(static_cast<size_t>(pCellsX) * static_cast<size_t>(pCellsZ), {});
+}
+
+int Grid::cellX(float pX) const {
+    const float f = std::floor((pX - mMin.x) * mInvCell);
+    // Compared as floats first so that huge or infinite bounds clamp instead of overflowing.
+    if (!(f > 0)) return 0;
+    if (f >= static_cast<float>(mCellsX - 1)) return mCellsX - 1;
+    return static_cast<int>(f);
+}
+
+int Grid::cellZ(float pZ) const {
+    const float f = std::floor((pZ - mMin.y) * mInvCell);
+    if (!(f > 0)) return 0;
+    if (f >= static_cast<float>(mCellsZ - 1)) return mCellsZ - 1;
+    return static_cast<int>(f);
+}
+
+GridRange Grid::rangeOf(const Aabb& pBounds) const {
+    return {cellX(pBounds.lo.x), cellZ(pBounds.lo.z), cellX(pBounds.hi.x), cellZ(pBounds.hi.z)};
+}
+
+void Grid::insert(uint32_t pIndex, const GridRange& pRange) {
+    for (int z = pRange.z0; z <= pRange.z1; ++z)
+        for (int x = pRange.x0; x <= pRange.x1; ++x) mCells[static_cast<size_t>(z * mCellsX + x)].push_back(pIndex);
+}
+
+void Grid::remove(uint32_t pIndex, const GridRange& pRange) {
+    for (int z = pRange.z0; z <= pRange.z1; ++z)
+        for (int x = pRange.x0; x <= pRange.x1; ++x) {
+            auto& cell = mCells[static_cast<size_t>(z * mCellsX + x)];
+            // Order inside a cell never reaches a result (results are sorted), so swap-and-pop is fine.
+            const auto it = std::find(cell.begin(), cell.end(), pIndex);
+            assert(it != cell.end());
+            if (it == cell.end()) continue;
+            *it = cell.back();
+            cell.pop_back();
+        }
+}
+
+} // namespace eng::physics::detail
