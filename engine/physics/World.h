@@ -200,6 +200,10 @@ private:
         Quat startRot;
         Vec3 sweep; // scratch of step(): displacement over the step
     };
+    struct Found {
+        uint64_t key = 0;
+        bool atEnd = false;
+    };
     struct Pending {
         BodyId a, b;
         bool trigger = false;
@@ -237,7 +241,7 @@ private:
     std::vector<uint32_t> mMovers;
     std::vector<uint32_t> mScratch;
     std::vector<uint64_t> mPairs;    // sorted (lower index << 32 | higher index)
-    std::vector<uint64_t> mTouching; // scratch of step()
+    std::vector<Found> mTouching;    // scratch of step(); one entry per pair (testPair sees each once)
     std::vector<uint64_t> mMerged;   // scratch of step()
     std::vector<Pending> mPending;
     uint32_t mStamp = 0;

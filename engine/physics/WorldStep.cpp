@@ -13,11 +13,12 @@ uint64_t pairKey(uint32_t pA, uint32_t pB) {
     return (static_cast<uint64_t>(lo) << 32) | hi;
 }
 
+// Exact for a constant angular velocity, so large steps do not shrink the turn.
 Quat integrateRotation(Quat pQ, Vec3 pOmega, float pDt) {
-    const Quat w{pOmega.x, pOmega.y, pOmega.z, 0};
-    const Quat d = w * pQ;
-    const float h = 0.5f * pDt;
-    Quat q{pQ.x + d.x * h, pQ.y + d.y * h, pQ.z + d.z * h, pQ.w + d.w * h};
+    const float rate = pOmega.length();
+    if (!(rate > 0)) return pQ;
+    const Quat turn = Quat::axisAngle(pOmega / rate, rate * pDt * RAD2DEG);
+    Quat q = turn * pQ;
     const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (len > 1e-12f) q = {q.x / len, q.y / len, q.z / len, q.w / len};
     return q;
@@ -43,12 +44,15 @@ void World::testPair(uint32_t pA, uint32_t pB) {
     if (!mLayers.collides(a.layer, b.layer)) return;
     const bool aPlane = a.shape.type == ShapeType::Plane, bPlane = b.shape.type == ShapeType::Plane;
     bool touch;
+    bool atEnd; // touching where the step ends, not only somewhere along the sweep
     if (aPlane && bPlane) {
         return;
     } else if (aPlane) {
         touch = planeTouches(a, b.core, b.sweep);
+        atEnd = touch && planeTouches(a, b.core, {});
     } else if (bPlane) {
         touch = planeTouches(b, a.core, a.sweep);
+        atEnd = touch && planeTouches(b, a.core, {});
     } else {
         // Relative motion: A sweeps by its displacement less B's, against B where B ends the step.
         const Vec3 rel = a.sweep - b.sweep;
@@ -57,8 +61,9 @@ void World::testPair(uint32_t pA, uint32_t pB) {
             touch = detail::coresTouch(b.core, -rel, a.core);
         else
             touch = detail::coresTouch(a.core, rel, b.core);
+        atEnd = touch && (rel.sqrLength() == 0 || detail::coresTouch(a.core, {}, b.core));
     }
-    if (touch) mTouching.push_back(pairKey(pA, pB));
+    if (touch) mTouching.push_back({pairKey(pA, pB), atEnd});
 }
 
 void World::collectPairs(uint32_t pIndex) {
@@ -121,22 +126,23 @@ void World::step(float pDt) {
 
     mTouching.clear();
     for (const uint32_t m : mMovers) collectPairs(m);
-    std::sort(mTouching.begin(), mTouching.end());
-    mTouching.erase(std::unique(mTouching.begin(), mTouching.end()), mTouching.end());
+    std::sort(mTouching.begin(), mTouching.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
 
     // New pair list: old pairs between bodies that did not move keep their state; pairs with a mover
-    // are exactly what this step found. Found pairs missing from the old list are new contacts.
+    // are those this step found still touching at its end. Pairs that touched anywhere along the sweep
+    // and were not in the old list are new contacts (a bullet that passes right through still counts).
     mMerged.clear();
     size_t iOld = 0, iNew = 0;
     while (iOld < mPairs.size() || iNew < mTouching.size()) {
-        if (iNew == mTouching.size() || (iOld < mPairs.size() && mPairs[iOld] < mTouching[iNew])) {
+        if (iNew == mTouching.size() || (iOld < mPairs.size() && mPairs[iOld] < mTouching[iNew].key)) {
             const uint64_t key = mPairs[iOld++];
             if (!mBodies[key >> 32].mover && !mBodies[static_cast<uint32_t>(key)].mover) mMerged.push_back(key);
         } else {
-            const uint64_t key = mTouching[iNew++];
+            const Found found = mTouching[iNew++];
+            const uint64_t key = found.key;
             const bool known = iOld < mPairs.size() && mPairs[iOld] == key;
             if (known) ++iOld;
-            mMerged.push_back(key);
+            if (found.atEnd) mMerged.push_back(key);
             if (!known) {
                 const uint32_t lo = static_cast<uint32_t>(key >> 32), hi = static_cast<uint32_t>(key);
                 mPending.push_back({idAt(lo), idAt(hi), mBodies[lo].trigger || mBodies[hi].trigger});
