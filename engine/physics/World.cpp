@@ -123,6 +123,7 @@ void World::placeInGrid(uint32_t pIndex, const detail::Aabb& pBounds) {
 void World::flushGrid() {
     for (const uint32_t index : mDirty) {
         Body& b = mBodies[index];
+        if (!b.dirty) continue; // placed by step() meanwhile
         b.dirty = false;
         placeInGrid(index, b.bounds);
     }

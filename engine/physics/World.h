@@ -229,6 +229,7 @@ private:
     uint32_t nextStamp();
     [[nodiscard]] bool planeTouches(const Body& pPlane, const detail::Core& pCore, Vec3 pSweep) const;
     void collectPairs(uint32_t pIndex);
+    [[nodiscard]] static bool findsPair(const Body& pA, uint32_t pIndexA, const Body& pB, uint32_t pIndexB);
     void testPair(uint32_t pA, uint32_t pB);
     void finishQuery(std::span<BodyId> pOut, int& pCount);
 
@@ -245,6 +246,9 @@ private:
     std::vector<uint64_t> mMerged;   // scratch of step()
     std::vector<Pending> mPending;
     uint32_t mStamp = 0;
+    uint32_t mStillLayers = 0;           // scratch of step(): layers with live bodies that did not move
+    uint32_t mMovingLayers = 0;          // ... with movers
+    uint32_t mMovingKinematicLayers = 0; // ... with kinematic or static movers
     bool mDispatching = false;
 };
 

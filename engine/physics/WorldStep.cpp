@@ -66,35 +66,47 @@ void World::testPair(uint32_t pA, uint32_t pB) {
     if (touch) mTouching.push_back({pairKey(pA, pB), atEnd});
 }
 
+// Each pair is found by one side only: a mover finds the bodies that did not move; of two movers a
+// dynamic one finds a kinematic or static one (bullets find soldiers, so soldiers among soldiers need
+// not look), and between movers of the same kind the lower index looks.
+bool World::findsPair(const Body& pA, uint32_t pIndexA, const Body& pB, uint32_t pIndexB) {
+    if (!pB.mover) return true;
+    const bool aDyn = pA.type == BodyType::Dynamic, bDyn = pB.type == BodyType::Dynamic;
+    if (aDyn != bDyn) return aDyn;
+    return pIndexA < pIndexB;
+}
+
 void World::collectPairs(uint32_t pIndex) {
     Body& a = mBodies[pIndex];
+    const uint32_t row = mLayers.collisionMask(a.layer);
     if (a.shape.type == ShapeType::Plane) {
         // A new or changed plane meets whatever it covers; rare enough to test every body.
         for (uint32_t o = 0; o < mBodies.size(); ++o) {
-            if (o == pIndex || (mBodies[o].mover && o < pIndex)) continue;
-            if (mBodies[o].alive) testPair(pIndex, o);
+            // Other movers skip changed planes, so this side tests them all.
+            if (o != pIndex && mBodies[o].alive && (row & layerMask(mBodies[o].layer))) testPair(pIndex, o);
         }
         return;
     }
+    for (const uint32_t p : mPlanes)
+        if ((row & layerMask(mBodies[p].layer)) && !mBodies[p].mover) testPair(pIndex, p);
+    // Skip the scan when no body this mover has to find can be on its layers.
+    const uint32_t wanted = row & (mStillLayers | (a.type == BodyType::Dynamic ? mMovingLayers : mMovingKinematicLayers));
+    if (!wanted) return;
     const uint32_t stamp = nextStamp();
     const detail::Aabb swept = a.bounds.merged(shifted(a.bounds, -a.sweep));
     mGrid.forEach(mGrid.rangeOf(swept), [&](uint32_t pOther) {
         Body& o = mBodies[pOther];
-        if (pOther == pIndex || o.stamp == stamp) return;
+        if (pOther == pIndex || o.stamp == stamp || !(wanted & layerMask(o.layer))) return;
         o.stamp = stamp;
-        if (o.mover && pOther < pIndex) return; // that mover already tested this pair
+        if (!findsPair(a, pIndex, o, pOther)) return; // the other side looks for this pair
         testPair(pIndex, pOther);
     });
-    for (const uint32_t p : mPlanes) {
-        if (mBodies[p].mover && p < pIndex) continue;
-        testPair(pIndex, p);
-    }
 }
 
 void World::step(float pDt) {
     assert(!mDispatching);
-    flushGrid();
     mMovers.clear();
+    mStillLayers = mMovingLayers = mMovingKinematicLayers = 0;
     for (uint32_t i = 0; i < mBodies.size(); ++i) {
         Body& b = mBodies[i];
         b.mover = false;
@@ -117,9 +129,15 @@ void World::step(float pDt) {
         if (b.enabled && (moved || b.changed)) {
             b.mover = true;
             mMovers.push_back(i);
-            if (b.shape.type != ShapeType::Plane) placeInGrid(i, b.bounds.merged(shifted(b.bounds, -b.sweep)));
-        } else if (moved) {
-            markDirty(i);
+            mMovingLayers |= layerMask(b.layer);
+            if (b.type != BodyType::Dynamic) mMovingKinematicLayers |= layerMask(b.layer);
+            if (b.shape.type != ShapeType::Plane) {
+                placeInGrid(i, b.bounds.merged(shifted(b.bounds, -b.sweep)));
+                b.dirty = false;
+            }
+        } else {
+            if (b.enabled && b.shape.type != ShapeType::Plane) mStillLayers |= layerMask(b.layer);
+            if (moved) markDirty(i);
         }
     }
     flushGrid();
@@ -157,9 +175,7 @@ void World::step(float pDt) {
         b.startRot = b.rot;
         b.changed = false;
     }
-    // Movers sit in the cells of their sweep; the next query narrows them to where they are.
-    for (const uint32_t m : mMovers)
-        if (mBodies[m].sweep.sqrLength() > 0) markDirty(m);
+    // Movers stay in the cells of their sweep (a superset of where they are) until they move again.
 }
 
 } // namespace eng::physics

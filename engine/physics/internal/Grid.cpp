@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
 namespace eng::physics::detail {
 
@@ -13,22 +12,25 @@ void Grid::configure(Vec2 pMin, float pCellSize, int pCellsX, int pCellsZ) {
     mCellsX = pCellsX;
     mCellsZ = pCellsZ;
     mCells.assign(static_cast<size_t>(pCellsX) * static_cast<size_t>(pCellsZ), {});
+    // A first visit to a cell should not allocate in the middle of a battle.
+    for (auto& cell : mCells) cell.reserve(INITIAL_CELL_CAPACITY);
 }
 
-int Grid::cellX(float pX) const {
-    const float f = std::floor((pX - mMin.x) * mInvCell);
-    // Compared as floats first so that huge or infinite bounds clamp instead of overflowing.
-    if (!(f > 0)) return 0;
-    if (f >= static_cast<float>(mCellsX - 1)) return mCellsX - 1;
-    return static_cast<int>(f);
+namespace {
+
+// Compared as floats first so that huge or infinite bounds clamp instead of overflowing; below 0 the
+// cell is 0 anyway, so truncation serves as floor.
+int cellOf(float pUnits, int pCount) {
+    if (!(pUnits > 0)) return 0;
+    if (pUnits >= static_cast<float>(pCount - 1)) return pCount - 1;
+    return static_cast<int>(pUnits);
 }
 
-int Grid::cellZ(float pZ) const {
-    const float f = std::floor((pZ - mMin.y) * mInvCell);
-    if (!(f > 0)) return 0;
-    if (f >= static_cast<float>(mCellsZ - 1)) return mCellsZ - 1;
-    return static_cast<int>(f);
-}
+} // namespace
+
+int Grid::cellX(float pX) const { return cellOf((pX - mMin.x) * mInvCell, mCellsX); }
+
+int Grid::cellZ(float pZ) const { return cellOf((pZ - mMin.y) * mInvCell, mCellsZ); }
 
 GridRange Grid::rangeOf(const Aabb& pBounds) const {
     return {cellX(pBounds.lo.x), cellZ(pBounds.lo.z), cellX(pBounds.hi.x), cellZ(pBounds.hi.z)};

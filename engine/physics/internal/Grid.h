@@ -17,6 +17,8 @@ struct GridRange {
 
 class Grid {
 public:
+    static constexpr size_t INITIAL_CELL_CAPACITY = 8;
+
     void configure(Vec2 pMin, float pCellSize, int pCellsX, int pCellsZ);
     [[nodiscard]] GridRange rangeOf(const Aabb& pBounds) const;
     void insert(uint32_t pIndex, const GridRange& pRange);
