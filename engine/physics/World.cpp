@@ -5,6 +5,12 @@
 
 namespace eng::physics {
 
+namespace {
+
+constexpr float GRID_SLACK = 0.25f;
+
+} // namespace
+
 using detail::Core;
 using detail::CoreKind;
 
@@ -30,6 +36,7 @@ BodyId World::createBody(const BodyDesc& pDesc) {
     } else {
         index = static_cast<uint32_t>(mBodies.size());
         mBodies.emplace_back();
+        mHot.emplace_back();
     }
     Body& b = mBodies[index];
     const uint32_t generation = b.generation;
@@ -54,6 +61,7 @@ BodyId World::createBody(const BodyDesc& pDesc) {
     b.startRot = b.rot;
     b.changed = true;
     refreshCore(b);
+    refreshFilter(index);
     if (b.shape.type == ShapeType::Plane) {
         mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
     } else {
@@ -72,6 +80,7 @@ void World::destroyBody(BodyId pId) {
     if (b.dirty) std::erase(mDirty, pId.index);
     b.dirty = false;
     b.alive = false;
+    refreshFilter(pId.index);
     ++b.generation; // stale handles and queued events of this body no longer match
     mFree.push_back(pId.index);
 }
@@ -100,7 +109,15 @@ void World::refreshCore(Body& pBody) {
         c.h = (pBody.rot * Vec3::up()).normalized();
         break;
     }
-    if (pBody.shape.type != ShapeType::Plane) pBody.bounds = detail::coreBounds(c);
+    if (pBody.shape.type != ShapeType::Plane) {
+        pBody.bounds = detail::coreBounds(c);
+        mHot[static_cast<size_t>(&pBody - mBodies.data())].bounds = pBody.bounds;
+    }
+}
+
+void World::refreshFilter(uint32_t pIndex) {
+    const Body& b = mBodies[pIndex];
+    mHot[pIndex].filter = isLive(b) ? layerMask(b.layer) : 0u;
 }
 
 void World::markDirty(uint32_t pIndex) {
@@ -112,8 +129,13 @@ void World::markDirty(uint32_t pIndex) {
 
 void World::placeInGrid(uint32_t pIndex, const detail::Aabb& pBounds) {
     Body& b = mBodies[pIndex];
-    const detail::GridRange range = mGrid.rangeOf(pBounds);
-    if (b.inGrid && range == b.cells) return;
+    const detail::GridRange tight = mGrid.rangeOf(pBounds);
+    if (b.inGrid && tight.x0 >= b.cells.x0 && tight.x1 <= b.cells.x1 && tight.z0 >= b.cells.z0 &&
+        tight.z1 <= b.cells.z1)
+        return;
+    // Entered with some slack, so a body pacing about a cell border does not change cells every step.
+    const detail::GridRange range = mGrid.rangeOf({pBounds.lo - Vec3{GRID_SLACK, 0, GRID_SLACK},
+                                                   pBounds.hi + Vec3{GRID_SLACK, 0, GRID_SLACK}});
     if (b.inGrid) mGrid.remove(pIndex, b.cells);
     mGrid.insert(pIndex, range);
     b.cells = range;
@@ -138,7 +160,7 @@ void World::forgetPairs(uint32_t pIndex) {
 
 uint32_t World::nextStamp() {
     if (++mStamp == 0) { // wrapped: clear old stamps so none can match by accident
-        for (Body& b : mBodies) b.stamp = 0;
+        for (Hot& h : mHot) h.stamp = 0;
         mStamp = 1;
     }
     return mStamp;
@@ -169,6 +191,7 @@ void World::setEnabled(BodyId pId, bool pEnabled) {
     if (b.enabled == pEnabled) return;
     b.enabled = pEnabled;
     b.changed = true;
+    refreshFilter(pId.index);
     if (!pEnabled) forgetPairs(pId.index);
 }
 
@@ -177,6 +200,7 @@ void World::setActive(BodyId pId, bool pActive) {
     if (b.active == pActive) return;
     b.active = pActive;
     b.changed = true;
+    refreshFilter(pId.index);
     b.force = {};
     // An inactive body does not sweep from where it was switched off when it comes back.
     b.startPos = b.pos;
@@ -190,7 +214,8 @@ void World::setLayer(BodyId pId, int pLayer) {
     Body& b = body(pId);
     if (b.layer == pLayer) return;
     b.layer = pLayer;
-    b.changed = true; // pairs the matrix no longer allows are dropped by the next step
+    b.changed = true;
+    refreshFilter(pId.index); // pairs the matrix no longer allows are dropped by the next step
 }
 
 void World::setType(BodyId pId, BodyType pType) { body(pId).type = pType; }

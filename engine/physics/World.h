@@ -187,7 +187,6 @@ private:
         int layer = 0;
         uint64_t user = 0;
         uint32_t generation = 0;
-        uint32_t stamp = 0;
         bool alive = false, enabled = true, active = true, trigger = false, useGravity = false;
         bool changed = false; // created, teleported, enabled or reshaped since the last step
         bool dirty = false;   // grid cells not yet updated to the current pose
@@ -199,6 +198,12 @@ private:
         Vec3 startPos; // pose at the last step, where a sweep begins
         Quat startRot;
         Vec3 sweep; // scratch of step(): displacement over the step
+    };
+    // What the candidate loops read, kept apart from the bodies so a scan touches few cache lines.
+    struct Hot {
+        detail::Aabb bounds;
+        uint32_t filter = 0; // layer mask while alive, enabled and active, else 0
+        uint32_t stamp = 0;
     };
     struct Found {
         uint64_t key = 0;
@@ -222,6 +227,7 @@ private:
     }
     [[nodiscard]] bool isLive(const Body& pBody) const { return pBody.alive && pBody.enabled && pBody.active; }
     void refreshCore(Body& pBody);
+    void refreshFilter(uint32_t pIndex);
     void markDirty(uint32_t pIndex);
     void flushGrid();
     void placeInGrid(uint32_t pIndex, const detail::Aabb& pBounds);
@@ -236,6 +242,7 @@ private:
     LayerTable mLayers;
     detail::Grid mGrid;
     std::vector<Body> mBodies;
+    std::vector<Hot> mHot;
     std::vector<uint32_t> mFree;
     std::vector<uint32_t> mPlanes;
     std::vector<uint32_t> mDirty;

@@ -42,10 +42,11 @@ bool World::raycast(Vec3 pOrigin, Vec3 pDirection, float pMaxDistance, uint32_t 
     };
     const uint32_t stamp = nextStamp();
     mGrid.forEach(mGrid.rangeOf(bounds), [&](uint32_t pIndex) {
-        Body& b = mBodies[pIndex];
-        if (b.stamp == stamp) return;
-        b.stamp = stamp;
-        if (!isLive(b) || !(pMask & layerMask(b.layer)) || !b.bounds.overlaps(bounds)) return;
+        Hot& h = mHot[pIndex];
+        if (h.stamp == stamp) return;
+        h.stamp = stamp;
+        if (!(pMask & h.filter) || !h.bounds.overlaps(bounds)) return;
+        const Body& b = mBodies[pIndex];
         float t;
         Vec3 n;
         if (detail::rayCore(pOrigin, dir, maxDistance, b.core, t, n)) consider(pIndex, t, n);
@@ -79,10 +80,11 @@ int World::overlapCapsule(Vec3 pA, Vec3 pB, float pRadius, uint32_t pMask, std::
     const detail::Aabb bounds = detail::coreBounds(q);
     const uint32_t stamp = nextStamp();
     mGrid.forEach(mGrid.rangeOf(bounds), [&](uint32_t pIndex) {
-        Body& b = mBodies[pIndex];
-        if (b.stamp == stamp) return;
-        b.stamp = stamp;
-        if (!isLive(b) || !(pMask & layerMask(b.layer)) || !b.bounds.overlaps(bounds)) return;
+        Hot& h = mHot[pIndex];
+        if (h.stamp == stamp) return;
+        h.stamp = stamp;
+        if (!(pMask & h.filter) || !h.bounds.overlaps(bounds)) return;
+        const Body& b = mBodies[pIndex];
         if (detail::coresTouch(q, {}, b.core)) mScratch.push_back(pIndex);
     });
     for (const uint32_t p : mPlanes) {
@@ -101,10 +103,11 @@ int World::overlapBox(Vec3 pCenter, Vec3 pHalfExtents, Quat pRotation, uint32_t 
     const detail::Aabb bounds = detail::coreBounds(q);
     const uint32_t stamp = nextStamp();
     mGrid.forEach(mGrid.rangeOf(bounds), [&](uint32_t pIndex) {
-        Body& b = mBodies[pIndex];
-        if (b.stamp == stamp) return;
-        b.stamp = stamp;
-        if (!isLive(b) || !(pMask & layerMask(b.layer)) || !b.bounds.overlaps(bounds)) return;
+        Hot& h = mHot[pIndex];
+        if (h.stamp == stamp) return;
+        h.stamp = stamp;
+        if (!(pMask & h.filter) || !h.bounds.overlaps(bounds)) return;
+        const Body& b = mBodies[pIndex];
         if (detail::coresTouch(q, {}, b.core)) mScratch.push_back(pIndex);
     });
     for (const uint32_t p : mPlanes) {

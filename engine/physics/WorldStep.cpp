@@ -95,10 +95,10 @@ void World::collectPairs(uint32_t pIndex) {
     const uint32_t stamp = nextStamp();
     const detail::Aabb swept = a.bounds.merged(shifted(a.bounds, -a.sweep));
     mGrid.forEach(mGrid.rangeOf(swept), [&](uint32_t pOther) {
-        Body& o = mBodies[pOther];
-        if (pOther == pIndex || o.stamp == stamp || !(wanted & layerMask(o.layer))) return;
-        o.stamp = stamp;
-        if (!findsPair(a, pIndex, o, pOther)) return; // the other side looks for this pair
+        Hot& h = mHot[pOther];
+        if (pOther == pIndex || h.stamp == stamp || !(wanted & h.filter)) return;
+        h.stamp = stamp;
+        if (!findsPair(a, pIndex, mBodies[pOther], pOther)) return; // the other side looks for this pair
         testPair(pIndex, pOther);
     });
 }
