@@ -10,6 +10,7 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer owns the allocator
 void* operator new(std::size_t pSize) {
     ++gAllocations;
     if (void* p = std::malloc(pSize ? pSize : 1)) return p;
@@ -17,6 +18,7 @@ void* operator new(std::size_t pSize) {
 }
 void operator delete(void* pPtr) noexcept { std::free(pPtr); }
 void operator delete(void* pPtr, std::size_t) noexcept { std::free(pPtr); }
+#endif
 
 namespace {
 
