@@ -1,0 +1,255 @@
+#include "engine/physics/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::physics {
+
+namespace {
+
+constexpr float GRID_SLACK = 0.25f;
+
+} // namespace
+
+using detail::Core;
+using detail::CoreKind;
+
+World::World(LayerTable pLayers, WorldConfig pConfig) : mLayers(std::move(pLayers)) {
+    mGrid.configure(pConfig.gridMin, pConfig.cellSize, pConfig.cellsX, pConfig.cellsZ);
+}
+
+bool World::isValid(BodyId pId) const {
+    return pId.index < mBodies.size() && mBodies[pId.index].alive && mBodies[pId.index].generation == pId.generation;
+}
+
+BodyId World::idAt(uint32_t pIndex) const {
+    if (pIndex >= mBodies.size() || !mBodies[pIndex].alive) return {};
+    return {pIndex, mBodies[pIndex].generation};
+}
+
+BodyId World::createBody(const BodyDesc& pDesc) {
+    assert(pDesc.mass > 0);
+    uint32_t index;
+    if (!mFree.empty()) {
+        index = mFree.back();
+        mFree.pop_back();
+    } else {
+        index = static_cast<uint32_t>(mBodies.size());
+        mBodies.emplace_back();
+        mHot.emplace_back();
+    }
+    Body& b = mBodies[index];
+    const uint32_t generation = b.generation;
+    b = Body{};
+    b.generation = generation;
+    b.alive = true;
+    b.shape = pDesc.shape;
+    b.type = pDesc.type;
+    b.pos = pDesc.position;
+    b.rot = pDesc.rotation;
+    b.vel = pDesc.velocity;
+    b.angVel = pDesc.angularVelocity;
+    b.gravity = pDesc.gravity;
+    b.useGravity = pDesc.useGravity;
+    b.mass = pDesc.mass;
+    b.layer = pDesc.layer;
+    b.user = pDesc.user;
+    b.enabled = pDesc.enabled;
+    b.active = pDesc.active;
+    b.trigger = pDesc.isTrigger;
+    b.startPos = b.pos;
+    b.startRot = b.rot;
+    b.changed = true;
+    refreshCore(b);
+    refreshFilter(index);
+    if (b.shape.type == ShapeType::Plane) {
+        mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
+    } else {
+        markDirty(index);
+    }
+    return {index, generation};
+}
+
+void World::destroyBody(BodyId pId) {
+    if (!isValid(pId)) return;
+    Body& b = mBodies[pId.index];
+    forgetPairs(pId.index);
+    if (b.inGrid) mGrid.remove(pId.index, b.cells);
+    b.inGrid = false;
+    if (b.shape.type == ShapeType::Plane) std::erase(mPlanes, pId.index);
+    if (b.dirty) std::erase(mDirty, pId.index);
+    b.dirty = false;
+    b.alive = false;
+    refreshFilter(pId.index);
+    ++b.generation; // stale handles and queued events of this body no longer match
+    mFree.push_back(pId.index);
+}
+
+void World::refreshCore(Body& pBody) {
+    Core& c = pBody.core;
+    switch (pBody.shape.type) {
+    case ShapeType::Sphere:
+        c = Core{};
+        c.kind = CoreKind::Point;
+        c.c = pBody.pos;
+        c.r = pBody.shape.radius;
+        break;
+    case ShapeType::Capsule:
+        c = Core{};
+        c.kind = CoreKind::Segment;
+        c.c = pBody.pos;
+        c.h = pBody.rot * Vec3{0, pBody.shape.halfLength, 0};
+        c.r = pBody.shape.radius;
+        break;
+    case ShapeType::Box: c = detail::makeBoxCore(pBody.pos, pBody.rot, pBody.shape.halfExtents); break;
+    case ShapeType::Plane:
+        // Kept as the plane's normal (in h) and its point (in c).
+        c = Core{};
+        c.c = pBody.pos;
+        c.h = (pBody.rot * Vec3::up()).normalized();
+        break;
+    }
+    if (pBody.shape.type != ShapeType::Plane) {
+        pBody.bounds = detail::coreBounds(c);
+        mHot[static_cast<size_t>(&pBody - mBodies.data())].bounds = pBody.bounds;
+    }
+}
+
+void World::refreshFilter(uint32_t pIndex) {
+    const Body& b = mBodies[pIndex];
+    mHot[pIndex].filter = isLive(b) ? layerMask(b.layer) : 0u;
+}
+
+void World::markDirty(uint32_t pIndex) {
+    Body& b = mBodies[pIndex];
+    if (b.dirty || b.shape.type == ShapeType::Plane) return;
+    b.dirty = true;
+    mDirty.push_back(pIndex);
+}
+
+void World::placeInGrid(uint32_t pIndex, const detail::Aabb& pBounds) {
+    Body& b = mBodies[pIndex];
+    const detail::GridRange tight = mGrid.rangeOf(pBounds);
+    if (b.inGrid && tight.x0 >= b.cells.x0 && tight.x1 <= b.cells.x1 && tight.z0 >= b.cells.z0 &&
+        tight.z1 <= b.cells.z1)
+        return;
+    // Entered with some slack, so a body pacing about a cell border does not change cells every step.
+    const detail::GridRange range = mGrid.rangeOf({pBounds.lo - Vec3{GRID_SLACK, 0, GRID_SLACK},
+                                                   pBounds.hi + Vec3{GRID_SLACK, 0, GRID_SLACK}});
+    if (b.inGrid) mGrid.remove(pIndex, b.cells);
+    mGrid.insert(pIndex, range);
+    b.cells = range;
+    b.inGrid = true;
+}
+
+void World::flushGrid() {
+    for (const uint32_t index : mDirty) {
+        Body& b = mBodies[index];
+        if (!b.dirty) continue; // placed by step() meanwhile
+        b.dirty = false;
+        placeInGrid(index, b.bounds);
+    }
+    mDirty.clear();
+}
+
+void World::forgetPairs(uint32_t pIndex) {
+    std::erase_if(mPairs, [pIndex](uint64_t pKey) {
+        return static_cast<uint32_t>(pKey >> 32) == pIndex || static_cast<uint32_t>(pKey) == pIndex;
+    });
+}
+
+uint32_t World::nextStamp() {
+    if (++mStamp == 0) { // wrapped: clear old stamps so none can match by accident
+        for (Hot& h : mHot) h.stamp = 0;
+        mStamp = 1;
+    }
+    return mStamp;
+}
+
+void World::setPose(BodyId pId, Vec3 pPosition, Quat pRotation) {
+    Body& b = body(pId);
+    b.pos = pPosition;
+    b.rot = pRotation;
+    b.startPos = pPosition;
+    b.startRot = pRotation;
+    b.changed = true;
+    refreshCore(b);
+    markDirty(pId.index);
+    forgetPairs(pId.index);
+}
+
+void World::movePose(BodyId pId, Vec3 pPosition, Quat pRotation) {
+    Body& b = body(pId);
+    b.pos = pPosition;
+    b.rot = pRotation;
+    refreshCore(b);
+    markDirty(pId.index);
+}
+
+void World::setEnabled(BodyId pId, bool pEnabled) {
+    Body& b = body(pId);
+    if (b.enabled == pEnabled) return;
+    b.enabled = pEnabled;
+    b.changed = true;
+    refreshFilter(pId.index);
+    if (!pEnabled) forgetPairs(pId.index);
+}
+
+void World::setActive(BodyId pId, bool pActive) {
+    Body& b = body(pId);
+    if (b.active == pActive) return;
+    b.active = pActive;
+    b.changed = true;
+    refreshFilter(pId.index);
+    b.force = {};
+    // An inactive body does not sweep from where it was switched off when it comes back.
+    b.startPos = b.pos;
+    b.startRot = b.rot;
+    if (!pActive) forgetPairs(pId.index);
+}
+
+void World::setTrigger(BodyId pId, bool pTrigger) { body(pId).trigger = pTrigger; }
+
+void World::setLayer(BodyId pId, int pLayer) {
+    Body& b = body(pId);
+    if (b.layer == pLayer) return;
+    b.layer = pLayer;
+    b.changed = true;
+    refreshFilter(pId.index); // pairs the matrix no longer allows are dropped by the next step
+}
+
+void World::setType(BodyId pId, BodyType pType) { body(pId).type = pType; }
+
+void World::setShape(BodyId pId, const Shape& pShape) {
+    Body& b = body(pId);
+    const bool wasPlane = b.shape.type == ShapeType::Plane;
+    const bool isPlane = pShape.type == ShapeType::Plane;
+    if (!wasPlane && isPlane) {
+        if (b.inGrid) mGrid.remove(pId.index, b.cells);
+        b.inGrid = false;
+        if (b.dirty) std::erase(mDirty, pId.index);
+        b.dirty = false;
+        mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), pId.index), pId.index);
+    } else if (wasPlane && !isPlane) {
+        std::erase(mPlanes, pId.index);
+    }
+    b.shape = pShape;
+    b.changed = true;
+    refreshCore(b);
+    markDirty(pId.index);
+}
+
+void World::setVelocity(BodyId pId, Vec3 pVelocity) { body(pId).vel = pVelocity; }
+void World::setAngularVelocity(BodyId pId, Vec3 pRadiansPerSecond) { body(pId).angVel = pRadiansPerSecond; }
+void World::setUseGravity(BodyId pId, bool pUse) { body(pId).useGravity = pUse; }
+void World::setGravity(BodyId pId, Vec3 pGravity) { body(pId).gravity = pGravity; }
+
+void World::setMass(BodyId pId, float pMass) {
+    assert(pMass > 0);
+    if (pMass > 0) body(pId).mass = pMass;
+}
+
+void World::addForce(BodyId pId, Vec3 pForce) { body(pId).force += pForce; }
+void World::setUserValue(BodyId pId, uint64_t pUser) { body(pId).user = pUser; }
+
+} // namespace eng::physics
