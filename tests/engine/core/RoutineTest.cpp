@@ -56,10 +56,12 @@ struct Runner : eng::Component {
 };
 
 struct Routines : ::testing::Test {
+    // Trackers outlive the engine: its teardown destroys routine frames that write to them.
+    Tracker t;
+    Tracker other;
     testkit::HeadlessEngine h;
     eng::GameObject& obj = h.create("obj");
     Runner& r = obj.addComponent<Runner>();
-    Tracker t;
 };
 
 TEST_F(Routines, RunAtOnceThenOncePerFrame) {
@@ -84,10 +86,10 @@ TEST(RoutineStop, StopsWhenTheOwnerIsDisabledOrDestroyed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Tracker t;
         testkit::HeadlessEngine h;
         eng::GameObject& obj = h.create("obj", &h.create("parent"));
         Runner& runner = obj.addComponent<Runner>();
-        Tracker t;
         runner.startRoutine(runner.everyFrame(t));
         h.runFrames(1);
         c.stop(obj, runner);
@@ -102,7 +104,7 @@ TEST(RoutineStop, StopsWhenTheOwnerIsDisabledOrDestroyed) {
 }
 
 TEST_F(Routines, ScaledWaitsFreezeAtTimeScaleZero) {
-    Tracker real;
+    Tracker& real = other;
     r.startRoutine(r.afterSeconds(t, 0.5, false));
     r.startRoutine(r.afterSeconds(real, 0.5, true));
     h.engine().time().setTimeScale(0);
@@ -131,21 +133,19 @@ TEST_F(Routines, UntilAndOperationWaits) {
     h.engine().scenes().registerScene("S", [](eng::Scene&) {});
     auto load = h.engine().scenes().loadSceneAsync("S", true);
     load->setAllowSceneActivation(false);
-    Tracker opT;
-    r.startRoutine(r.waitOp(opT, load));
+    r.startRoutine(r.waitOp(other, load));
     h.runFrames(3);
     EXPECT_EQ(t.steps, 0);
-    EXPECT_EQ(opT.steps, 0);
+    EXPECT_EQ(other.steps, 0);
     flag = true;
     load->setAllowSceneActivation(true);
     h.runFrames(1);
     EXPECT_EQ(t.steps, 1);
-    EXPECT_EQ(opT.steps, 1);
+    EXPECT_EQ(other.steps, 1);
 }
 
 TEST_F(Routines, ExceptionEndsOnlyThatRoutine) {
     eng::setLogSink([](eng::LogLevel, std::string_view) {});
-    Tracker other;
     r.startRoutine(r.throws(t));
     r.startRoutine(r.everyFrame(other));
     h.runFrames(2);
