@@ -128,7 +128,8 @@ int main(int pArgc, char** pArgv) {
     }
 
     eng::Engine engine;
-    engine.setPrefs(std::make_unique<eng::FilePrefs>((std::filesystem::path(dataDir) / "prefs.json").string()));
+    engine.setPrefs(
+        std::make_unique<eng::FilePrefs>((std::filesystem::path(dataDir) / "prefs.json").string()));
     registerGameScenes(engine.scenes());
     engine.scenes().loadSceneAsync("Splash");
 
@@ -136,7 +137,8 @@ int main(int pArgc, char** pArgv) {
         runWindowed(engine, *window);
     } else {
         eng::HeadlessRunner runner(engine);
-        for (long i = 0; i < *options->frames && !engine.quitRequested(); ++i) runner.runFrames(1);
+        for (long i = 0; i < *options->frames && !engine.quitRequested(); ++i)
+            runner.runFrames(1);
     }
     if (!engine.prefs().flush()) eng::logError("could not save preferences in " + dataDir);
     return 0;

@@ -20,7 +20,9 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return mGameObject->transform(); }
+Transform& Component::transform() const {
+    return mGameObject->transform();
+}
 
 void Component::setEnabled(bool pEnabled) {
     if (mEnabled == pEnabled) return;

@@ -90,8 +90,7 @@ private:
 
 // One-line cloning by copy construction: class Foo : public eng::Cloneable<Foo> { ... };
 // Base lets a hierarchy chain it: class Bar : public eng::Cloneable<Bar, Foo>.
-template <class Derived, class Base = Component>
-class Cloneable : public Base {
+template <class Derived, class Base = Component> class Cloneable : public Base {
 public:
     using Base::Base;
     [[nodiscard]] std::unique_ptr<Component> clone() const override {

@@ -12,7 +12,9 @@ int64_t readMillis(clockid_t pClock) {
 }
 } // namespace
 
-int64_t SystemDeviceClock::wallMillis() const { return readMillis(CLOCK_REALTIME); }
+int64_t SystemDeviceClock::wallMillis() const {
+    return readMillis(CLOCK_REALTIME);
+}
 
 int32_t SystemDeviceClock::utcOffsetSeconds() const {
     const time_t now = time(nullptr);
@@ -21,9 +23,12 @@ int32_t SystemDeviceClock::utcOffsetSeconds() const {
     return static_cast<int32_t>(local.tm_gmtoff);
 }
 
-int64_t SystemDeviceClock::bootMillis() const { return readMillis(CLOCK_BOOTTIME); }
+int64_t SystemDeviceClock::bootMillis() const {
+    return readMillis(CLOCK_BOOTTIME);
+}
 
 VirtualDeviceClock::VirtualDeviceClock(int64_t pWallMillis, int32_t pUtcOffsetSeconds, int64_t pBootMillis)
-    : mWallNanos(pWallMillis * 1'000'000), mUtcOffset(pUtcOffsetSeconds), mBootNanos(pBootMillis * 1'000'000) {}
+    : mWallNanos(pWallMillis * 1'000'000), mUtcOffset(pUtcOffsetSeconds),
+      mBootNanos(pBootMillis * 1'000'000) {}
 
 } // namespace eng

@@ -28,12 +28,12 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    mTearingDown = true;
     mScenes->destroyEverything();
     processDestroys();
     mTemplates->destroyAll();
     mDelays.clear();
-    for (auto& list : mHooks) list.clear();
+    for (auto& list : mHooks)
+        list.clear();
     auto& stack = engineStack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
 }
@@ -43,9 +43,13 @@ Engine& Engine::current() {
     return *engineStack().back();
 }
 
-bool Engine::hasCurrent() { return !engineStack().empty(); }
+bool Engine::hasCurrent() {
+    return !engineStack().empty();
+}
 
-void Engine::frame(double pSeconds) { frameNanos(std::llround(pSeconds * Time::NANOS_PER_SECOND)); }
+void Engine::frame(double pSeconds) {
+    frameNanos(std::llround(pSeconds * Time::NANOS_PER_SECOND));
+}
 
 // One frame, in this order:
 //  1 platform events (input, focus, pause, quit)   2 time   3 scene operations
@@ -117,11 +121,14 @@ void Engine::runHooks(FrameStage pStage, float pDt) {
         anyDisposed = anyDisposed || h->handle.isDisposed();
     }
     if (anyDisposed)
-        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->handle.isDisposed(); }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->handle.isDisposed(); }),
+            list.end());
 }
 
-void Engine::queueStart(Component& pComponent) { mPendingStarts.emplace_back(&pComponent); }
+void Engine::queueStart(Component& pComponent) {
+    mPendingStarts.emplace_back(&pComponent);
+}
 
 void Engine::runPendingStarts() {
     // Starts may create components that need starting too; bounded against runaway chains.
@@ -145,10 +152,12 @@ std::vector<Component*> Engine::liveComponents() const {
         if (!o.mLive) return;
         for (const auto& c : o.mComponents)
             if (c->mLive) out.push_back(c.get());
-        for (const auto& child : o.mChildren) self(self, *child);
+        for (const auto& child : o.mChildren)
+            self(self, *child);
     };
     mScenes->forEachOpenScene([&](Scene& s) {
-        for (const auto& r : s.mRoots) walk(walk, *r);
+        for (const auto& r : s.mRoots)
+            walk(walk, *r);
         return true;
     });
     return out;
@@ -211,7 +220,8 @@ void Engine::destroyNow(GameObject& pObject) {
             detail::guarded("onDestroy", [c] { c->onDestroy(); });
         }
         std::vector<GameObject*> children;
-        for (const auto& child : o.mChildren) children.push_back(child.get());
+        for (const auto& child : o.mChildren)
+            children.push_back(child.get());
         for (GameObject* child : children)
             if (child->mParent == &o) self(self, *child);
     };
@@ -235,8 +245,10 @@ void Engine::destroyNow(Component& pComponent) {
     }
 }
 
-#define VT_SERVICE_SETTER(Name, Type, Member, Default)                                                           \
-    void Engine::Name(std::unique_ptr<Type> pValue) { Member = pValue ? std::move(pValue) : Default; }
+#define VT_SERVICE_SETTER(Name, Type, Member, Default)                                                       \
+    void Engine::Name(std::unique_ptr<Type> pValue) {                                                        \
+        Member = pValue ? std::move(pValue) : Default;                                                       \
+    }
 VT_SERVICE_SETTER(setPrefs, Prefs, mPrefs, std::make_unique<MemoryPrefs>())
 VT_SERVICE_SETTER(setClock, DeviceClock, mClock, std::make_unique<SystemDeviceClock>())
 VT_SERVICE_SETTER(setResources, Resources, mResources, std::make_unique<FileResources>())

@@ -139,7 +139,6 @@ private:
     Platform* mPlatform = nullptr;
     Engine* mPrevious = nullptr;
     bool mQuitRequested = false;
-    bool mTearingDown = false;
 };
 
 } // namespace eng

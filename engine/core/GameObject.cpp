@@ -34,7 +34,8 @@ void GameObject::setActive(bool pActive) {
 
 Scene& GameObject::scene() const {
     const GameObject* o = this;
-    while (o->mParent) o = o->mParent;
+    while (o->mParent)
+        o = o->mParent;
     assert(o->mScene && "object outside any scene");
     return *o->mScene;
 }
@@ -50,10 +51,12 @@ void GameObject::refreshLive() {
     if (wanted == mLive) return; // children follow their parent, so they are in line too
     mLive = wanted;
     // Index loops and a child snapshot: hooks may add components or move children.
-    for (size_t i = 0; i < mComponents.size(); ++i) mComponents[i]->refreshLive();
+    for (size_t i = 0; i < mComponents.size(); ++i)
+        mComponents[i]->refreshLive();
     std::vector<GameObject*> children;
     children.reserve(mChildren.size());
-    for (const auto& c : mChildren) children.push_back(c.get());
+    for (const auto& c : mChildren)
+        children.push_back(c.get());
     for (GameObject* c : children)
         if (c->mParent == this) c->refreshLive();
 }
@@ -92,8 +95,10 @@ std::unique_ptr<GameObject> GameObject::detach() {
 
 void GameObject::markDestroyed() {
     mDestroyed = true;
-    for (auto& c : mComponents) c->mDestroyed = true;
-    for (auto& child : mChildren) child->markDestroyed();
+    for (auto& c : mComponents)
+        c->mDestroyed = true;
+    for (auto& child : mChildren)
+        child->markDestroyed();
 }
 
 std::unique_ptr<GameObject> GameObject::cloneTree(const GameObject& pSource, RefRemap& pMap,
@@ -145,7 +150,8 @@ std::unique_ptr<GameObject> cloneWithRefs(const GameObject& pTemplate,
     RefRemap map;
     std::vector<Component*> clones;
     auto root = pClone(pTemplate, map, clones);
-    for (Component* c : clones) detail::guarded("remapRefs", [&] { c->remapRefs(map); });
+    for (Component* c : clones)
+        detail::guarded("remapRefs", [&] { c->remapRefs(map); });
     return root;
 }
 } // namespace
@@ -155,7 +161,8 @@ GameObject* instantiate(const GameObject& pTemplate, Transform* pParent) {
 }
 
 GameObject* instantiate(const GameObject& pTemplate, Vec3 pPosition, Quat pRotation, Transform* pParent) {
-    return GameObject::place(cloneWithRefs(pTemplate, &GameObject::cloneTree), pParent, &pPosition, &pRotation);
+    return GameObject::place(cloneWithRefs(pTemplate, &GameObject::cloneTree), pParent, &pPosition,
+                             &pRotation);
 }
 
 void destroy(GameObject* pObject) {

@@ -52,8 +52,7 @@ public:
     [[nodiscard]] bool isDestroyQueued() const;
 
     // Adds a component; on an active object its awake and onEnable run before this returns.
-    template <class T, class... Args>
-    T& addComponent(Args&&... pArgs) {
+    template <class T, class... Args> T& addComponent(Args&&... pArgs) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from eng::Component");
         auto owned = std::make_unique<T>(std::forward<Args>(pArgs)...);
         T& ref = *owned;
@@ -62,22 +61,19 @@ public:
     }
 
     // First component of type T on this object (disabled ones included), or null.
-    template <class T>
-    [[nodiscard]] T* getComponent() const {
+    template <class T> [[nodiscard]] T* getComponent() const {
         for (const auto& c : mComponents)
             if (!c->mDestroyed)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    [[nodiscard]] std::vector<T*> getComponents() const {
+    template <class T> [[nodiscard]] std::vector<T*> getComponents() const {
         std::vector<T*> out;
         collect(out);
         return out;
     }
     // This object then its descendants in tree order; inactive objects only if asked.
-    template <class T>
-    [[nodiscard]] T* getComponentInChildren(bool pIncludeInactive = false) const {
+    template <class T> [[nodiscard]] T* getComponentInChildren(bool pIncludeInactive = false) const {
         if (!pIncludeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = getComponent<T>()) return t;
         for (const auto& child : mChildren)
@@ -91,8 +87,7 @@ public:
         return out;
     }
     // This object then its ancestors; inactive objects only if asked.
-    template <class T>
-    [[nodiscard]] T* getComponentInParent(bool pIncludeInactive = false) const {
+    template <class T> [[nodiscard]] T* getComponentInParent(bool pIncludeInactive = false) const {
         for (const GameObject* o = this; o; o = o->mParent)
             if (pIncludeInactive || o->activeInHierarchy())
                 if (T* t = o->getComponent<T>()) return t;
@@ -100,7 +95,9 @@ public:
     }
 
     [[nodiscard]] int componentCount() const { return static_cast<int>(mComponents.size()); }
-    [[nodiscard]] Component& componentAt(int pIndex) const { return *mComponents[static_cast<size_t>(pIndex)]; }
+    [[nodiscard]] Component& componentAt(int pIndex) const {
+        return *mComponents[static_cast<size_t>(pIndex)];
+    }
 
     // Calls onMessage(pName) on every live component of this object, in order.
     void sendMessage(std::string_view pName);
@@ -131,25 +128,24 @@ private:
     static GameObject* place(std::unique_ptr<GameObject> pClone, Transform* pParent, const Vec3* pPosition,
                              const Quat* pRotation);
 
-    template <class T>
-    void collect(std::vector<T*>& pOut) const {
+    template <class T> void collect(std::vector<T*>& pOut) const {
         for (const auto& c : mComponents)
             if (!c->mDestroyed)
                 if (auto* t = dynamic_cast<T*>(c.get())) pOut.push_back(t);
     }
-    template <class T>
-    void collectInChildren(std::vector<T*>& pOut, bool pIncludeInactive) const {
+    template <class T> void collectInChildren(std::vector<T*>& pOut, bool pIncludeInactive) const {
         if (!pIncludeInactive && !activeInHierarchy()) return;
         collect(pOut);
-        for (const auto& child : mChildren) child->collectInChildren(pOut, pIncludeInactive);
+        for (const auto& child : mChildren)
+            child->collectInChildren(pOut, pIncludeInactive);
     }
 
     Engine* mEngine;
     std::string mName;
     int mLayer = 0;
     bool mActiveSelf = true;
-    bool mLive = false;       // hooks have been told it is active
-    bool mDestroyed = false;  // being torn down
+    bool mLive = false;      // hooks have been told it is active
+    bool mDestroyed = false; // being torn down
     bool mDestroyQueued = false;
     Transform mTransform{*this};
     GameObject* mParent = nullptr;
@@ -164,7 +160,8 @@ private:
 // active; none run on the template.
 GameObject* instantiate(const GameObject& pTemplate, Transform* pParent = nullptr);
 // As above, then placed at a world pose.
-GameObject* instantiate(const GameObject& pTemplate, Vec3 pPosition, Quat pRotation, Transform* pParent = nullptr);
+GameObject* instantiate(const GameObject& pTemplate, Vec3 pPosition, Quat pRotation,
+                        Transform* pParent = nullptr);
 
 // Deferred to the end of the frame: onDisable, then onDestroy, then deletion.
 // Null and repeated calls are ignored.

@@ -22,13 +22,15 @@ void HeadlessRunner::step() {
 }
 
 void HeadlessRunner::runFrames(int pCount) {
-    for (int i = 0; i < pCount; ++i) step();
+    for (int i = 0; i < pCount; ++i)
+        step();
 }
 
 void HeadlessRunner::runFor(double pSeconds) {
     const int64_t target = std::llround(pSeconds * Time::NANOS_PER_SECOND);
     const int64_t start = frameEdge(mFrames);
-    while (frameEdge(mFrames) - start < target) step();
+    while (frameEdge(mFrames) - start < target)
+        step();
 }
 
 bool HeadlessRunner::runUntil(const std::function<bool()>& pDone, int pMaxFrames) {

@@ -16,10 +16,65 @@ namespace eng {
 enum class Key {
     Unknown,
     Escape, // the back key
-    Return, Space, Backspace, Tab, Delete, Left, Right, Up, Down, LeftShift, LeftCtrl,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Return,
+    Space,
+    Backspace,
+    Tab,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    LeftShift,
+    LeftCtrl,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -65,8 +120,7 @@ private:
         int clicks = 0;
         std::string text;
     };
-    template <class Array, class Enum>
-    static const State& at(const Array& pArray, Enum pCode) {
+    template <class Array, class Enum> static const State& at(const Array& pArray, Enum pCode) {
         return pArray[static_cast<size_t>(pCode)];
     }
     static void apply(State& pState, bool pDown, int pClicks);

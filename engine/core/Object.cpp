@@ -12,6 +12,8 @@ Object::Object() : mBlock(std::make_shared<detail::RefBlock>()), mInstanceId(gNe
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { mBlock->target = nullptr; }
+Object::~Object() {
+    mBlock->target = nullptr;
+}
 
 } // namespace eng

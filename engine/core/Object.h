@@ -41,16 +41,14 @@ private:
 };
 
 // Weak handle to an Object of type T (a GameObject or a Component class).
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* pTarget) : mBlock(pTarget ? static_cast<const Object*>(pTarget)->refBlock() : nullptr) {}
     Ref(T& pTarget) : Ref(&pTarget) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& pOther) : Ref(pOther.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& pOther) : Ref(pOther.get()) {}
 
     // The object, or null once it has been deleted.
     [[nodiscard]] T* get() const {
@@ -63,8 +61,7 @@ public:
     void reset() { mBlock.reset(); }
 
     // Same object (two null Refs are equal, as are a Ref of a deleted object and null).
-    template <class U>
-    bool operator==(const Ref<U>& pOther) const {
+    template <class U> bool operator==(const Ref<U>& pOther) const {
         return static_cast<const Object*>(get()) == static_cast<const Object*>(pOther.get());
     }
     bool operator==(const T* pOther) const { return get() == pOther; }
@@ -84,17 +81,15 @@ public:
     }
     // Points pRef at the clone of its target when the target was cloned too;
     // a Ref to anything outside the tree keeps pointing there.
-    template <class T>
-    void apply(Ref<T>& pRef) const {
+    template <class T> void apply(Ref<T>& pRef) const {
         if (Object* clone = find(pRef.get())) pRef = Ref<T>(static_cast<T*>(clone));
     }
-    template <class T>
-    void apply(T*& pPtr) const {
+    template <class T> void apply(T*& pPtr) const {
         if (Object* clone = find(pPtr)) pPtr = static_cast<T*>(clone);
     }
-    template <class Container>
-    void applyAll(Container& pRefs) const {
-        for (auto& r : pRefs) apply(r);
+    template <class Container> void applyAll(Container& pRefs) const {
+        for (auto& r : pRefs)
+            apply(r);
     }
 
 private:

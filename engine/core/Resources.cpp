@@ -20,7 +20,9 @@ bool isSafeAssetName(std::string_view pName) {
     return true;
 }
 
-std::string FileResources::defaultRoot() { return VT_SOURCE_DIR "/assets"; }
+std::string FileResources::defaultRoot() {
+    return VT_SOURCE_DIR "/assets";
+}
 
 FileResources::FileResources(std::string pRoot) : mRoot(std::move(pRoot)) {}
 

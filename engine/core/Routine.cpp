@@ -57,9 +57,15 @@ detail::WaitAwaiter timed(RoutineWait::Kind pKind, double pSeconds) {
 }
 } // namespace
 
-detail::WaitAwaiter nextFrame() { return {RoutineWait{}}; }
-detail::WaitAwaiter seconds(double pSeconds) { return timed(RoutineWait::Kind::Scaled, pSeconds); }
-detail::WaitAwaiter secondsRealtime(double pSeconds) { return timed(RoutineWait::Kind::Unscaled, pSeconds); }
+detail::WaitAwaiter nextFrame() {
+    return {RoutineWait{}};
+}
+detail::WaitAwaiter seconds(double pSeconds) {
+    return timed(RoutineWait::Kind::Scaled, pSeconds);
+}
+detail::WaitAwaiter secondsRealtime(double pSeconds) {
+    return timed(RoutineWait::Kind::Unscaled, pSeconds);
+}
 
 detail::WaitAwaiter until(std::function<bool()> pPredicate) {
     RoutineWait w;
@@ -80,8 +86,12 @@ RoutineScheduler::~RoutineScheduler() {
         if (e.handle) e.handle.destroy();
 }
 
-int64_t RoutineScheduler::scaledNow() const { return mTime->scaledNanos(); }
-int64_t RoutineScheduler::unscaledNow() const { return mTime->unscaledNanos(); }
+int64_t RoutineScheduler::scaledNow() const {
+    return mTime->scaledNanos();
+}
+int64_t RoutineScheduler::unscaledNow() const {
+    return mTime->unscaledNanos();
+}
 
 RoutineHandle RoutineScheduler::start(Component& pOwner, Routine pRoutine) {
     if (!pRoutine.mHandle) return {};
@@ -127,7 +137,8 @@ void RoutineScheduler::stopAll(const Component& pOwner) {
     std::vector<uint64_t> ids;
     for (const auto& [id, e] : mEntries)
         if (e.owner == &pOwner) ids.push_back(id);
-    for (uint64_t id : ids) stop({id});
+    for (uint64_t id : ids)
+        stop({id});
 }
 
 bool RoutineScheduler::isRunning(RoutineHandle pHandle) const {
@@ -139,11 +150,16 @@ bool RoutineScheduler::ready(const Entry& pEntry) const {
     if (pEntry.running || pEntry.stopped || pEntry.suspendFrame >= mTime->frameCount()) return false;
     const RoutineWait& w = pEntry.handle.promise().wait;
     switch (w.kind) {
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::Scaled: return mTime->scaledNanos() >= w.dueNanos;
-    case RoutineWait::Kind::Unscaled: return mTime->unscaledNanos() >= w.dueNanos;
-    case RoutineWait::Kind::Predicate: return !w.predicate || w.predicate();
-    case RoutineWait::Kind::Operation: return !w.operation || w.operation->isDone();
+    case RoutineWait::Kind::NextFrame:
+        return true;
+    case RoutineWait::Kind::Scaled:
+        return mTime->scaledNanos() >= w.dueNanos;
+    case RoutineWait::Kind::Unscaled:
+        return mTime->unscaledNanos() >= w.dueNanos;
+    case RoutineWait::Kind::Predicate:
+        return !w.predicate || w.predicate();
+    case RoutineWait::Kind::Operation:
+        return !w.operation || w.operation->isDone();
     }
     return true;
 }
@@ -151,7 +167,8 @@ bool RoutineScheduler::ready(const Entry& pEntry) const {
 void RoutineScheduler::tick() {
     std::vector<uint64_t> ids;
     ids.reserve(mEntries.size());
-    for (const auto& [id, e] : mEntries) ids.push_back(id);
+    for (const auto& [id, e] : mEntries)
+        ids.push_back(id);
     for (uint64_t id : ids) {
         auto it = mEntries.find(id);
         if (it == mEntries.end()) continue;

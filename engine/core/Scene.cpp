@@ -44,7 +44,8 @@ void Scene::adopt(std::unique_ptr<GameObject> pObject) {
 void Scene::setLoaded(bool pLoaded) {
     mLoaded = pLoaded;
     std::vector<GameObject*> roots;
-    for (const auto& r : mRoots) roots.push_back(r.get());
+    for (const auto& r : mRoots)
+        roots.push_back(r.get());
     for (GameObject* r : roots)
         if (r->mScene == this) r->refreshLive();
 }
@@ -53,7 +54,8 @@ void Scene::destroyAll() {
     // Hooks may create objects here while it empties; a bound keeps a bad hook from looping forever.
     for (int pass = 0; pass < 100 && !mRoots.empty(); ++pass) {
         std::vector<Ref<GameObject>> roots;
-        for (const auto& r : mRoots) roots.emplace_back(r.get());
+        for (const auto& r : mRoots)
+            roots.emplace_back(r.get());
         for (auto& r : roots)
             if (GameObject* g = r.get(); g && g->mScene == this) mEngine->destroyNow(*g);
     }
@@ -191,16 +193,17 @@ bool SceneManager::runOperation(AsyncOperation& pOp) {
     if (!pOp.mAdditive) {
         mActive = nullptr;
         std::vector<Scene*> old;
-        for (const auto& s : mScenes) old.push_back(s.get());
-        for (Scene* s : old) unloadScene(*s);
+        for (const auto& s : mScenes)
+            old.push_back(s.get());
+        for (Scene* s : old)
+            unloadScene(*s);
     }
     auto it = mBuilders.find(pOp.mSceneName);
     mScenes.emplace_back(new Scene(*mEngine, pOp.mSceneName));
     Scene* scene = mScenes.back().get();
     Scene* outer = mBuilding;
     mBuilding = scene;
-    if (it != mBuilders.end())
-        detail::guarded("scene builder", [&] { it->second(*scene); });
+    if (it != mBuilders.end()) detail::guarded("scene builder", [&] { it->second(*scene); });
     mBuilding = outer;
     if (!pOp.mAdditive || !mActive) mActive = scene;
     // Awake and onEnable of the whole scene run here, once every object exists.

@@ -119,21 +119,21 @@ public:
 
     // Over loaded scenes in order then the persistent scene, active objects only,
     // in tree order; disabled components included.
-    template <class T>
-    [[nodiscard]] T* findObjectOfType() const {
+    template <class T> [[nodiscard]] T* findObjectOfType() const {
         T* found = nullptr;
         forEachOpenScene([&](Scene& s) {
-            for (int i = 0; i < s.rootCount() && !found; ++i) found = s.root(i).getComponentInChildren<T>(false);
+            for (int i = 0; i < s.rootCount() && !found; ++i)
+                found = s.root(i).getComponentInChildren<T>(false);
             return found == nullptr;
         });
         return found;
     }
-    template <class T>
-    [[nodiscard]] std::vector<T*> findObjectsOfType() const {
+    template <class T> [[nodiscard]] std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
         forEachOpenScene([&](Scene& s) {
             for (int i = 0; i < s.rootCount(); ++i)
-                for (T* t : s.root(i).getComponentsInChildren<T>(false)) out.push_back(t);
+                for (T* t : s.root(i).getComponentsInChildren<T>(false))
+                    out.push_back(t);
             return true;
         });
         return out;

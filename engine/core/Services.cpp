@@ -4,7 +4,9 @@
 
 namespace eng {
 
-void LoggingUrlOpener::open(const std::string& pUrl) { logInfo("open url: " + pUrl); }
+void LoggingUrlOpener::open(const std::string& pUrl) {
+    logInfo("open url: " + pUrl);
+}
 
 namespace {
 class FailedRequest final : public HttpRequest {
@@ -26,6 +28,8 @@ std::shared_ptr<HttpRequest> OfflineHttp::get(const std::string&, const HttpOpti
     return std::make_shared<FailedRequest>();
 }
 
-int NullNativeBridge::versionCode() { return VT_VERSION_CODE; }
+int NullNativeBridge::versionCode() {
+    return VT_VERSION_CODE;
+}
 
 } // namespace eng

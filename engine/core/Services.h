@@ -56,7 +56,8 @@ private:
 // Every request is done at once with a network error.
 class OfflineHttp final : public Http {
 public:
-    [[nodiscard]] std::shared_ptr<HttpRequest> get(const std::string& pUrl, const HttpOptions& pOptions = {}) override;
+    [[nodiscard]] std::shared_ptr<HttpRequest> get(const std::string& pUrl,
+                                                   const HttpOptions& pOptions = {}) override;
     void poll() override {}
 };
 

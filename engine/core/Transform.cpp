@@ -10,11 +10,17 @@
 namespace eng {
 
 namespace {
-float safeDiv(float pA, float pB) { return pB != 0 ? pA / pB : 0; }
-Vec3 divide(Vec3 pA, Vec3 pB) { return {safeDiv(pA.x, pB.x), safeDiv(pA.y, pB.y), safeDiv(pA.z, pB.z)}; }
+float safeDiv(float pA, float pB) {
+    return pB != 0 ? pA / pB : 0;
+}
+Vec3 divide(Vec3 pA, Vec3 pB) {
+    return {safeDiv(pA.x, pB.x), safeDiv(pA.y, pB.y), safeDiv(pA.z, pB.z)};
+}
 } // namespace
 
-Transform* Transform::parent() const { return mOwner->mParent ? &mOwner->mParent->mTransform : nullptr; }
+Transform* Transform::parent() const {
+    return mOwner->mParent ? &mOwner->mParent->mTransform : nullptr;
+}
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
@@ -46,7 +52,9 @@ void Transform::setPositionAndRotation(Vec3 pWorld, Quat pRotation) {
     setRotation(pRotation);
 }
 
-Vec3 Transform::transformPoint(Vec3 pLocal) const { return position() + rotation() * lossyScale().scaled(pLocal); }
+Vec3 Transform::transformPoint(Vec3 pLocal) const {
+    return position() + rotation() * lossyScale().scaled(pLocal);
+}
 
 Vec3 Transform::inverseTransformPoint(Vec3 pWorld) const {
     return divide(rotation().inverse() * (pWorld - position()), lossyScale());
@@ -54,7 +62,8 @@ Vec3 Transform::inverseTransformPoint(Vec3 pWorld) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (Transform* p = t->parent()) t = p;
+    while (Transform* p = t->parent())
+        t = p;
     return *t;
 }
 
@@ -90,7 +99,9 @@ void Transform::setParent(Transform* pParent, bool pWorldPositionStays) {
     mOwner->refreshLive();
 }
 
-int Transform::childCount() const { return static_cast<int>(mOwner->mChildren.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(mOwner->mChildren.size());
+}
 
 Transform& Transform::child(int pIndex) const {
     assert(pIndex >= 0 && pIndex < childCount());
@@ -114,7 +125,9 @@ void Transform::setSiblingIndex(int pIndex) {
         std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(static_cast<int>(mOwner->ownerList().size()) - 1); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(static_cast<int>(mOwner->ownerList().size()) - 1);
+}
 
 Transform* Transform::find(std::string_view pPath) const {
     const Transform* t = this;

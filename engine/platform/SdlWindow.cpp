@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 
-#include <SDL2/SDL.h>
 #include <GL/gl.h>
+#include <SDL2/SDL.h>
 
 #include <cstdlib>
 
@@ -13,38 +13,59 @@ namespace eng {
 namespace {
 
 Key mapKey(SDL_Keycode pCode) {
-    if (pCode >= SDLK_a && pCode <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (pCode - SDLK_a));
+    if (pCode >= SDLK_a && pCode <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (pCode - SDLK_a));
     if (pCode >= SDLK_0 && pCode <= SDLK_9)
         return static_cast<Key>(static_cast<int>(Key::Num0) + (pCode - SDLK_0));
     if (pCode >= SDLK_F1 && pCode <= SDLK_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (pCode - SDLK_F1));
     switch (pCode) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_AC_BACK:
+        return Key::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT:
+        return Key::LeftShift;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return Key::LeftCtrl;
-    default: return Key::Unknown;
+    case SDLK_RCTRL:
+        return Key::LeftCtrl;
+    default:
+        return Key::Unknown;
     }
 }
 
 bool mapButton(Uint8 pButton, MouseButton& pOut) {
     switch (pButton) {
-    case SDL_BUTTON_LEFT: pOut = MouseButton::Left; return true;
-    case SDL_BUTTON_RIGHT: pOut = MouseButton::Right; return true;
-    case SDL_BUTTON_MIDDLE: pOut = MouseButton::Middle; return true;
-    default: return false;
+    case SDL_BUTTON_LEFT:
+        pOut = MouseButton::Left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        pOut = MouseButton::Right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        pOut = MouseButton::Middle;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -55,7 +76,9 @@ bool envSet(const char* pName) {
 
 } // namespace
 
-bool SdlWindow::displayConfigured() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
+bool SdlWindow::displayConfigured() {
+    return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& pOptions, std::string& pError) {
     if (!displayConfigured()) {
@@ -109,11 +132,17 @@ void SdlWindow::pollEvents(Engine& pEngine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: pEngine.requestQuit(); break;
+        case SDL_QUIT:
+            pEngine.requestQuit();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: pEngine.sendApplicationFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: pEngine.sendApplicationFocus(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                pEngine.sendApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                pEngine.sendApplicationFocus(false);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 if (!mMinimised) pEngine.sendApplicationPause(true);
                 mMinimised = true;
@@ -127,10 +156,13 @@ void SdlWindow::pollEvents(Engine& pEngine) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 SDL_GL_GetDrawableSize(mWindow, &mWidth, &mHeight);
                 break;
-            default: break;
+            default:
+                break;
             }
             break;
-        case SDL_MOUSEMOTION: input.pushPointer(toPixels(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEMOTION:
+            input.pushPointer(toPixels(e.motion.x, e.motion.y));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             MouseButton b{};
@@ -143,8 +175,11 @@ void SdlWindow::pollEvents(Engine& pEngine) {
         case SDL_KEYUP:
             if (e.key.repeat == 0) input.pushKey(mapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
-        case SDL_TEXTINPUT: input.pushText(e.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            input.pushText(e.text.text);
+            break;
+        default:
+            break;
         }
     }
     input.setScreenSize({static_cast<float>(mWidth), static_cast<float>(mHeight)});
@@ -156,6 +191,8 @@ void SdlWindow::beginRender() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void SdlWindow::endRender() { SDL_GL_SwapWindow(mWindow); }
+void SdlWindow::endRender() {
+    SDL_GL_SwapWindow(mWindow);
+}
 
 } // namespace eng

@@ -24,14 +24,16 @@ Result runVantrel(const std::string& pArgs, const std::string& pEnv = "") {
     FILE* pipe = ::popen(cmd.c_str(), "r");
     if (!pipe) return r;
     char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
+    while (size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        r.output.append(buf, n);
     const int status = ::pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
 
 std::filesystem::path freshDir(const std::string& pName) {
-    auto dir = std::filesystem::temp_directory_path() / ("vt_app_" + pName + "_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("vt_app_" + pName + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     return dir;
 }
@@ -55,8 +57,13 @@ TEST(AppTest, WithoutADisplayItSaysHowToRun) {
 }
 
 TEST(AppTest, BadArgumentsPrintUsageAndExitTwo) {
-    const char* cases[] = {"--bogus", "--headless", "--frames 10", "--headless --frames -1",
-                           "--headless --frames ten", "--data-dir", "--headless --frames 1 extra"};
+    const char* cases[] = {"--bogus",
+                           "--headless",
+                           "--frames 10",
+                           "--headless --frames -1",
+                           "--headless --frames ten",
+                           "--data-dir",
+                           "--headless --frames 1 extra"};
     for (const char* args : cases) {
         SCOPED_TRACE(args);
         const Result r = runVantrel(args);

@@ -29,7 +29,9 @@ public:
 
     void runFrames(int pCount) { mRunner.runFrames(pCount); }
     void runFor(double pSeconds) { mRunner.runFor(pSeconds); }
-    bool runUntil(const std::function<bool()>& pDone, int pMaxFrames) { return mRunner.runUntil(pDone, pMaxFrames); }
+    bool runUntil(const std::function<bool()>& pDone, int pMaxFrames) {
+        return mRunner.runUntil(pDone, pMaxFrames);
+    }
 
     // A new object in the active scene (or under pParent).
     eng::GameObject& create(std::string pName, eng::GameObject* pParent = nullptr);

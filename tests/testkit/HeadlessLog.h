@@ -24,7 +24,8 @@ public:
     [[nodiscard]] const std::vector<std::pair<eng::LogLevel, std::string>>& lines() const { return mLines; }
     [[nodiscard]] int count(eng::LogLevel pLevel) const {
         int n = 0;
-        for (const auto& l : mLines) n += l.first == pLevel;
+        for (const auto& l : mLines)
+            n += l.first == pLevel;
         return n;
     }
 

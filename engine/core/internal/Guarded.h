@@ -9,8 +9,7 @@
 
 namespace eng::detail {
 
-template <class Fn>
-void guarded(const char* pWhere, Fn&& pFn) {
+template <class Fn> void guarded(const char* pWhere, Fn&& pFn) {
     try {
         pFn();
     } catch (const std::exception& e) {

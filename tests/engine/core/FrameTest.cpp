@@ -32,12 +32,16 @@ TEST(FrameTest, PhasesRunInOrder) {
     auto& rec = h.create("rec").addComponent<Recorder>();
     rec.out = &out;
     std::vector<eng::Disposable> hooks;
-    for (auto [stage, name] : {std::pair{eng::FrameStage::Render, "Render"}, {eng::FrameStage::Crowd, "Crowd"},
-                               {eng::FrameStage::Animate, "Animate"}, {eng::FrameStage::Tweens, "Tweens"},
-                               {eng::FrameStage::PreUpdate, "PreUpdate"}, {eng::FrameStage::FixedCrowd, "FixedCrowd"},
+    for (auto [stage, name] : {std::pair{eng::FrameStage::Render, "Render"},
+                               {eng::FrameStage::Crowd, "Crowd"},
+                               {eng::FrameStage::Animate, "Animate"},
+                               {eng::FrameStage::Tweens, "Tweens"},
+                               {eng::FrameStage::PreUpdate, "PreUpdate"},
+                               {eng::FrameStage::FixedCrowd, "FixedCrowd"},
                                {eng::FrameStage::PhysicsContacts, "PhysicsContacts"},
                                {eng::FrameStage::PhysicsStep, "PhysicsStep"}})
-        hooks.push_back(e.addFrameHook(stage, [&out, name = std::string(name)](float) { out.push_back(name); }));
+        hooks.push_back(
+            e.addFrameHook(stage, [&out, name = std::string(name)](float) { out.push_back(name); }));
     struct Routed : eng::Component {
         std::vector<std::string>* out = nullptr;
         eng::Routine run() {

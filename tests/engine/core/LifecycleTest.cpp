@@ -28,8 +28,8 @@ TEST_F(Lifecycle, ActivationCascadesParentFirstAndStartWaitsForTheFrame) {
     EXPECT_FALSE(child.activeInHierarchy());
 
     parent.setActive(true);
-    EXPECT_THAT(take(), ElementsAre("P1.awake", "P1.onEnable", "P2.awake", "P2.onEnable", "C.awake",
-                                    "C.onEnable"));
+    EXPECT_THAT(take(),
+                ElementsAre("P1.awake", "P1.onEnable", "P2.awake", "P2.onEnable", "C.awake", "C.onEnable"));
     h.runFrames(1);
     EXPECT_THAT(take(), ElementsAre("P1.start", "P2.start", "C.start"));
 
@@ -37,7 +37,8 @@ TEST_F(Lifecycle, ActivationCascadesParentFirstAndStartWaitsForTheFrame) {
     EXPECT_THAT(take(), ElementsAre("P1.onDisable", "P2.onDisable", "C.onDisable"));
     parent.setActive(true);
     h.runFrames(1);
-    EXPECT_THAT(take(), ElementsAre("P1.onEnable", "P2.onEnable", "C.onEnable")) << "awake and start run once";
+    EXPECT_THAT(take(), ElementsAre("P1.onEnable", "P2.onEnable", "C.onEnable"))
+        << "awake and start run once";
 }
 
 TEST_F(Lifecycle, AddingToAnActiveObjectAwakesAtOnce) {
@@ -107,8 +108,8 @@ TEST_F(Lifecycle, ObjectMadeInAFixedStepStartsBeforeTheNextFixedStep) {
         if (++steps == 1) h.create("late").addComponent<Probe>(*journal, "L", true);
     };
     h.engine().frame(0.05); // two fixed steps in one frame
-    EXPECT_THAT(take(), ElementsAre("L.awake", "L.onEnable", "L.start", "L.fixedUpdate", "L.update",
-                                    "L.lateUpdate"));
+    EXPECT_THAT(take(),
+                ElementsAre("L.awake", "L.onEnable", "L.start", "L.fixedUpdate", "L.update", "L.lateUpdate"));
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {

@@ -29,7 +29,8 @@ struct Scenes : ::testing::Test {
     ~Scenes() override { eng::setLogSink({}); }
     std::vector<std::string> loadedNames() {
         std::vector<std::string> out;
-        for (int i = 0; i < scenes.loadedSceneCount(); ++i) out.push_back(scenes.loadedScene(i).name());
+        for (int i = 0; i < scenes.loadedSceneCount(); ++i)
+            out.push_back(scenes.loadedScene(i).name());
         return out;
     }
 };
@@ -88,7 +89,8 @@ TEST_F(Scenes, SingleLoadUnloadsOthersButKeepsPersistentObjects) {
     scenes.loadSceneAsync("B");
     h.runFrames(1);
     EXPECT_FALSE(keeperRef);
-    EXPECT_THAT(log, ElementsAre("K.onDisable", "K.onDestroy", "B.built", "B.awake", "B.onEnable", "B.start"));
+    EXPECT_THAT(log,
+                ElementsAre("K.onDisable", "K.onDestroy", "B.built", "B.awake", "B.onEnable", "B.start"));
     EXPECT_THAT(loadedNames(), ElementsAre("B"));
     EXPECT_NE(scenes.findObject("rootA/child/survivor"), nullptr);
     EXPECT_EQ(&scenes.findObject("rootA")->scene(), &scenes.persistentScene());

@@ -13,9 +13,12 @@ TEST(ResourcesTest, AssetNamesThatLeaveTheRootAreRefused) {
         const char* name;
         bool safe;
     } cases[] = {
-        {"units.json", true}, {"anim/soldier.json", true}, {"", false},          {"/etc/passwd", false},
-        {"../secret", false}, {"a/../../b", false},        {"a//b", false},      {"a/./b", false},
-        {"a\\b", false},      {"a/", false},               {"..", false},
+        {"units.json", true}, {"anim/soldier.json", true},
+        {"", false},          {"/etc/passwd", false},
+        {"../secret", false}, {"a/../../b", false},
+        {"a//b", false},      {"a/./b", false},
+        {"a\\b", false},      {"a/", false},
+        {"..", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
