@@ -1,0 +1,144 @@
+// The engine context: owns time, input, scenes, the template store, routines,
+// delayed actions, frame hooks and the services, and runs one frame at a time.
+// Engine::current() is the most recently constructed Engine still alive; tests
+// build their own and swap services through the setters. Lower layers
+// (physics, navigation, animation, tweens, rendering) plug into the frame only
+// through addFrameHook. Single-threaded: call everything from the main thread.
+#pragma once
+
+#include "engine/core/Delays.h"
+#include "engine/core/DeviceClock.h"
+#include "engine/core/Disposable.h"
+#include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/core/Time.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Platform;
+
+// Where a frame hook runs; the argument it gets is in brackets.
+enum class FrameStage {
+    PhysicsStep,     // each fixed step, after every fixedUpdate [fixedDeltaTime]
+    PhysicsContacts, // right after PhysicsStep [fixedDeltaTime]
+    FixedCrowd,      // after PhysicsContacts [fixedDeltaTime]
+    PreUpdate,       // before the components' update [deltaTime]
+    Tweens,          // after routines and delayed actions [deltaTime]
+    Animate,         // after Tweens [deltaTime]
+    Crowd,           // after Animate [deltaTime]
+    Render,          // between Platform::beginRender and endRender [unscaledDeltaTime]
+    Count
+};
+
+class Engine {
+public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    // Destroys every object (onDisable/onDestroy run), then the services.
+    ~Engine();
+
+    // Asserts that an Engine exists.
+    [[nodiscard]] static Engine& current();
+    [[nodiscard]] static bool hasCurrent();
+
+    // Runs one frame of pSeconds of unscaled time (see Engine.cpp for the phases).
+    void frame(double pSeconds);
+    void frameNanos(int64_t pNanos);
+
+    [[nodiscard]] Time& time() { return mTime; }
+    [[nodiscard]] Input& input() { return mInput; }
+    [[nodiscard]] SceneManager& scenes() { return *mScenes; }
+    // Inactive store of templates for instantiate(); never loaded, never unloaded.
+    [[nodiscard]] Scene& templates() { return *mTemplates; }
+    [[nodiscard]] RoutineScheduler& routines() { return mRoutines; }
+    [[nodiscard]] DelayQueue& delays() { return mDelays; }
+
+    // pHook runs in every pass of pStage, in the order hooks were added;
+    // dispose the handle to remove it (safe from inside the hook).
+    Disposable addFrameHook(FrameStage pStage, std::function<void(float)> pHook);
+
+    // Services. Each getter returns the installed one; setters take ownership
+    // (null restores the default).
+    [[nodiscard]] Prefs& prefs() { return *mPrefs; }
+    void setPrefs(std::unique_ptr<Prefs> pPrefs);
+    [[nodiscard]] DeviceClock& clock() { return *mClock; }
+    void setClock(std::unique_ptr<DeviceClock> pClock);
+    [[nodiscard]] Resources& resources() { return *mResources; }
+    void setResources(std::unique_ptr<Resources> pResources);
+    [[nodiscard]] Http& http() { return *mHttp; }
+    void setHttp(std::unique_ptr<Http> pHttp);
+    [[nodiscard]] NativeBridge& nativeBridge() { return *mNativeBridge; }
+    void setNativeBridge(std::unique_ptr<NativeBridge> pBridge);
+    [[nodiscard]] UrlOpener& urlOpener() { return *mUrlOpener; }
+    void setUrlOpener(std::unique_ptr<UrlOpener> pOpener);
+    [[nodiscard]] App& app() { return *mApp; }
+    void setApp(std::unique_ptr<App> pApp);
+
+    // Borrowed; null for headless runs.
+    void setPlatform(Platform* pPlatform) { mPlatform = pPlatform; }
+    [[nodiscard]] Platform* platform() const { return mPlatform; }
+
+    void requestQuit() { mQuitRequested = true; }
+    [[nodiscard]] bool quitRequested() const { return mQuitRequested; }
+    // Delivered at once to every live component (the platform calls these in phase 1).
+    void sendApplicationPause(bool pPaused);
+    void sendApplicationFocus(bool pFocused);
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class SceneManager;
+    friend class Scene;
+    friend void destroy(GameObject*);
+    friend void destroy(Component*);
+
+    struct Hook {
+        std::function<void(float)> fn;
+        Disposable handle;
+    };
+    using HookList = std::vector<std::shared_ptr<Hook>>;
+
+    void queueStart(Component& pComponent);
+    void queueDestroy(Object& pTarget, bool pIsObject);
+    void runPendingStarts();
+    void runFixedSteps();
+    void runHooks(FrameStage pStage, float pDt);
+    // Every live component, in scene then tree order, taken before a dispatch.
+    std::vector<Component*> liveComponents() const;
+    void dispatch(void (Component::*pHook)(), const char* pWhere);
+    void processDestroys();
+    void destroyNow(GameObject& pObject);
+    void destroyNow(Component& pComponent);
+
+    Time mTime;
+    Input mInput;
+    RoutineScheduler mRoutines{mTime};
+    DelayQueue mDelays{mTime};
+    std::unique_ptr<Prefs> mPrefs;
+    std::unique_ptr<DeviceClock> mClock;
+    std::unique_ptr<Resources> mResources;
+    std::unique_ptr<Http> mHttp;
+    std::unique_ptr<NativeBridge> mNativeBridge;
+    std::unique_ptr<UrlOpener> mUrlOpener;
+    std::unique_ptr<App> mApp;
+    std::unique_ptr<SceneManager> mScenes;
+    std::unique_ptr<Scene> mTemplates;
+    std::array<HookList, static_cast<size_t>(FrameStage::Count)> mHooks;
+    std::vector<Ref<Component>> mPendingStarts;
+    std::vector<std::pair<Ref<Object>, bool>> mPendingDestroys;
+    Platform* mPlatform = nullptr;
+    Engine* mPrevious = nullptr;
+    bool mQuitRequested = false;
+};
+
+} // namespace eng

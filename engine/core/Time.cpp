@@ -1,0 +1,32 @@
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+void Time::setMaximumDeltaTime(float pSeconds) {
+    mMaxDeltaNanos = std::max<int64_t>(1, std::llround(static_cast<double>(pSeconds) * NANOS_PER_SECOND));
+}
+
+int64_t Time::beginFrame(int64_t pUnscaledNanos) {
+    const int64_t raw = std::max<int64_t>(0, pUnscaledNanos);
+    const int64_t capped = std::min(raw, mMaxDeltaNanos);
+    const int64_t scaled = std::llround(static_cast<double>(capped) * static_cast<double>(mTimeScale));
+    ++mFrameCount;
+    mUnscaledNanos += raw;
+    mScaledNanos += scaled;
+    mAccumulatorNanos += scaled;
+    mUnscaledDeltaTime = static_cast<float>(static_cast<double>(raw) * 1e-9);
+    mDeltaTime = static_cast<float>(static_cast<double>(scaled) * 1e-9);
+    return scaled;
+}
+
+bool Time::takeFixedStep() {
+    if (mAccumulatorNanos < FIXED_STEP_NANOS) return false;
+    mAccumulatorNanos -= FIXED_STEP_NANOS;
+    ++mFixedSteps;
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,198 @@
+#include "engine/platform/SdlWindow.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+
+Key mapKey(SDL_Keycode pCode) {
+    if (pCode >= SDLK_a && pCode <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (pCode - SDLK_a));
+    if (pCode >= SDLK_0 && pCode <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (pCode - SDLK_0));
+    if (pCode >= SDLK_F1 && pCode <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (pCode - SDLK_F1));
+    switch (pCode) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return Key::LeftShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return Key::LeftCtrl;
+    default:
+        return Key::Unknown;
+    }
+}
+
+bool mapButton(Uint8 pButton, MouseButton& pOut) {
+    switch (pButton) {
+    case SDL_BUTTON_LEFT:
+        pOut = MouseButton::Left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        pOut = MouseButton::Right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        pOut = MouseButton::Middle;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool envSet(const char* pName) {
+    const char* v = std::getenv(pName);
+    return v && *v;
+}
+
+} // namespace
+
+bool SdlWindow::displayConfigured() {
+    return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& pOptions, std::string& pError) {
+    if (!displayConfigured()) {
+        pError = "no display found (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return nullptr;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        pError = std::string("no display found (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->mWindow = SDL_CreateWindow(pOptions.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  pOptions.width, pOptions.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->mWindow) {
+        pError = std::string("cannot create the window: ") + SDL_GetError();
+        return nullptr; // the destructor shuts SDL down
+    }
+    w->mContext = SDL_GL_CreateContext(w->mWindow);
+    if (!w->mContext) {
+        pError = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(pOptions.vsync ? 1 : 0);
+    SDL_GL_GetDrawableSize(w->mWindow, &w->mWidth, &w->mHeight);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
+    if (mWindow) SDL_DestroyWindow(mWindow);
+    SDL_Quit();
+}
+
+void SdlWindow::pollEvents(Engine& pEngine) {
+    Input& input = pEngine.input();
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(mWindow, &winW, &winH);
+    // Window coordinates to drawable pixels, origin bottom left.
+    const float sx = winW > 0 ? static_cast<float>(mWidth) / static_cast<float>(winW) : 1.0f;
+    const float sy = winH > 0 ? static_cast<float>(mHeight) / static_cast<float>(winH) : 1.0f;
+    auto toPixels = [&](int pX, int pY) {
+        return Vec2{static_cast<float>(pX) * sx, static_cast<float>(mHeight) - static_cast<float>(pY) * sy};
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            pEngine.requestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                pEngine.sendApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                pEngine.sendApplicationFocus(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (!mMinimised) pEngine.sendApplicationPause(true);
+                mMinimised = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                if (mMinimised) pEngine.sendApplicationPause(false);
+                mMinimised = false;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                SDL_GL_GetDrawableSize(mWindow, &mWidth, &mHeight);
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            input.pushPointer(toPixels(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            MouseButton b{};
+            if (!mapButton(e.button.button, b)) break;
+            input.pushPointer(toPixels(e.button.x, e.button.y));
+            input.pushButton(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.clicks);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat == 0) input.pushKey(mapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT:
+            input.pushText(e.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+    input.setScreenSize({static_cast<float>(mWidth), static_cast<float>(mHeight)});
+}
+
+void SdlWindow::beginRender() {
+    glViewport(0, 0, mWidth, mHeight);
+    glClearColor(0.30f, 0.55f, 0.80f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SdlWindow::endRender() {
+    SDL_GL_SwapWindow(mWindow);
+}
+
+} // namespace eng

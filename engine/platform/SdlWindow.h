@@ -1,0 +1,52 @@
+// The desktop window: SDL2 with an OpenGL 3.3 core context. Maps SDL events
+// onto the engine each frame (quit, focus -> onApplicationFocus, minimise and
+// restore -> onApplicationPause, mouse, keys, text) and clears the screen
+// before the Render hooks, swapping after them. Only this folder and
+// engine/render include SDL or GL; the rest of the game sees eng::Platform.
+#pragma once
+
+#include "engine/core/Platform.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace eng {
+
+struct WindowOptions {
+    std::string title = "Vantrel";
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+};
+
+class SdlWindow final : public Platform {
+public:
+    // DISPLAY or WAYLAND_DISPLAY is set.
+    [[nodiscard]] static bool displayConfigured();
+    // Null, with pError saying why, when there is no display or no GL 3.3 context.
+    [[nodiscard]] static std::unique_ptr<SdlWindow> open(const WindowOptions& pOptions, std::string& pError);
+
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow() override;
+
+    void pollEvents(Engine& pEngine) override;
+    void beginRender() override;
+    void endRender() override;
+
+    [[nodiscard]] int width() const { return mWidth; }
+    [[nodiscard]] int height() const { return mHeight; }
+
+private:
+    SdlWindow() = default;
+
+    SDL_Window* mWindow = nullptr;
+    void* mContext = nullptr;
+    int mWidth = 0;
+    int mHeight = 0;
+    bool mMinimised = false;
+};
+
+} // namespace eng

@@ -1,0 +1,158 @@
+#include "tests/testkit/HeadlessEngine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+struct Recorder : eng::Component {
+    std::vector<std::string>* out = nullptr;
+    int fixedThisFrame = 0;
+    std::vector<int> fixedPerFrame;
+    void start() override { out->push_back("start"); }
+    void fixedUpdate() override {
+        out->push_back("fixedUpdate");
+        ++fixedThisFrame;
+        EXPECT_FLOAT_EQ(engineTime().deltaTime(), 0.02f);
+    }
+    void update() override {
+        out->push_back("update");
+        fixedPerFrame.push_back(std::exchange(fixedThisFrame, 0));
+    }
+    void lateUpdate() override { out->push_back("lateUpdate"); }
+    eng::Time& engineTime() { return gameObject().engine().time(); }
+};
+
+TEST(FrameTest, PhasesRunInOrder) {
+    testkit::HeadlessEngine h;
+    eng::Engine& e = h.engine();
+    std::vector<std::string> out;
+    auto& rec = h.create("rec").addComponent<Recorder>();
+    rec.out = &out;
+    std::vector<eng::Disposable> hooks;
+    for (auto [stage, name] : {std::pair{eng::FrameStage::Render, "Render"},
+                               {eng::FrameStage::Crowd, "Crowd"},
+                               {eng::FrameStage::Animate, "Animate"},
+                               {eng::FrameStage::Tweens, "Tweens"},
+                               {eng::FrameStage::PreUpdate, "PreUpdate"},
+                               {eng::FrameStage::FixedCrowd, "FixedCrowd"},
+                               {eng::FrameStage::PhysicsContacts, "PhysicsContacts"},
+                               {eng::FrameStage::PhysicsStep, "PhysicsStep"}})
+        hooks.push_back(
+            e.addFrameHook(stage, [&out, name = std::string(name)](float) { out.push_back(name); }));
+    struct Routed : eng::Component {
+        std::vector<std::string>* out = nullptr;
+        eng::Routine run() {
+            for (;;) {
+                co_await eng::nextFrame();
+                out->push_back("routine");
+            }
+        }
+    };
+    auto& routed = h.create("routed").addComponent<Routed>();
+    routed.out = &out;
+    routed.startRoutine(routed.run());
+    e.delays().after(0, [&] { out.push_back("delay"); });
+    e.frame(0.02);
+    EXPECT_THAT(out, ElementsAre("start", "fixedUpdate", "PhysicsStep", "PhysicsContacts", "FixedCrowd",
+                                 "PreUpdate", "update", "routine", "delay", "Tweens", "Animate", "Crowd",
+                                 "lateUpdate", "Render"));
+}
+
+TEST(FrameTest, FixedStepsOfTwentyMillisecondsAtSixtyFrames) {
+    testkit::HeadlessEngine h;
+    std::vector<std::string> out;
+    auto& rec = h.create("rec").addComponent<Recorder>();
+    rec.out = &out;
+    h.runFrames(6);
+    EXPECT_THAT(rec.fixedPerFrame, ElementsAre(0, 1, 1, 1, 1, 1));
+    h.runFrames(54);
+    EXPECT_EQ(h.engine().time().fixedStepCount(), 50);
+    EXPECT_DOUBLE_EQ(h.engine().time().fixedTime(), 1.0);
+    EXPECT_DOUBLE_EQ(h.engine().time().time(), 1.0);
+    h.runFor(3600);
+    EXPECT_EQ(h.engine().time().fixedStepCount(), 50 + 3600 * 50) << "integer ticks: no drift over an hour";
+}
+
+TEST(FrameTest, TimeScaleZeroStopsFixedStepsButNotUnscaledTime) {
+    testkit::HeadlessEngine h;
+    int physics = 0;
+    eng::Disposable hook = h.engine().addFrameHook(eng::FrameStage::PhysicsStep, [&](float) { ++physics; });
+    h.engine().time().setTimeScale(0);
+    h.runFor(1.0);
+    EXPECT_EQ(physics, 0);
+    EXPECT_EQ(h.engine().time().time(), 0.0);
+    EXPECT_FLOAT_EQ(h.engine().time().deltaTime(), 0.0f);
+    EXPECT_DOUBLE_EQ(h.engine().time().unscaledTime(), 1.0);
+    h.engine().time().setTimeScale(2);
+    h.runFor(1.0);
+    EXPECT_EQ(physics, 100);
+    hook.dispose();
+    h.runFor(1.0);
+    EXPECT_EQ(physics, 100);
+}
+
+TEST(FrameTest, LongFrameIsCappedForScaledTime) {
+    testkit::HeadlessEngine h;
+    h.engine().frame(5.0); // a stall
+    EXPECT_NEAR(h.engine().time().time(), 1.0 / 3.0, 1e-9);
+    EXPECT_EQ(h.engine().time().fixedStepCount(), 16);
+    EXPECT_DOUBLE_EQ(h.engine().time().unscaledTime(), 5.0);
+}
+
+TEST(FrameTest, HookDisposedFromInsideItselfAndHooksAddedDuringAPass) {
+    testkit::HeadlessEngine h;
+    std::vector<std::string> out;
+    eng::Disposable once;
+    once = h.engine().addFrameHook(eng::FrameStage::Animate, [&](float) {
+        out.push_back("once");
+        once.dispose();
+        h.engine().addFrameHook(eng::FrameStage::Animate, [&](float) { out.push_back("added"); });
+    });
+    h.runFrames(2);
+    EXPECT_THAT(out, ElementsAre("once", "added"));
+}
+
+TEST(HeadlessRunnerTest, RunsAtSixtyFramesAndAdvancesTheVirtualClock) {
+    testkit::HeadlessEngine h;
+    const int64_t wall = h.clock().wallMillis();
+    const int64_t boot = h.clock().bootMillis();
+    h.runFor(1.0);
+    EXPECT_EQ(h.runner().framesRun(), 60);
+    EXPECT_EQ(h.engine().time().frameCount(), 60);
+    EXPECT_DOUBLE_EQ(h.engine().time().unscaledTime(), 1.0);
+    EXPECT_EQ(h.clock().wallMillis() - wall, 1000);
+    EXPECT_EQ(h.clock().bootMillis() - boot, 1000);
+
+    int frames = 0;
+    eng::Disposable hook = h.engine().addFrameHook(eng::FrameStage::PreUpdate, [&](float) { ++frames; });
+    EXPECT_TRUE(h.runUntil([&] { return frames == 10; }, 100));
+    EXPECT_EQ(frames, 10);
+    EXPECT_FALSE(h.runUntil([] { return false; }, 5));
+    EXPECT_EQ(frames, 15);
+}
+
+TEST(InputTest, EventsApplyAtTheNextFrameForOneFrame) {
+    testkit::HeadlessEngine h;
+    eng::Input& in = h.engine().input();
+    in.pushPointer({100, 50});
+    in.pushButton(eng::MouseButton::Left, true, 2);
+    in.pushButton(eng::MouseButton::Left, false);
+    in.pushKey(eng::Key::Escape, true);
+    EXPECT_FALSE(in.buttonDown(eng::MouseButton::Left));
+    h.runFrames(1);
+    EXPECT_EQ(in.pointerPosition(), (eng::Vec2{100, 50}));
+    EXPECT_TRUE(in.buttonDown(eng::MouseButton::Left)) << "a click pushed in one go still shows";
+    EXPECT_TRUE(in.buttonUp(eng::MouseButton::Left));
+    EXPECT_FALSE(in.button(eng::MouseButton::Left));
+    EXPECT_EQ(in.clickCount(eng::MouseButton::Left), 2);
+    EXPECT_TRUE(in.backPressed());
+    h.runFrames(1);
+    EXPECT_FALSE(in.buttonDown(eng::MouseButton::Left));
+    EXPECT_FALSE(in.backPressed());
+    EXPECT_TRUE(in.key(eng::Key::Escape)) << "held until released";
+}
+
+} // namespace
