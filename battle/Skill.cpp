@@ -1,0 +1,25 @@
+#include "battle/Skill.h"
+
+void Skill::onManagedUpdate(float pDt) {
+    if (mIsReady) return;
+    mSecondsElapsed += pDt;
+    if (mSecondsElapsed >= data->baseData.cooldown) mIsReady = true;
+}
+
+void SkillController::reset(const SkillManager* pSkills) {
+    allSkills.clear();
+    if (!pSkills) return;
+    for (const SkillData& s : pSkills->list())
+        allSkills.emplace_back(s);
+}
+
+void SkillController::onManagedUpdate(float pDt) {
+    for (Skill& s : allSkills)
+        s.onManagedUpdate(pDt);
+}
+
+float SkillController::activateSkill(int pSkillId, float pValue) const {
+    for (const Skill& s : allSkills)
+        if (s.baseData().id == pSkillId) pValue = pValue + pValue * s.configValue();
+    return pValue;
+}

@@ -1,0 +1,42 @@
+#include "battle/UnitSkill.h"
+
+#include "battle/Soldier.h"
+#include "battle/SoldierAnimIds.h"
+#include "engine/core/Disposable.h"
+
+void UnitSkill::remapRefs(const eng::RefRemap& pMap) { pMap.apply(unit); }
+
+void UnitSkill::onManagedUpdate(float pDt) {
+    if (!(timeDelay > mSecondElapsed)) return;
+    mSecondElapsed += pDt;
+    if (mSecondElapsed >= timeDelay && unit) {
+        unit->setQueueForSkill(true);
+        unit->setActiveSkill(this);
+    }
+}
+
+int UnitSkill::animHasValue() const { return soldier_anim::SKILL_01; }
+
+void UnitSkill::cashSkill() {
+    if (!unit) return;
+    // The routine runs on the soldier, so cancelling the soldier's disposables (death, next spawn,
+    // victory) stops the move before it touches the soldier again.
+    Soldier* owner = unit;
+    const eng::RoutineHandle handle = owner->startRoutine(moveRoutine(this, owner, animHasValue(), animationClipLength));
+    if (!handle.isValid()) return;
+    owner->addDisposable(eng::Disposable::create([owner, handle] { owner->stopRoutine(handle); }));
+}
+
+eng::Routine UnitSkill::moveRoutine(UnitSkill* pSelf, Soldier* pUnit, int pParam, float pLength) {
+    pUnit->setAnimSpeed(1);
+    pUnit->setAnimInt(pParam, 1);
+    pUnit->setAnimBool(soldier_anim::RELAX, false);
+    pUnit->setAnimBool(soldier_anim::ATTACK, false);
+    co_await eng::seconds(pLength);
+    pUnit->setAnimSpeed(1);
+    pUnit->setAnimInt(pParam, 0);
+    pUnit->setAnimBool(soldier_anim::RELAX, true);
+    pUnit->setAnimBool(soldier_anim::ATTACK, false);
+    pUnit->soldierSetState(SoldierState::IDLE);
+    pSelf->mSecondElapsed = 0;
+}
