@@ -86,6 +86,7 @@ void Crowd::reserve(size_t pCount) {
     mNeighbourDist2.reserve(pCount * static_cast<size_t>(mConfig.maxNeighbours));
     mNeighbourCount.reserve(pCount);
     mCellItems.reserve(pCount);
+    mCellPos.reserve(pCount);
     mCellOf.reserve(pCount);
 }
 
@@ -317,6 +318,7 @@ void Crowd::buildGrid() {
     const size_t n = mActive.size();
     mCellOf.resize(n);
     mCellItems.resize(n);
+    mCellPos.resize(n);
     std::fill(mCellStart.begin(), mCellStart.end(), 0u);
     const float inv = 1.0f / mConfig.cellSize;
     for (size_t k = 0; k < n; ++k) {
@@ -328,10 +330,31 @@ void Crowd::buildGrid() {
     }
     for (size_t c = 1; c < mCellStart.size(); ++c) mCellStart[c] += mCellStart[c - 1];
     // Filling in ascending order keeps each cell's list ascending; the starts shift by one cell on the way.
-    for (size_t k = 0; k < n; ++k) mCellItems[mCellStart[mCellOf[k]]++] = static_cast<uint32_t>(k);
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t e = mCellStart[mCellOf[k]]++;
+        mCellItems[e] = static_cast<uint32_t>(k);
+        mCellPos[e] = mStart[k];
+    }
     for (size_t c = mCellStart.size() - 1; c > 0; --c) mCellStart[c] = mCellStart[c - 1];
     mCellStart[0] = 0;
 }
+
+namespace {
+
+// Adds candidate pId at squared distance pD2 to a list sorted by distance, of at most pMax entries;
+// equal distances keep the earlier find.
+inline void insertNearest(uint32_t* pIds, float* pD2s, size_t& pCount, size_t pMax, uint32_t pId, float pD2) {
+    size_t at = pCount < pMax ? pCount++ : pMax - 1;
+    while (at > 0 && pD2s[at - 1] > pD2) {
+        pD2s[at] = pD2s[at - 1];
+        pIds[at] = pIds[at - 1];
+        --at;
+    }
+    pD2s[at] = pD2;
+    pIds[at] = pId;
+}
+
+} // namespace
 
 void Crowd::findNeighbours() {
     const size_t n = mActive.size();
@@ -339,38 +362,50 @@ void Crowd::findNeighbours() {
     mNeighbours.resize(n * maxN);
     mNeighbourDist2.resize(n * maxN);
     mNeighbourCount.resize(n);
+    if (maxN == 0) {
+        std::fill(mNeighbourCount.begin(), mNeighbourCount.end(), uint8_t{0});
+        return;
+    }
     const float r = mConfig.neighbourRadius;
     const float r2 = r * r;
-    const float inv = 1.0f / mConfig.cellSize;
+    const float cell = mConfig.cellSize;
+    const int maxRing = static_cast<int>(std::ceil(r / cell));
     for (size_t k = 0; k < n; ++k) {
         const Vec2 p = mStart[k];
         uint32_t* ids = mNeighbours.data() + k * maxN;
         float* d2s = mNeighbourDist2.data() + k * maxN;
         size_t count = 0;
-        const int x0 = std::clamp(static_cast<int>((p.x - r - mGridBounds.minX) * inv), 0, mGridW - 1);
-        const int x1 = std::clamp(static_cast<int>((p.x + r - mGridBounds.minX) * inv), 0, mGridW - 1);
-        const int z0 = std::clamp(static_cast<int>((p.y - r - mGridBounds.minZ) * inv), 0, mGridH - 1);
-        const int z1 = std::clamp(static_cast<int>((p.y + r - mGridBounds.minZ) * inv), 0, mGridH - 1);
-        for (int cz = z0; cz <= z1; ++cz) {
-            for (int cx = x0; cx <= x1; ++cx) {
-                const uint32_t c = static_cast<uint32_t>(cz * mGridW + cx);
-                for (uint32_t e = mCellStart[c]; e < mCellStart[c + 1]; ++e) {
-                    const uint32_t j = mCellItems[e];
-                    if (j == k) continue;
-                    const float d2 = (mStart[j] - p).sqrLength();
-                    if (d2 >= r2) continue;
-                    if (count == maxN && d2 >= d2s[maxN - 1]) continue;
-                    // Insertion into the short sorted list; equal distances keep the earlier find.
-                    size_t at = count < maxN ? count++ : maxN - 1;
-                    while (at > 0 && d2s[at - 1] > d2) {
-                        d2s[at] = d2s[at - 1];
-                        ids[at] = ids[at - 1];
-                        --at;
+        float worst = r2; // a candidate must be nearer than this to enter the list
+        const int ox = static_cast<int>(mCellOf[k] % static_cast<uint32_t>(mGridW));
+        const int oz = static_cast<int>(mCellOf[k] / static_cast<uint32_t>(mGridW));
+        // Rings of cells around the agent's own, nearest first, until every cell left lies farther than
+        // the list's farthest entry.
+        for (int q = 0; q <= maxRing; ++q) {
+            const int x0 = std::max(ox - q, 0), x1 = std::min(ox + q, mGridW - 1);
+            const int z0 = std::max(oz - q, 0), z1 = std::min(oz + q, mGridH - 1);
+            for (int cz = z0; cz <= z1; ++cz) {
+                const bool edgeRow = cz == oz - q || cz == oz + q;
+                const int step = edgeRow ? 1 : 2 * q; // inner rows: only the ring's two end cells
+                for (int cx = edgeRow ? x0 : ox - q; cx <= x1; cx += std::max(step, 1)) {
+                    if (cx < 0) continue;
+                    const uint32_t c = static_cast<uint32_t>(cz * mGridW + cx);
+                    const uint32_t end = mCellStart[c + 1];
+                    for (uint32_t e = mCellStart[c]; e < end; ++e) {
+                        const float d2 = (mCellPos[e] - p).sqrLength();
+                        if (d2 >= worst) continue;
+                        const uint32_t j = mCellItems[e];
+                        if (j == k) continue;
+                        insertNearest(ids, d2s, count, maxN, j, d2);
+                        if (count == maxN) worst = d2s[maxN - 1];
                     }
-                    d2s[at] = d2;
-                    ids[at] = j;
                 }
             }
+            // Cells not yet scanned lie outside this block of (2q + 1)^2 cells.
+            const float bx0 = mGridBounds.minX + static_cast<float>(ox - q) * cell;
+            const float bz0 = mGridBounds.minZ + static_cast<float>(oz - q) * cell;
+            const float side = static_cast<float>(2 * q + 1) * cell;
+            const float gap = std::min({p.x - bx0, bx0 + side - p.x, p.y - bz0, bz0 + side - p.y});
+            if (gap > 0.0f && gap * gap >= worst) break;
         }
         mNeighbourCount[k] = static_cast<uint8_t>(count);
     }

@@ -158,6 +158,7 @@ private:
     std::vector<float> mNeighbourDist2;    // squared distances beside mNeighbours
     std::vector<uint32_t> mCellStart;      // grid: counting-sort offsets, one more than cells
     std::vector<uint32_t> mCellItems;      // active indices sorted by cell, ascending within a cell
+    std::vector<Vec2> mCellPos;            // their positions, so that a cell's scan reads one run
     std::vector<uint32_t> mCellOf;         // cell of each active agent
     FieldRect mGridBounds;
     int mGridW = 1, mGridH = 1;
