@@ -25,6 +25,10 @@ constexpr float MIN_PACE = 0.6f;
 // Share of an overlap each of the two agents takes back per separation round.
 constexpr float SEPARATION_SHARE = 0.45f;
 
+// Candidates gathered per agent before the nearest are kept; a crowd denser than this around one agent
+// (64 within the neighbour radius) is beyond anything a battle makes.
+constexpr size_t MAX_GATHER = 64;
+
 const AgentParams DEFAULT_PARAMS{};
 
 float cross(Vec2 pA, Vec2 pB) { return pA.x * pB.y - pA.y * pB.x; }
@@ -39,6 +43,13 @@ float wrapDegrees(float pDeg) {
     if (d > 180.0f) d -= 360.0f;
     if (d <= -180.0f) d += 360.0f;
     return d;
+}
+
+// The same for an angle already within one turn of that range, without the division.
+float wrapNear(float pDeg) {
+    if (pDeg > 180.0f) return pDeg - 360.0f;
+    if (pDeg <= -180.0f) return pDeg + 360.0f;
+    return pDeg;
 }
 
 AgentParams sanitized(AgentParams pParams) {
@@ -59,7 +70,7 @@ AgentParams sanitized(AgentParams pParams) {
 Crowd::Crowd(const NavField& pField, CrowdConfig pConfig) : mField(pField), mConfig(pConfig) {
     mConfig.cellSize = std::max(mConfig.cellSize, 0.05f);
     mConfig.neighbourRadius = std::max(mConfig.neighbourRadius, 0.0f);
-    mConfig.maxNeighbours = std::clamp(mConfig.maxNeighbours, 0, 255);
+    mConfig.maxNeighbours = std::clamp(mConfig.maxNeighbours, 0, static_cast<int>(MAX_GATHER));
     mConfig.avoidanceHorizon = std::max(mConfig.avoidanceHorizon, 1e-3f);
     mConfig.separationIterations = std::max(mConfig.separationIterations, 0);
     mGridBounds = mField.bounds();
@@ -83,7 +94,6 @@ void Crowd::reserve(size_t pCount) {
     mHasGoal.reserve(pCount);
     mShift.reserve(pCount);
     mNeighbours.reserve(pCount * static_cast<size_t>(mConfig.maxNeighbours));
-    mNeighbourDist2.reserve(pCount * static_cast<size_t>(mConfig.maxNeighbours));
     mNeighbourCount.reserve(pCount);
     mCellItems.reserve(pCount);
     mCellPos.reserve(pCount);
@@ -339,75 +349,53 @@ void Crowd::buildGrid() {
     mCellStart[0] = 0;
 }
 
-namespace {
-
-// Adds candidate pId at squared distance pD2 to a list sorted by distance, of at most pMax entries;
-// equal distances keep the earlier find.
-inline void insertNearest(uint32_t* pIds, float* pD2s, size_t& pCount, size_t pMax, uint32_t pId, float pD2) {
-    size_t at = pCount < pMax ? pCount++ : pMax - 1;
-    while (at > 0 && pD2s[at - 1] > pD2) {
-        pD2s[at] = pD2s[at - 1];
-        pIds[at] = pIds[at - 1];
-        --at;
-    }
-    pD2s[at] = pD2;
-    pIds[at] = pId;
-}
-
-} // namespace
-
 void Crowd::findNeighbours() {
     const size_t n = mActive.size();
     const size_t maxN = static_cast<size_t>(mConfig.maxNeighbours);
     mNeighbours.resize(n * maxN);
-    mNeighbourDist2.resize(n * maxN);
     mNeighbourCount.resize(n);
-    if (maxN == 0) {
-        std::fill(mNeighbourCount.begin(), mNeighbourCount.end(), uint8_t{0});
-        return;
-    }
     const float r = mConfig.neighbourRadius;
     const float r2 = r * r;
-    const float cell = mConfig.cellSize;
-    const int maxRing = static_cast<int>(std::ceil(r / cell));
+    const float inv = 1.0f / mConfig.cellSize;
+    // Locals, so that the stores into the lists below cannot be taken to alias the grid.
+    const uint32_t* cellStart = mCellStart.data();
+    const uint32_t* cellItems = mCellItems.data();
+    const Vec2* cellPos = mCellPos.data();
+    const int gridW = mGridW, gridH = mGridH;
+    const float minX = mGridBounds.minX, minZ = mGridBounds.minZ;
+    uint32_t found[MAX_GATHER];
+    float foundD2[MAX_GATHER];
     for (size_t k = 0; k < n; ++k) {
         const Vec2 p = mStart[k];
-        uint32_t* ids = mNeighbours.data() + k * maxN;
-        float* d2s = mNeighbourDist2.data() + k * maxN;
+        const int x0 = std::clamp(static_cast<int>((p.x - r - minX) * inv), 0, gridW - 1);
+        const int x1 = std::clamp(static_cast<int>((p.x + r - minX) * inv), 0, gridW - 1);
+        const int z0 = std::clamp(static_cast<int>((p.y - r - minZ) * inv), 0, gridH - 1);
+        const int z1 = std::clamp(static_cast<int>((p.y + r - minZ) * inv), 0, gridH - 1);
+        // Gather everything in range without branching on the distance (the test is unpredictable in
+        // a crowd); a cell row is one run of the sorted arrays.
         size_t count = 0;
-        float worst = r2; // a candidate must be nearer than this to enter the list
-        const int ox = static_cast<int>(mCellOf[k] % static_cast<uint32_t>(mGridW));
-        const int oz = static_cast<int>(mCellOf[k] / static_cast<uint32_t>(mGridW));
-        // Rings of cells around the agent's own, nearest first, until every cell left lies farther than
-        // the list's farthest entry.
-        for (int q = 0; q <= maxRing; ++q) {
-            const int x0 = std::max(ox - q, 0), x1 = std::min(ox + q, mGridW - 1);
-            const int z0 = std::max(oz - q, 0), z1 = std::min(oz + q, mGridH - 1);
-            for (int cz = z0; cz <= z1; ++cz) {
-                const bool edgeRow = cz == oz - q || cz == oz + q;
-                const int step = edgeRow ? 1 : 2 * q; // inner rows: only the ring's two end cells
-                for (int cx = edgeRow ? x0 : ox - q; cx <= x1; cx += std::max(step, 1)) {
-                    if (cx < 0) continue;
-                    const uint32_t c = static_cast<uint32_t>(cz * mGridW + cx);
-                    const uint32_t end = mCellStart[c + 1];
-                    for (uint32_t e = mCellStart[c]; e < end; ++e) {
-                        const float d2 = (mCellPos[e] - p).sqrLength();
-                        if (d2 >= worst) continue;
-                        const uint32_t j = mCellItems[e];
-                        if (j == k) continue;
-                        insertNearest(ids, d2s, count, maxN, j, d2);
-                        if (count == maxN) worst = d2s[maxN - 1];
-                    }
-                }
+        for (int cz = z0; cz <= z1 && count < MAX_GATHER; ++cz) {
+            const uint32_t rowBegin = cellStart[static_cast<uint32_t>(cz * gridW + x0)];
+            const uint32_t rowEnd = cellStart[static_cast<uint32_t>(cz * gridW + x1) + 1];
+            for (uint32_t e = rowBegin; e < rowEnd && count < MAX_GATHER; ++e) {
+                const float d2 = (cellPos[e] - p).sqrLength();
+                found[count] = cellItems[e];
+                foundD2[count] = d2;
+                count += (d2 < r2) & (cellItems[e] != k);
             }
-            // Cells not yet scanned lie outside this block of (2q + 1)^2 cells.
-            const float bx0 = mGridBounds.minX + static_cast<float>(ox - q) * cell;
-            const float bz0 = mGridBounds.minZ + static_cast<float>(oz - q) * cell;
-            const float side = static_cast<float>(2 * q + 1) * cell;
-            const float gap = std::min({p.x - bx0, bx0 + side - p.x, p.y - bz0, bz0 + side - p.y});
-            if (gap > 0.0f && gap * gap >= worst) break;
         }
-        mNeighbourCount[k] = static_cast<uint8_t>(count);
+        // Keep the nearest maxN; ties keep the earlier find, so the choice depends on slot order only.
+        uint32_t* ids = mNeighbours.data() + k * maxN;
+        const size_t keep = std::min(count, maxN);
+        for (size_t m = 0; m < keep && count > maxN; ++m) {
+            size_t best = m;
+            for (size_t e = m + 1; e < count; ++e)
+                if (foundD2[e] < foundD2[best] || (foundD2[e] == foundD2[best] && found[e] < found[best])) best = e;
+            std::swap(found[m], found[best]);
+            std::swap(foundD2[m], foundD2[best]);
+        }
+        std::copy(found, found + keep, ids);
+        mNeighbourCount[k] = static_cast<uint8_t>(keep);
     }
 }
 
@@ -517,9 +505,11 @@ void Crowd::finish(float pDt) {
         if (a.updatePosition) a.position = a.nextPosition;
         if (v2 > TURN_MIN_SPEED * TURN_MIN_SPEED) {
             const float target = std::atan2(v.x, v.y) * RAD2DEG;
-            const float delta = wrapDegrees(target - a.heading);
-            const float maxTurn = a.params.angularSpeed * pDt;
-            a.heading = wrapDegrees(a.heading + std::clamp(delta, -maxTurn, maxTurn));
+            const float delta = wrapNear(target - a.heading);
+            if (delta != 0.0f) {
+                const float maxTurn = a.params.angularSpeed * pDt;
+                a.heading = wrapNear(a.heading + std::clamp(delta, -maxTurn, maxTurn));
+            }
         }
     }
 }

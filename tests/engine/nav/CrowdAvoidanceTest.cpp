@@ -1,27 +1,12 @@
 // Many agents at once: armies walking through each other, head-on pairs, determinism, allocation.
 #include "engine/nav/Crowd.h"
+#include "AllocCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long> gAllocations{0};
-} // namespace
-
-// Counts every heap allocation of this test binary, so a step that allocates shows up.
-void* operator new(std::size_t pSize) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(pSize == 0 ? 1 : pSize)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* pPtr) noexcept { std::free(pPtr); }
-void operator delete(void* pPtr, std::size_t) noexcept { std::free(pPtr); }
 
 namespace {
 
@@ -199,11 +184,11 @@ TEST(CrowdAvoidance, SteppingAllocatesNothingOnceWarm) {
     army.goals.reserve(200);
     raiseArmies(crowd, army);
     crowd.step(DT);
-    const long before = gAllocations.load();
+    const long before = navtest::allocationCount();
     for (int s = 0; s < 200; ++s) crowd.step(DT);
     crowd.setEnabled(army.ids[3], false);
     for (int s = 0; s < 50; ++s) crowd.step(DT);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(navtest::allocationCount() - before, 0);
 }
 
 } // namespace
