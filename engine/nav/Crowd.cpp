@@ -1,0 +1,517 @@
+#include "engine/nav/Crowd.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace eng::nav {
+
+namespace {
+
+// An agent this close to its braking point counts as arrived.
+constexpr float ARRIVE_EPS = 1e-3f;
+// Agents aim to stop this far inside their stopping distance, so that they rest inside it.
+constexpr float STOP_INSET = 0.01f;
+// Braking plans with this share of the acceleration, so that a fixed step never needs more than it has.
+constexpr float BRAKE_SHARE = 0.8f;
+// Below this speed the facing is left alone (no spinning on the spot from tiny pushes).
+constexpr float TURN_MIN_SPEED = 0.05f;
+// A predicted contact whose sideways offset is below this share of the summed radii counts as head-on.
+constexpr float HEAD_ON_SHARE = 0.1f;
+// Agents slow down for contacts predicted within this share of the avoidance horizon...
+constexpr float BRAKE_HORIZON_SHARE = 1.0f;
+// ...but keep at least this share of their pace.
+constexpr float MIN_PACE = 0.6f;
+// Share of an overlap each of the two agents takes back per separation round.
+constexpr float SEPARATION_SHARE = 0.45f;
+
+// Candidates gathered per agent before the nearest are kept; a crowd denser than this around one agent
+// (64 within the neighbour radius) is beyond anything a battle makes.
+constexpr size_t MAX_GATHER = 64;
+
+const AgentParams DEFAULT_PARAMS{};
+
+float cross(Vec2 pA, Vec2 pB) { return pA.x * pB.y - pA.y * pB.x; }
+// Right-hand side of a direction in the x-z plane (y up): +z gives +x.
+Vec2 rightOf(Vec2 pDir) { return {pDir.y, -pDir.x}; }
+Vec2 flat(Vec3 pV) { return {pV.x, pV.z}; }
+Vec3 lift(Vec2 pV) { return {pV.x, 0.0f, pV.y}; }
+bool isNan(Vec3 pV) { return std::isnan(pV.x) || std::isnan(pV.y) || std::isnan(pV.z); }
+
+float wrapDegrees(float pDeg) {
+    float d = std::fmod(pDeg, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+// The same for an angle already within one turn of that range, without the division.
+float wrapNear(float pDeg) {
+    if (pDeg > 180.0f) return pDeg - 360.0f;
+    if (pDeg <= -180.0f) return pDeg + 360.0f;
+    return pDeg;
+}
+
+AgentParams sanitized(AgentParams pParams) {
+    auto nonNegative = [](float& pV) {
+        if (!(pV >= 0.0f)) pV = 0.0f; // also catches NaN
+    };
+    nonNegative(pParams.speed);
+    nonNegative(pParams.acceleration);
+    nonNegative(pParams.angularSpeed);
+    nonNegative(pParams.stoppingDistance);
+    nonNegative(pParams.radius);
+    nonNegative(pParams.height);
+    return pParams;
+}
+
+} // namespace
+
+Crowd::Crowd(const NavField& pField, CrowdConfig pConfig) : mField(pField), mConfig(pConfig) {
+    mConfig.cellSize = std::max(mConfig.cellSize, 0.05f);
+    mConfig.neighbourRadius = std::max(mConfig.neighbourRadius, 0.0f);
+    mConfig.maxNeighbours = std::clamp(mConfig.maxNeighbours, 0, static_cast<int>(MAX_GATHER));
+    mConfig.avoidanceHorizon = std::max(mConfig.avoidanceHorizon, 1e-3f);
+    mConfig.separationIterations = std::max(mConfig.separationIterations, 0);
+    mGridBounds = mField.bounds();
+    const float w = mGridBounds.maxX - mGridBounds.minX;
+    const float h = mGridBounds.maxZ - mGridBounds.minZ;
+    // Agents always stand on the field, so a grid over its bounds holds every one of them.
+    mGridW = std::max(1, static_cast<int>(std::ceil(w / mConfig.cellSize)));
+    mGridH = std::max(1, static_cast<int>(std::ceil(h / mConfig.cellSize)));
+    mCellStart.assign(static_cast<size_t>(mGridW) * mGridH + 1, 0);
+}
+
+void Crowd::reserve(size_t pCount) {
+    mAgents.reserve(pCount);
+    mFreeSlots.reserve(pCount);
+    mActive.reserve(pCount);
+    mStart.reserve(pCount);
+    mNext.reserve(pCount);
+    mVelocity.reserve(pCount);
+    mRadius.reserve(pCount);
+    mSteered.reserve(pCount);
+    mHasGoal.reserve(pCount);
+    mShift.reserve(pCount);
+    mNeighbours.reserve(pCount * static_cast<size_t>(mConfig.maxNeighbours));
+    mNeighbourCount.reserve(pCount);
+    mCellItems.reserve(pCount);
+    mCellPos.reserve(pCount);
+    mCellOf.reserve(pCount);
+}
+
+AgentId Crowd::addAgent(Vec3 pPosition, const AgentParams& pParams) {
+    uint32_t slot;
+    if (!mFreeSlots.empty()) {
+        slot = mFreeSlots.back();
+        mFreeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(mAgents.size());
+        mAgents.emplace_back();
+    }
+    Agent& a = mAgents[slot];
+    const uint32_t generation = a.generation + 1;
+    a = Agent{};
+    a.generation = generation;
+    a.live = true;
+    a.enabled = true;
+    a.params = sanitized(pParams);
+    a.position = a.nextPosition = onField(flat(pPosition));
+    a.destination = a.position;
+    ++mLiveCount;
+    return {slot, generation};
+}
+
+void Crowd::removeAgent(AgentId pId) {
+    Agent* a = find(pId);
+    if (a == nullptr) return;
+    a->live = false;
+    a->enabled = false;
+    mFreeSlots.push_back(pId.index);
+    --mLiveCount;
+}
+
+bool Crowd::contains(AgentId pId) const { return find(pId) != nullptr; }
+
+Crowd::Agent* Crowd::find(AgentId pId) {
+    return const_cast<Agent*>(static_cast<const Crowd*>(this)->find(pId));
+}
+
+const Crowd::Agent* Crowd::find(AgentId pId) const {
+    if (pId.index >= mAgents.size()) return nullptr;
+    const Agent& a = mAgents[pId.index];
+    return a.live && a.generation == pId.generation ? &a : nullptr;
+}
+
+const AgentParams& Crowd::params(AgentId pId) const {
+    const Agent* a = find(pId);
+    assert(a != nullptr);
+    return a != nullptr ? a->params : DEFAULT_PARAMS;
+}
+
+void Crowd::setParams(AgentId pId, const AgentParams& pParams) {
+    if (Agent* a = find(pId)) a->params = sanitized(pParams);
+}
+
+bool Crowd::setDestination(AgentId pId, Vec3 pTarget) {
+    Agent* a = find(pId);
+    if (a == nullptr || !a->enabled || isNan(pTarget)) return false;
+    a->destination = onField(flat(pTarget));
+    a->hasPath = true;
+    return true;
+}
+
+void Crowd::resetPath(AgentId pId) {
+    if (Agent* a = find(pId)) a->hasPath = false;
+}
+
+bool Crowd::hasPath(AgentId pId) const {
+    const Agent* a = find(pId);
+    return a != nullptr && a->hasPath;
+}
+
+Vec3 Crowd::destination(AgentId pId) const {
+    const Agent* a = find(pId);
+    return a != nullptr ? lift(a->destination) : Vec3{};
+}
+
+float Crowd::remainingDistance(AgentId pId) const {
+    const Agent* a = find(pId);
+    if (a == nullptr || !a->hasPath) return 0.0f;
+    return (a->destination - a->nextPosition).length();
+}
+
+void Crowd::setStopped(AgentId pId, bool pStopped) {
+    if (Agent* a = find(pId)) a->stopped = pStopped;
+}
+
+bool Crowd::isStopped(AgentId pId) const {
+    const Agent* a = find(pId);
+    return a != nullptr && a->stopped;
+}
+
+Vec3 Crowd::velocity(AgentId pId) const {
+    const Agent* a = find(pId);
+    return a != nullptr ? lift(a->velocity) : Vec3{};
+}
+
+void Crowd::setVelocity(AgentId pId, Vec3 pVelocity) {
+    Agent* a = find(pId);
+    if (a != nullptr && !isNan(pVelocity)) a->velocity = flat(pVelocity);
+}
+
+Vec3 Crowd::position(AgentId pId) const {
+    const Agent* a = find(pId);
+    return a != nullptr ? lift(a->position) : Vec3{};
+}
+
+Vec3 Crowd::nextPosition(AgentId pId) const {
+    const Agent* a = find(pId);
+    return a != nullptr ? lift(a->nextPosition) : Vec3{};
+}
+
+void Crowd::setPosition(AgentId pId, Vec3 pPosition) {
+    Agent* a = find(pId);
+    if (a == nullptr || isNan(pPosition)) return;
+    if (a->updatePosition) {
+        a->nextPosition = onField(flat(pPosition));
+        a->position = a->nextPosition;
+    } else {
+        a->position = flat(pPosition);
+    }
+}
+
+void Crowd::setNextPosition(AgentId pId, Vec3 pPosition) {
+    Agent* a = find(pId);
+    if (a == nullptr || isNan(pPosition)) return;
+    a->nextPosition = onField(flat(pPosition));
+    if (a->updatePosition) a->position = a->nextPosition;
+}
+
+bool Crowd::updatePosition(AgentId pId) const {
+    const Agent* a = find(pId);
+    return a != nullptr && a->updatePosition;
+}
+
+void Crowd::setUpdatePosition(AgentId pId, bool pUpdate) {
+    Agent* a = find(pId);
+    if (a == nullptr) return;
+    if (pUpdate && !a->updatePosition) a->position = a->nextPosition;
+    a->updatePosition = pUpdate;
+}
+
+bool Crowd::warp(AgentId pId, Vec3 pPosition) {
+    Agent* a = find(pId);
+    if (a == nullptr || isNan(pPosition)) return false;
+    const Vec2 p = flat(pPosition);
+    a->nextPosition = a->position = onField(p);
+    a->velocity = {};
+    return mField.contains(p);
+}
+
+bool Crowd::enabled(AgentId pId) const {
+    const Agent* a = find(pId);
+    return a != nullptr && a->enabled;
+}
+
+void Crowd::setEnabled(AgentId pId, bool pEnabled) {
+    Agent* a = find(pId);
+    if (a == nullptr || a->enabled == pEnabled) return;
+    a->enabled = pEnabled;
+    if (pEnabled) {
+        a->hasPath = false;
+        a->stopped = false;
+        a->velocity = {};
+        a->position = a->nextPosition = onField(a->position);
+    }
+}
+
+float Crowd::heading(AgentId pId) const {
+    const Agent* a = find(pId);
+    return a != nullptr ? a->heading : 0.0f;
+}
+
+void Crowd::setHeading(AgentId pId, float pDegrees) {
+    Agent* a = find(pId);
+    if (a != nullptr && !std::isnan(pDegrees)) a->heading = wrapDegrees(pDegrees);
+}
+
+Vec3 Crowd::forward(AgentId pId) const {
+    const float h = heading(pId) * DEG2RAD;
+    return {std::sin(h), 0.0f, std::cos(h)};
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Stepping
+
+Vec2 Crowd::preferredVelocity(const Agent& pAgent, float pDt) const {
+    if (!pAgent.hasPath || pAgent.stopped) return {};
+    const Vec2 to = pAgent.destination - pAgent.nextPosition;
+    const float dist = to.length();
+    const float brakePoint = std::max(pAgent.params.stoppingDistance - STOP_INSET, 0.0f);
+    const float toBrake = dist - brakePoint;
+    if (toBrake <= ARRIVE_EPS) return {};
+    // Top speed, capped so that full braking still ends at the brake point, and so that one step
+    // never carries the agent past it.
+    const float s = std::min({pAgent.params.speed, std::sqrt(2.0f * BRAKE_SHARE * pAgent.params.acceleration * toBrake),
+                              toBrake / pDt});
+    return to * (s / dist);
+}
+
+void Crowd::step(float pDt) {
+    if (!(pDt > 0.0f)) return;
+    mActive.clear();
+    for (uint32_t i = 0; i < mAgents.size(); ++i)
+        if (mAgents[i].live && mAgents[i].enabled) mActive.push_back(i);
+    const size_t n = mActive.size();
+    mStart.resize(n);
+    mNext.resize(n);
+    mVelocity.resize(n);
+    mRadius.resize(n);
+    mSteered.resize(n);
+    mHasGoal.resize(n);
+    mShift.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Agent& a = mAgents[mActive[k]];
+        mStart[k] = a.nextPosition;
+        mVelocity[k] = a.velocity;
+        mRadius[k] = a.params.radius;
+    }
+    buildGrid();
+    findNeighbours();
+    steer(pDt);
+    separate();
+    finish(pDt);
+}
+
+void Crowd::buildGrid() {
+    const size_t n = mActive.size();
+    mCellOf.resize(n);
+    mCellItems.resize(n);
+    mCellPos.resize(n);
+    std::fill(mCellStart.begin(), mCellStart.end(), 0u);
+    const float inv = 1.0f / mConfig.cellSize;
+    for (size_t k = 0; k < n; ++k) {
+        const int cx = std::clamp(static_cast<int>((mStart[k].x - mGridBounds.minX) * inv), 0, mGridW - 1);
+        const int cz = std::clamp(static_cast<int>((mStart[k].y - mGridBounds.minZ) * inv), 0, mGridH - 1);
+        const uint32_t c = static_cast<uint32_t>(cz * mGridW + cx);
+        mCellOf[k] = c;
+        ++mCellStart[c + 1];
+    }
+    for (size_t c = 1; c < mCellStart.size(); ++c) mCellStart[c] += mCellStart[c - 1];
+    // Filling in ascending order keeps each cell's list ascending; the starts shift by one cell on the way.
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t e = mCellStart[mCellOf[k]]++;
+        mCellItems[e] = static_cast<uint32_t>(k);
+        mCellPos[e] = mStart[k];
+    }
+    for (size_t c = mCellStart.size() - 1; c > 0; --c) mCellStart[c] = mCellStart[c - 1];
+    mCellStart[0] = 0;
+}
+
+void Crowd::findNeighbours() {
+    const size_t n = mActive.size();
+    const size_t maxN = static_cast<size_t>(mConfig.maxNeighbours);
+    mNeighbours.resize(n * maxN);
+    mNeighbourCount.resize(n);
+    const float r = mConfig.neighbourRadius;
+    const float r2 = r * r;
+    const float inv = 1.0f / mConfig.cellSize;
+    // Locals, so that the stores into the lists below cannot be taken to alias the grid.
+    const uint32_t* cellStart = mCellStart.data();
+    const uint32_t* cellItems = mCellItems.data();
+    const Vec2* cellPos = mCellPos.data();
+    const int gridW = mGridW, gridH = mGridH;
+    const float minX = mGridBounds.minX, minZ = mGridBounds.minZ;
+    uint32_t found[MAX_GATHER];
+    float foundD2[MAX_GATHER];
+    for (size_t k = 0; k < n; ++k) {
+        const Vec2 p = mStart[k];
+        const int x0 = std::clamp(static_cast<int>((p.x - r - minX) * inv), 0, gridW - 1);
+        const int x1 = std::clamp(static_cast<int>((p.x + r - minX) * inv), 0, gridW - 1);
+        const int z0 = std::clamp(static_cast<int>((p.y - r - minZ) * inv), 0, gridH - 1);
+        const int z1 = std::clamp(static_cast<int>((p.y + r - minZ) * inv), 0, gridH - 1);
+        // Gather everything in range without branching on the distance (the test is unpredictable in
+        // a crowd); a cell row is one run of the sorted arrays.
+        size_t count = 0;
+        for (int cz = z0; cz <= z1 && count < MAX_GATHER; ++cz) {
+            const uint32_t rowBegin = cellStart[static_cast<uint32_t>(cz * gridW + x0)];
+            const uint32_t rowEnd = cellStart[static_cast<uint32_t>(cz * gridW + x1) + 1];
+            for (uint32_t e = rowBegin; e < rowEnd && count < MAX_GATHER; ++e) {
+                const float d2 = (cellPos[e] - p).sqrLength();
+                found[count] = cellItems[e];
+                foundD2[count] = d2;
+                count += (d2 < r2) & (cellItems[e] != k);
+            }
+        }
+        // Keep the nearest maxN; ties keep the earlier find, so the choice depends on slot order only.
+        uint32_t* ids = mNeighbours.data() + k * maxN;
+        const size_t keep = std::min(count, maxN);
+        for (size_t m = 0; m < keep && count > maxN; ++m) {
+            size_t best = m;
+            for (size_t e = m + 1; e < count; ++e)
+                if (foundD2[e] < foundD2[best] || (foundD2[e] == foundD2[best] && found[e] < found[best])) best = e;
+            std::swap(found[m], found[best]);
+            std::swap(foundD2[m], foundD2[best]);
+        }
+        std::copy(found, found + keep, ids);
+        mNeighbourCount[k] = static_cast<uint8_t>(keep);
+    }
+}
+
+void Crowd::steer(float pDt) {
+    const size_t n = mActive.size();
+    const size_t maxN = static_cast<size_t>(mConfig.maxNeighbours);
+    const float horizon = mConfig.avoidanceHorizon;
+    for (size_t k = 0; k < n; ++k) {
+        const Agent& a = mAgents[mActive[k]];
+        const Vec2 pref = preferredVelocity(a, pDt);
+        const bool goal = pref.sqrLength() > 0.0f;
+        mHasGoal[k] = goal ? 1 : 0;
+        Vec2 desired = pref;
+        // Agents at rest do not dodge: they hold their place and are only pushed apart by separation.
+        if (goal && mConfig.avoidanceGain > 0.0f) {
+            Vec2 sideways;
+            float earliest = horizon;
+            const uint32_t* ids = mNeighbours.data() + k * maxN;
+            for (size_t e = 0; e < mNeighbourCount[k]; ++e) {
+                const uint32_t j = ids[e];
+                const Vec2 p = mStart[j] - mStart[k];
+                const float rr = mRadius[k] + mRadius[j];
+                const float d2 = p.sqrLength();
+                if (d2 < rr * rr) {
+                    // Touching already: lean away in proportion to the overlap; separation does the rest.
+                    const float d = std::sqrt(d2);
+                    if (d > 1e-6f) sideways -= p * ((rr - d) / (rr * d) * a.params.speed);
+                    continue;
+                }
+                // First contact time t of |p - w t| = rr, with w the closing velocity if this agent
+                // walks as it wants and the other keeps going.
+                const Vec2 w = pref - mVelocity[j];
+                const float b = p.dot(w);
+                if (b <= 0.0f) continue;
+                const float aa = w.sqrLength();
+                const float disc = b * b - aa * (d2 - rr * rr);
+                if (disc <= 0.0f) continue;
+                const float t = (b - std::sqrt(disc)) / aa;
+                if (t >= horizon) continue;
+                earliest = std::min(earliest, t);
+                // Step aside across the closing line, far enough to pass at rr, in the time left. The
+                // other agent sees the same offset from its side and steps the opposite way. Nearly
+                // head-on both pass on their right, which also parts them.
+                const Vec2 closing = w / std::sqrt(aa);
+                const float offset = cross(closing, p); // < 0: the other lies to the right
+                const float gap = rr - std::fabs(offset);
+                const bool goRight = offset > 0.0f || -offset < HEAD_ON_SHARE * rr;
+                const float need = (goRight ? rr - offset : gap) / std::max(t, pDt);
+                sideways += rightOf(closing) * (goRight ? need : -need) * ((horizon - t) / horizon);
+            }
+            // Slow down for what lies close ahead, never to a halt: separation settles real contact.
+            const float pace = std::clamp(earliest / (BRAKE_HORIZON_SHARE * horizon), MIN_PACE, 1.0f);
+            desired = pref * pace + sideways * mConfig.avoidanceGain;
+            const float s2 = desired.sqrLength();
+            const float top = a.params.speed;
+            if (s2 > top * top) desired *= top / std::sqrt(s2);
+        }
+        Vec2 dv = desired - mVelocity[k];
+        const float maxDv = a.params.acceleration * pDt;
+        const float dv2 = dv.sqrLength();
+        if (dv2 > maxDv * maxDv) dv *= maxDv / std::sqrt(dv2);
+        mSteered[k] = mVelocity[k] + dv;
+        mNext[k] = mField.nearest(mStart[k] + mSteered[k] * pDt);
+    }
+}
+
+void Crowd::separate() {
+    const size_t n = mActive.size();
+    const size_t maxN = static_cast<size_t>(mConfig.maxNeighbours);
+    for (int it = 0; it < mConfig.separationIterations; ++it) {
+        bool any = false;
+        for (size_t k = 0; k < n; ++k) {
+            Vec2 shift;
+            const uint32_t* ids = mNeighbours.data() + k * maxN;
+            for (size_t e = 0; e < mNeighbourCount[k]; ++e) {
+                const uint32_t j = ids[e];
+                const Vec2 p = mNext[k] - mNext[j];
+                const float rr = mRadius[k] + mRadius[j];
+                const float d2 = p.sqrLength();
+                if (d2 >= rr * rr) continue;
+                const float d = std::sqrt(d2);
+                // Coincident centres part along x, the lower slot to the left, so the pair splits.
+                const Vec2 dir = d > 1e-6f ? p / d : Vec2{k < j ? -1.0f : 1.0f, 0.0f};
+                shift += dir * ((rr - d) * SEPARATION_SHARE);
+            }
+            mShift[k] = shift;
+            any = any || shift.sqrLength() > 0.0f;
+        }
+        if (!any) break;
+        for (size_t k = 0; k < n; ++k)
+            if (mShift[k].sqrLength() > 0.0f) mNext[k] = mField.nearest(mNext[k] + mShift[k]);
+    }
+}
+
+void Crowd::finish(float pDt) {
+    const size_t n = mActive.size();
+    for (size_t k = 0; k < n; ++k) {
+        Agent& a = mAgents[mActive[k]];
+        // A walking agent's velocity is what it really covered, so one held up by a crowd reads slow;
+        // an agent at rest keeps its braking velocity and is not set gliding by the shoves it takes.
+        Vec2 v = mHasGoal[k] != 0 ? (mNext[k] - mStart[k]) / pDt : mSteered[k];
+        const float top = std::max(a.params.speed, mSteered[k].length());
+        const float v2 = v.sqrLength();
+        if (v2 > top * top) v *= top / std::sqrt(v2);
+        a.velocity = v;
+        a.nextPosition = mNext[k];
+        if (a.updatePosition) a.position = a.nextPosition;
+        if (v2 > TURN_MIN_SPEED * TURN_MIN_SPEED) {
+            const float target = std::atan2(v.x, v.y) * RAD2DEG;
+            const float delta = wrapNear(target - a.heading);
+            if (delta != 0.0f) {
+                const float maxTurn = a.params.angularSpeed * pDt;
+                a.heading = wrapNear(a.heading + std::clamp(delta, -maxTurn, maxTurn));
+            }
+        }
+    }
+}
+
+} // namespace eng::nav
