@@ -78,6 +78,8 @@ public:
     // Raises EventUnitDie for a soldier that just died (the recount follows at once).
     void onSoldierDied(Soldier& pSoldier);
     void cheatResult(bool pWin) { (void)pWin; }
+    // Fill of a side bar, 0..1; a bar whose maximum is 0 shows empty.
+    [[nodiscard]] static float barFill(int pCurrent, int pMax);
 
     // --- Spawning ------------------------------------------------------------------------------------
     // A troop on its grid cell (groupId 1..25, or further back for reinforcements).
@@ -164,8 +166,8 @@ private:
     [[nodiscard]] int unitStrength(int pUnitId, int pLevel) const;
 
     BattleContext* mContext = nullptr;
-    eng::Ref<eng::Transform> mBlueGroup;
-    eng::Ref<eng::Transform> mRedGroup;
+    eng::Ref<eng::GameObject> mBlueGroup;
+    eng::Ref<eng::GameObject> mRedGroup;
     std::vector<Soldier*> mBlueSoldiers;
     std::vector<Soldier*> mRedSoldiers;
     std::vector<Soldier*> mAliveBlueSoldiers;
@@ -181,6 +183,8 @@ private:
     int mBlueTeamStrength = 0;
     int mRedTeamStrength = 0;
     GAME_STATE mGameState = GAME_STATE::IDLE;
+    // The result a pause interrupted (IDLE: none); a resume restores it so the result screen follows.
+    GAME_STATE mPausedResult = GAME_STATE::IDLE;
     SoldierPool mPoolBlue;
     SoldierPool mPoolRed;
     std::vector<eng::Ref<Soldier>> mBlueTemplates;
