@@ -1,0 +1,32 @@
+// PlaceholderRangedAttack: one plain ranged weapon for every unit whose own weapon (rifle, shotgun,
+// rocket, grenade, flame, ...) is not built yet, so that every unit can fight. At the hit moment it
+// turns to the current target and fires one pooled ProjectileBullet from its fire point at the target's
+// middle (its position raised by half its height), at speed 15, for the shooter's attack damage, on the
+// shooter's bullet layer; the bullet lives long enough to cross the distance. Nothing without a target,
+// a bullet template or the physics.
+#pragma once
+
+#include "battle/BulletFxPool.h"
+#include "battle/SoldierAttack.h"
+#include "battle/UnitBullet.h"
+
+class PlaceholderRangedAttack : public eng::Cloneable<PlaceholderRangedAttack, SoldierAttack> {
+public:
+    static constexpr float SPEED = 15.0f;
+    // Lifetime beyond the time to reach the aim point.
+    static constexpr float EXTRA_LIFETIME = 0.3f;
+
+    PlaceholderRangedAttack() = default;
+    PlaceholderRangedAttack(const PlaceholderRangedAttack& pOther);
+    void remapRefs(const eng::RefRemap& pMap) override;
+
+    void fireTrigger() override;
+    // Launches one pooled bullet in a straight line from pFrom to pTo for pUnit.
+    static void fireBullet(Soldier& pUnit, UnitBullet& pBullet, eng::Vec3 pFrom, eng::Vec3 pTo, float pSpeed,
+                           float pLifeTime);
+
+    // Where bullets leave the weapon; the soldier's position raised by 1 when unset.
+    eng::Transform* firePoint = nullptr;
+    ProjectileBullet* bulletPrefab = nullptr;
+    BulletPool<ProjectileBullet> bulletPool;
+};
