@@ -15,6 +15,7 @@
 #include "data/LevelData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Disposable.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -34,6 +35,7 @@ class BaseUnitDataManager;
 class BomberBullet;
 class BoosterMedkitBullet;
 class ProjectileAttack;
+class UnitBullet;
 
 enum class GAME_STATE { IDLE = 0, RUN = 1, DEFEAT = 2, VICTORY = 3, PAUSE = 4 };
 
@@ -159,6 +161,7 @@ private:
     void retryGame();
     void quitGame();
     void spawnRedArmy(const LevelData& pLevel);
+    void throwBooster(UnitBullet& pBullet, const Soldier* pTarget, eng::Vec3 pGravity);
     Soldier* spawnUnitFrom(SoldierPool& pPool, const std::vector<eng::Ref<Soldier>>& pTemplates, int pId,
                            eng::Transform* pParent);
     template <class T> T* obtain(std::vector<eng::Ref<T>>& pList, T& pTemplate, eng::Transform* pParent);
@@ -198,3 +201,22 @@ private:
     std::vector<eng::Disposable> mPlaceFxDelays;
     std::vector<EventSubscription> mSubscriptions;
 };
+
+// The first inactive copy of the list, else a new clone of pTemplate under pParent; activated.
+template <class T>
+T* SoldierManager::obtain(std::vector<eng::Ref<T>>& pList, T& pTemplate, eng::Transform* pParent) {
+    for (const eng::Ref<T>& ref : pList) {
+        T* item = ref.get();
+        if (item != nullptr && !item->gameObject().activeSelf() && !item->gameObject().isDestroyQueued()) {
+            item->gameObject().setActive(true);
+            return item;
+        }
+    }
+    eng::GameObject* clone = eng::instantiate(pTemplate.gameObject(), pParent);
+    T* item = clone->getComponent<T>();
+    if (item == nullptr) return nullptr;
+    pList.emplace_back(item);
+    clone->setActive(true);
+    return item;
+}
+

@@ -123,22 +123,6 @@ Soldier* SoldierManager::spawnUnitFrom(SoldierPool& pPool, const std::vector<eng
     return obtain(pPool[source->instanceId()], *source, pParent);
 }
 
-template <class T> T* SoldierManager::obtain(std::vector<eng::Ref<T>>& pList, T& pTemplate, eng::Transform* pParent) {
-    for (const eng::Ref<T>& ref : pList) {
-        T* item = ref.get();
-        if (item != nullptr && !item->gameObject().activeSelf() && !item->gameObject().isDestroyQueued()) {
-            item->gameObject().setActive(true);
-            return item;
-        }
-    }
-    eng::GameObject* clone = eng::instantiate(pTemplate.gameObject(), pParent);
-    T* item = clone->getComponent<T>();
-    if (item == nullptr) return nullptr;
-    pList.emplace_back(item);
-    clone->setActive(true);
-    return item;
-}
-
 void SoldierManager::showPlaceFx(eng::Vec3 pWorldPosition) {
     eng::GameObject* source = mPlaceFxTemplate.get();
     if (source == nullptr) return;
