@@ -1,0 +1,138 @@
+#include "scenes/BattleTemplates.h"
+
+#include "battle/BattleLayers.h"
+#include "battle/BomberBullet.h"
+#include "battle/BoosterMedkitBullet.h"
+#include "battle/GiantAttack.h"
+#include "battle/GravityForce.h"
+#include "battle/JeepAttack.h"
+#include "battle/PlaceholderRangedAttack.h"
+#include "battle/Soldier.h"
+#include "battle/SoldierAttack.h"
+#include "battle/SoldierSkinController.h"
+#include "battle/UnitBullet.h"
+#include "data/IDs.h"
+#include "engine/anim/ControllerLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "scenes/SoldierRig.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Units that strike in melee; every other unit shoots.
+bool isMelee(int pUnitId) {
+    switch (pUnitId) {
+    case IDs::UNIT_KNIFEMAN:
+    case IDs::UNIT_MINER:
+    case IDs::UNIT_GUARD:
+    case IDs::UNIT_DOG:
+    case IDs::UNIT_BALLOON:
+    case IDs::UNIT_VIKING:
+    case IDs::UNIT_ROBOT: return true;
+    default: return false;
+    }
+}
+
+float clipLength(const eng::anim::Controller& pController, std::string_view pName) {
+    for (const eng::anim::Clip& c : pController.clips)
+        if (c.name == pName) return c.length;
+    return 0.0f;
+}
+
+SoldierAttack& addWeapon(eng::GameObject& pRoot, int pUnitId, const BattleTemplates& pShared) {
+    if (pUnitId == IDs::UNIT_GIANT) {
+        auto& giant = pRoot.addComponent<GiantAttack>();
+        giant.slamFxPrefab = pShared.explosion;
+        pRoot.addComponent<GiantStunSkill>();
+        return giant;
+    }
+    if (pUnitId == IDs::UNIT_JEEP) {
+        auto& jeep = pRoot.addComponent<JeepAttack>();
+        jeep.explosionPrefab = pShared.explosion;
+        return jeep;
+    }
+    if (isMelee(pUnitId)) return pRoot.addComponent<SoldierMeleeAttack>();
+    auto& ranged = pRoot.addComponent<PlaceholderRangedAttack>();
+    ranged.bulletPrefab = pShared.bullet;
+    ranged.bulletPool = BulletPool<ProjectileBullet>(pShared.bullet);
+    return ranged;
+}
+
+Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue, std::shared_ptr<const eng::anim::Controller> pAnim,
+                      const BattleTemplates& pShared) {
+    eng::GameObject& root =
+        *pStore.createObject("Unit" + std::to_string(pUnitId) + (pBlue ? "_blue" : "_red"));
+    root.setLayer(pBlue ? BattleLayers::LAYER_BLUE_TEAM : BattleLayers::LAYER_RED_TEAM);
+    auto& soldier = root.addComponent<Soldier>();
+    soldier.setLayerMask(static_cast<int>(pBlue ? BattleLayers::maskBlueTeam() : BattleLayers::maskRedTeam()));
+    soldier.parts().setHasBody(true);
+    soldier.parts().setKinematic(true);
+    soldier.parts().setBoxHeight(1.4f);
+
+    SoldierAttack& weapon = addWeapon(root, pUnitId, pShared);
+    weapon.attackClips = {clipLength(*pAnim, "attack"), clipLength(*pAnim, "skill")};
+    soldier.setDieClipLength(clipLength(*pAnim, "die"));
+
+    // Skin parts: a base model part, and gear shown from level 4 and 7 on.
+    auto& skin = root.addComponent<SoldierSkinController>();
+    eng::GameObject* gear4 = pStore.createObject("Gear4", &root.transform());
+    eng::GameObject* gear7 = pStore.createObject("Gear7", &root.transform());
+    skin.allSkinParts = {gear4, gear7};
+    skin.skins = {SkinLevel{1, {}}, SkinLevel{4, {gear4}}, SkinLevel{7, {gear4, gear7}}};
+    soldier.setShadow(pStore.createObject("Shadow", &root.transform()));
+
+    auto& rig = root.addComponent<SoldierRig>();
+    rig.controller = std::move(pAnim);
+    soldier.fillReferences();
+    return &soldier;
+}
+
+} // namespace
+
+std::shared_ptr<const eng::anim::Controller> loadUnitController(const std::filesystem::path& pAssetsRoot, int pUnitId,
+                                                                std::string* pError) {
+    const std::filesystem::path unit = pAssetsRoot / "anim" / "units" / (std::to_string(pUnitId) + ".json");
+    const std::filesystem::path file = std::filesystem::exists(unit) ? unit : pAssetsRoot / "anim" / "soldier.json";
+    eng::anim::LoadResult loaded = eng::anim::loadController(file);
+    if (!loaded.ok() && pError != nullptr) *pError = loaded.error;
+    return loaded.controller;
+}
+
+BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem::path& pAssetsRoot, int pUnitCount) {
+    eng::Scene& store = pEngine.templates();
+    BattleTemplates t;
+
+    eng::GameObject& bulletObject = *store.createObject("Bullet");
+    t.bullet = &bulletObject.addComponent<ProjectileBullet>();
+    t.explosion = store.createObject("Explosion");
+    t.healCircle = store.createObject("HealCircle");
+    t.healCircle->addComponent<BoosterHealCircle>();
+    t.placeFx = store.createObject("PlaceFx");
+
+    eng::GameObject& bomb = *store.createObject("BoosterBomb");
+    bomb.setLayer(BattleLayers::LAYER_BLUE_BOMB);
+    t.boosterBomb = &bomb.addComponent<BomberBullet>();
+    t.boosterBomb->gravityForce = &bomb.addComponent<GravityForce>();
+    t.boosterBomb->explosionPrefab = t.explosion;
+    t.boosterBomb->shape = eng::physics::Shape::sphere(0.2f);
+
+    eng::GameObject& medkit = *store.createObject("BoosterMedkit");
+    medkit.setLayer(BattleLayers::LAYER_BLUE_HEAL);
+    t.boosterMedkit = &medkit.addComponent<BoosterMedkitBullet>();
+    t.boosterMedkit->gravityForce = &medkit.addComponent<GravityForce>();
+    t.boosterMedkit->healCirclePool = BulletPool<BoosterHealCircle>(t.healCircle->getComponent<BoosterHealCircle>());
+    t.boosterMedkit->shape = eng::physics::Shape::sphere(0.2f);
+
+    for (int id = 1; id <= pUnitCount; ++id) {
+        std::string error;
+        std::shared_ptr<const eng::anim::Controller> anim = loadUnitController(pAssetsRoot, id, &error);
+        if (!anim) throw std::runtime_error("unit " + std::to_string(id) + " animator: " + error);
+        t.blueUnits.push_back(buildSoldier(store, id, true, anim, t));
+        t.redUnits.push_back(buildSoldier(store, id, false, anim, t));
+    }
+    return t;
+}

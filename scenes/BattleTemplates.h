@@ -1,0 +1,45 @@
+// The battle's object templates, built in the engine's template store: one soldier template per unit id
+// and side (root on the side's team layer carrying the soldier, its one team body, the animator over
+// assets/anim/units/<id>.json, the weapon, the unit's timed special moves, skin parts and a shadow),
+// the plain bullet, the explosion, the heal circle, the two booster bullets and the placement effect.
+// Building costs one controller parse per unit; templates are never active.
+// Not here: the scene objects that use them (BattleScene.h).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+class GameObject;
+namespace anim {
+struct Controller;
+}
+} // namespace eng
+class BomberBullet;
+class BoosterMedkitBullet;
+class ProjectileBullet;
+class Soldier;
+
+struct BattleTemplates {
+    std::vector<Soldier*> blueUnits; // by unit id - 1
+    std::vector<Soldier*> redUnits;
+    ProjectileBullet* bullet = nullptr;
+    eng::GameObject* explosion = nullptr;
+    eng::GameObject* healCircle = nullptr;
+    eng::GameObject* placeFx = nullptr;
+    BomberBullet* boosterBomb = nullptr;
+    BoosterMedkitBullet* boosterMedkit = nullptr;
+};
+
+// The animator controller of unit pUnitId: its override over the base controller, or the base when the
+// unit has none. Null (pError says why) when the files do not load.
+[[nodiscard]] std::shared_ptr<const eng::anim::Controller>
+loadUnitController(const std::filesystem::path& pAssetsRoot, int pUnitId, std::string* pError);
+
+// Builds every template in pEngine's template store; pAssetsRoot is the folder holding anim/.
+// Throws std::runtime_error naming the file when a controller does not load.
+[[nodiscard]] BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem::path& pAssetsRoot,
+                                                   int pUnitCount = 25);
