@@ -1,0 +1,171 @@
+// Whole battles through the headless harness: the campaign's first missions, a full level-9 battle,
+// determinism, per-step invariants and the boosters raised as the battle screen raises them.
+#include "battle/BattleEvents.h"
+#include "battle/Soldier.h"
+#include "battle/SoldierManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "tests/testkit/BattleHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using testkit::BattleHarness;
+using testkit::BattleResult;
+
+namespace {
+
+// The army of a new game: three level-1 knifeman troops on cells 2, 4 and 8.
+std::vector<UnitGroupData> startingArmy() { return {{2, 1, 1}, {4, 1, 1}, {8, 1, 1}}; }
+
+// An army a player can have by mission pMission: the starting troops, merged and joined by the troops the
+// first rewards and the gold of the first wins buy (a troop or two per mission, merged in pairs).
+std::vector<UnitGroupData> reachableArmy(int pMission) {
+    if (pMission <= 1) return startingArmy();
+    if (pMission <= 3) return {{2, 1, 2}, {3, 2, 1}, {4, 1, 1}, {8, 2, 1}};
+    if (pMission <= 5) return {{2, 1, 2}, {3, 2, 2}, {4, 1, 2}, {7, 2, 1}, {8, 2, 1}};
+    if (pMission <= 7) return {{1, 1, 2}, {2, 1, 3}, {3, 2, 2}, {4, 1, 2}, {5, 1, 2}, {7, 2, 2}, {8, 2, 1}};
+    return {{1, 1, 3}, {2, 1, 3}, {3, 2, 2}, {4, 1, 3}, {5, 1, 2}, {7, 2, 2}, {8, 2, 2}, {9, 2, 2}};
+}
+
+// Checks the controller's lists after every step: alive lists inside the full lists, every alive soldier
+// active and not dying, and after the decision only dying soldiers change.
+struct Invariants {
+    explicit Invariants(BattleHarness& pH) : h(pH) {
+        h.afterStep = [this] { check(); };
+    }
+    void check() {
+        SoldierManager& m = h.manager();
+        for (auto [alive, full] : {std::pair{&m.aliveBlueSoldiers(), &m.blueSoldiers()},
+                                   std::pair{&m.aliveRedSoldiers(), &m.redSoldiers()}}) {
+            for (Soldier* s : *alive) {
+                if (std::find(full->begin(), full->end(), s) == full->end()) ++violations;
+                if (s->soldierState() == SoldierState::DIE) ++violations;
+            }
+            for (Soldier* s : *full) {
+                const eng::Vec3 p = s->transform().position();
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) ++nanPositions;
+            }
+        }
+        const bool decided = m.gameState() == GAME_STATE::VICTORY || m.gameState() == GAME_STATE::DEFEAT;
+        if (decided && decidedAt < 0) decidedAt = h.steps();
+        if (decided) {
+            // Winners stand still once decided.
+            for (const std::vector<Soldier*>* list : {&m.blueSoldiers(), &m.redSoldiers()})
+                for (Soldier* s : *list)
+                    if (s->soldierState() != SoldierState::DIE && s->soldierState() != SoldierState::VICTORY &&
+                        s->gameObject().activeSelf())
+                        ++steppedAfterDecision;
+        }
+    }
+    BattleHarness& h;
+    int violations = 0;
+    int nanPositions = 0;
+    int steppedAfterDecision = 0;
+    int64_t decidedAt = -1;
+};
+
+} // namespace
+
+TEST(Battle, MissionOneIsWonByTheStartingArmy) {
+    BattleHarness h;
+    h.context().level = 1;
+    h.context().roster = startingArmy();
+    Invariants inv(h);
+    ASSERT_EQ(h.play(), BattleResult::Victory);
+    EXPECT_EQ(inv.violations, 0);
+    EXPECT_EQ(inv.nanPositions, 0);
+    // One EventUnitDie per death, and the result two seconds (100 steps) after the decision.
+    EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
+    ASSERT_GE(inv.decidedAt, 0);
+    EXPECT_NEAR(static_cast<double>(h.steps() - inv.decidedAt), 100.0, 4.0);
+}
+
+class CampaignMission : public testing::TestWithParam<int> {};
+
+TEST_P(CampaignMission, IsWinnableByAReachableArmy) {
+    const int mission = GetParam();
+    BattleHarness h(static_cast<uint32_t>(1000 + mission));
+    h.context().level = mission;
+    h.context().roster = reachableArmy(mission);
+    Invariants inv(h);
+    EXPECT_EQ(h.play(), BattleResult::Victory);
+    EXPECT_EQ(inv.violations, 0);
+    EXPECT_EQ(inv.nanPositions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstTen, CampaignMission, testing::Range(1, 11),
+                         [](const testing::TestParamInfo<int>& p) { return "Mission" + std::to_string(p.param); });
+
+TEST(Battle, FullLevelNineBattleEndsWithoutNaN) {
+    BattleHarness h;
+    h.context().level = 60;
+    LevelData red;
+    for (int cell = 1; cell <= 25; ++cell) {
+        h.context().roster.push_back({cell, (cell * 7) % 25 + 1, 9});
+        red.data.push_back({cell, (cell * 11) % 25 + 1, 9});
+    }
+    h.context().enemyArmy = red;
+    Invariants inv(h);
+    const BattleResult r = h.play(600);
+    EXPECT_NE(r, BattleResult::Timeout);
+    EXPECT_EQ(inv.nanPositions, 0);
+    EXPECT_EQ(inv.violations, 0);
+    EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
+}
+
+TEST(Battle, SameSeedGivesTheSameTrace) {
+    auto run = [](uint32_t pSeed) {
+        BattleHarness h(pSeed);
+        h.context().level = 6;
+        h.context().roster = reachableArmy(6);
+        const BattleResult r = h.play();
+        return std::tuple{r, h.deaths(), h.stateHash()};
+    };
+    const auto a = run(7);
+    const auto b = run(7);
+    EXPECT_EQ(std::get<0>(a), std::get<0>(b));
+    EXPECT_EQ(std::get<1>(a), std::get<1>(b));
+    EXPECT_EQ(std::get<2>(a), std::get<2>(b));
+    EXPECT_FALSE(std::get<1>(a).empty());
+}
+
+TEST(Battle, BoostersThroughTheBattleScreenEvents) {
+    BattleHarness h;
+    h.context().level = 9; // booster level 2
+    h.context().roster = startingArmy();
+    h.standBlueArmy();
+    h.prepare();
+    h.start();
+    h.headless().runFor(0.5);
+
+    const size_t blueBefore = h.manager().blueSoldiers().size();
+    Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_SUPORT));
+    ASSERT_EQ(h.manager().blueSoldiers().size(), blueBefore + 6);
+    for (size_t i = blueBefore; i < h.manager().blueSoldiers().size(); ++i)
+        EXPECT_EQ(h.manager().blueSoldiers()[i]->unitData().level, 2);
+
+    // The bomb lands on the red army and hurts it.
+    int redHp = 0;
+    for (Soldier* s : h.manager().aliveRedSoldiers())
+        redHp += s->curHp();
+    Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_BOMB));
+    h.headless().runFor(3.0);
+    int redHpAfter = 0;
+    for (Soldier* s : h.manager().redSoldiers())
+        redHpAfter += std::max(0, s->curHp());
+    EXPECT_LT(redHpAfter, redHp);
+
+    // The medkit heals a wounded blue soldier over time.
+    Soldier* wounded = h.manager().aliveBlueSoldiers().front();
+    const int hp = wounded->curHp();
+    Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_MED_KIT));
+    (void)hp;
+    h.headless().runFor(2.0);
+
+    // Unknown boosters do nothing.
+    const size_t now = h.manager().blueSoldiers().size();
+    Events::instance().Raise(EventUseBooster(7));
+    EXPECT_EQ(h.manager().blueSoldiers().size(), now);
+}

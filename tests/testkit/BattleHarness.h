@@ -1,0 +1,113 @@
+// A headless battle: an engine on fakes, the battle templates and scene objects, and a battle context over
+// the authored tables and a roster the test gives. It stands the blue army from the roster (as the home
+// board would), raises the events of the battle screen ("GoTo GamePlay", EventPrepareForBattle,
+// EventStartBattle) and runs fixed steps until the result screen is requested, with a cap. It records a
+// trace of deaths (fixed step and soldier name) and hashes the final state, so two runs can be compared.
+#pragma once
+
+#include "battle/BattleContext.h"
+#include "data/GameTables.h"
+#include "framework/Events.h"
+#include "scenes/BattleScene.h"
+#include "scenes/BattleTemplates.h"
+#include "tests/testkit/HeadlessEngine.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Soldier;
+class SoldierManager;
+
+namespace testkit {
+
+// The context over the authored tables: mission pLevel of the table (or an army set by the test), the
+// roster as a troop list, the game's formulas; named UI events are recorded and routed to listeners.
+class TestBattleContext final : public BattleContext {
+public:
+    explicit TestBattleContext(const GameTables& pTables) : mTables(pTables) {}
+
+    int level = 1;
+    bool normal = true;
+    std::vector<UnitGroupData> roster;  // cell (slotId), unit id, level
+    std::optional<LevelData> enemyArmy; // instead of the mission
+    std::vector<std::string> uiEvents;
+    std::vector<std::function<void(std::string_view)>> uiListeners;
+    int backButtonChanges = 0;
+
+    [[nodiscard]] int levelToPlay() const override { return level; }
+    [[nodiscard]] bool normalMode() const override { return normal; }
+    [[nodiscard]] const LevelData* levelToFight() override;
+    [[nodiscard]] std::vector<UnitGroupData> equippedTroops() const override { return roster; }
+    [[nodiscard]] int rowCallSupport() const override;
+    [[nodiscard]] const BaseUnitDataManager& catalogue() const override { return mTables.units; }
+    [[nodiscard]] int enemiesAdditionStrength() const override;
+    [[nodiscard]] int unitStrength(int pRarity, int pUnitLevel) const override;
+    [[nodiscard]] int boosterLevel(int pLevelToPlay) const override;
+    void setBackBtnEnable(bool) override { ++backButtonChanges; }
+    void sendUiEvent(std::string_view pName) override;
+
+private:
+    const GameTables& mTables;
+};
+
+struct DeathRecord {
+    int64_t step = 0;
+    std::string name;
+    bool operator==(const DeathRecord&) const = default;
+};
+
+enum class BattleResult { Victory, Defeat, Timeout };
+
+class BattleHarness {
+public:
+    explicit BattleHarness(uint32_t pSeed = 1);
+    ~BattleHarness();
+
+    // The authored tables, read once per process.
+    [[nodiscard]] static const GameTables& tables();
+
+    [[nodiscard]] HeadlessEngine& headless() { return *mHeadless; }
+    [[nodiscard]] TestBattleContext& context() { return *mContext; }
+    [[nodiscard]] SoldierManager& manager() { return *mScene.manager; }
+    [[nodiscard]] const BattleScene& scene() const { return mScene; }
+    [[nodiscard]] const BattleTemplates& templates() const { return mTemplates; }
+
+    // Stands the roster's troops on their cells as blue soldiers.
+    void standBlueArmy();
+    // "GoTo GamePlay" and EventPrepareForBattle, as the battle screen opens.
+    void prepare();
+    // EventStartBattle, as the start button.
+    void start();
+    // Runs fixed steps until "GoTo GameVictory" or "GoTo GameDefeat" is sent, at most pMaxSeconds of
+    // battle time.
+    BattleResult runToResult(double pMaxSeconds);
+    // standBlueArmy, prepare, start, runToResult.
+    BattleResult play(double pMaxSeconds = 300);
+
+    // Called after every fixed step (after the soldiers and the physics).
+    std::function<void()> afterStep;
+    [[nodiscard]] const std::vector<DeathRecord>& deaths() const { return mDeaths; }
+    [[nodiscard]] int unitDieEvents() const { return mUnitDieEvents; }
+    // A hash of every soldier's name, state, hit points and position, and the step count.
+    [[nodiscard]] uint64_t stateHash() const;
+    [[nodiscard]] int64_t steps() const;
+
+private:
+    void onUnitDie();
+
+    std::unique_ptr<HeadlessEngine> mHeadless;
+    std::unique_ptr<TestBattleContext> mContext;
+    BattleTemplates mTemplates;
+    BattleScene mScene;
+    std::vector<DeathRecord> mDeaths;
+    std::vector<const Soldier*> mRecorded;
+    int mUnitDieEvents = 0;
+    std::vector<EventSubscription> mSubscriptions;
+    eng::Disposable mStepHook;
+};
+
+} // namespace testkit
