@@ -21,6 +21,9 @@ public:
     [[nodiscard]] bool isKinematic() const { return mKinematic; }
     void setVelocity(eng::Vec3 pVelocity);
     [[nodiscard]] eng::Vec3 velocity() const { return mVelocity; }
+    // Whether a dynamic body moves the soldier's object while it is not kinematic; when not, the soldier
+    // moves itself by velocity() (the battle's physics host keeps soldiers kinematic).
+    [[nodiscard]] bool bodyMovesObject() const { return false; }
 
     // --- Navigation agent ---
     [[nodiscard]] bool hasAgent() const { return false; }

@@ -1,0 +1,376 @@
+// Soldier life cycle: set-up, spawn reset, fight start, the step dispatch, damage, death, sinking, the
+// win pose, the return to the pool and the home-board poses. Targeting, movement and the attack cycle
+// live in SoldierTargeting.cpp, SoldierMovement.cpp and SoldierCombat.cpp.
+#include "battle/Soldier.h"
+
+#include "battle/BattleEvents.h"
+#include "battle/HpBarController.h"
+#include "battle/SoldierAnimIds.h"
+#include "battle/SoldierAttack.h"
+#include "battle/SoldierColorController.h"
+#include "battle/SoldierManager.h"
+#include "battle/SoldierSkinController.h"
+#include "battle/UnitSkill.h"
+#include "engine/anim/AnimatorState.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+
+#include <algorithm>
+
+namespace {
+
+// Forwards the animator's clip events to the components of one object.
+class MessageSink final : public eng::anim::EventSink {
+public:
+    explicit MessageSink(eng::GameObject* pTarget) : mTarget(pTarget) {}
+    void onAnimationEvent(std::string_view pName) override {
+        if (mTarget) mTarget->sendMessage(pName);
+    }
+
+private:
+    eng::GameObject* mTarget;
+};
+
+} // namespace
+
+Soldier::Soldier() = default;
+
+// A clone keeps the template's parts and settings; run-time state starts fresh.
+Soldier::Soldier(const Soldier& pOther)
+    : eng::Cloneable<Soldier>(pOther), mLayerMask(pOther.mLayerMask), mSoldierTag(pOther.mSoldierTag),
+      mAnimator(pOther.mAnimator), mAnimatorEventTarget(pOther.mAnimatorEventTarget),
+      mSoldierAttack(pOther.mSoldierAttack), mDieClipLength(pOther.mDieClipLength),
+      mUnitSkills(pOther.mUnitSkills), mSkinController(pOther.mSkinController),
+      mSoldierColorController(pOther.mSoldierColorController), mShadow(pOther.mShadow),
+      mHpBarController(pOther.mHpBarController), mParts(pOther.mParts) {}
+
+Soldier::~Soldier() = default;
+
+void Soldier::remapRefs(const eng::RefRemap& pMap) {
+    pMap.apply(mAnimatorEventTarget);
+    pMap.apply(mSoldierAttack);
+    pMap.applyAll(mUnitSkills);
+    pMap.apply(mSkinController);
+    pMap.apply(mSoldierColorController);
+    pMap.apply(mShadow);
+    pMap.apply(mHpBarController);
+}
+
+SoldierManager* Soldier::soldierManager() const { return mSoldierManager.get(); }
+
+void Soldier::setSoldierManager(SoldierManager* pManager) { mSoldierManager = pManager; }
+
+void Soldier::setAnimator(eng::anim::AnimatorState* pAnimator, eng::GameObject* pEventTarget) {
+    mAnimator = pAnimator;
+    mAnimatorEventTarget = pEventTarget;
+}
+
+void Soldier::fillReferences() {
+    eng::GameObject& self = gameObject();
+    if (!mSoldierAttack) mSoldierAttack = self.getComponentInChildren<SoldierAttack>(true);
+    if (mUnitSkills.empty()) mUnitSkills = self.getComponentsInChildren<UnitSkill>(true);
+    if (!mSkinController) mSkinController = self.getComponentInChildren<SoldierSkinController>(true);
+    if (!mSoldierColorController) mSoldierColorController = self.getComponentInChildren<SoldierColorController>(true);
+    if (!mHpBarController) mHpBarController = self.getComponentInChildren<HpBarController>(true);
+    for (UnitSkill* s : mUnitSkills)
+        if (s && !s->unit) s->unit = this;
+}
+
+void Soldier::start() {
+    if (mStartedUp) return;
+    mStartedUp = true;
+    fillReferences();
+    mLTime = 0;
+    mDTime = eng::logicRandom().range(0.25f, 0.5f);
+}
+
+float Soldier::now() const { return static_cast<float>(gameObject().engine().time().fixedTime()); }
+
+Soldier& Soldier::setData(UnitData pData) {
+    mUnitData = std::move(pData);
+    mCurrentAttack = nullptr; // pointed into the old profiles
+    if (mParts.hasAgent()) mParts.setAgentSpeed(unitSpeed());
+    return *this;
+}
+
+void Soldier::updateSkin(int pLevel) {
+    if (!mSkinController) return;
+    (void)mSkinController->updateSkin(pLevel <= 0 ? mUnitData.level : pLevel);
+}
+
+void Soldier::cancelDisposables() {
+    // An action may add to the list while it is disposed; take the list first.
+    std::vector<eng::Disposable> pending;
+    pending.swap(mDisposables);
+    for (eng::Disposable& d : pending)
+        d.dispose();
+    pending.clear();
+    if (mDisposables.empty()) mDisposables.swap(pending); // keep the storage
+    mTossDisposable = {};
+}
+
+void Soldier::onSpawned() {
+    // The first-run set-up must precede the reset even when the soldier is spawned in the frame it was
+    // made (start() waits for the next frame's start phase).
+    if (!mStartedUp) start();
+    mParts.setPathCanMove(false);
+    mSoldierState = SoldierState::IDLE;
+    if (mShadow) mShadow->setActive(true);
+    setAnimBool(soldier_anim::PICK_UP, false);
+    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(soldier_anim::DIE, false);
+    setAnimBool(soldier_anim::WIN, false);
+    setAnimBool(soldier_anim::RELAX, true);
+    mCurHp = maxHp();
+    if (mHpBarController) mHpBarController->updateHpBar(1);
+    mParts.setColliderEnabled(false);
+    mIdleFindTarget = 0;
+    mIdleSecondsFirstAttack = eng::logicRandom().range(0.0f, 1.25f);
+    mCurrentAttack = nullptr;
+    mCurrentTarget = nullptr;
+    mQueueForSkill = false;
+    mAttackReloading = false;
+    mMinAttackableRange = 0;
+    if (!mUnitData.attackDatas.empty()) {
+        mMinAttackableRange = mUnitData.attackDatas.front().minRange;
+        for (const AttackData& a : mUnitData.attackDatas)
+            mMinAttackableRange = std::min(mMinAttackableRange, a.minRange);
+    }
+    mParts.setAgentUpdatePosition(false);
+    mParts.setAgentEnabled(false);
+    mParts.setKinematic(true);
+    setAnimSpeed(1);
+    mDelayFirstAttack = true;
+    for (UnitSkill* s : mUnitSkills)
+        if (s) s->startGame();
+    mSkillController.reset(mUnitData.baseData && mUnitData.baseData->mySkills ? &*mUnitData.baseData->mySkills
+                                                                              : nullptr);
+    mHasSkillController = true;
+    mIsKilled = false;
+    mTt01 = -1;
+    mTt02 = -1;
+    mFiring = false;
+    mInvincibleTime = 0;
+    cancelDisposables();
+    // A soldier from the pool starts clean: a winner of the last battle must not come back stunned or
+    // still walking to a point of that battle.
+    mStunTime = 0;
+    mMoving = false;
+    mMovingToPoint = false;
+    mEstimateMovingTime = 0;
+}
+
+void Soldier::startBattle() {
+    mParts.setAgentEnabled(true);
+    mParts.setAgentUpdatePosition(true);
+    mParts.setColliderEnabled(true);
+    if (mSoldierAttack) mSoldierAttack->startGame();
+}
+
+void Soldier::onManagedUpdate(float pDt) {
+    if (mInvincibleTime > 0) mInvincibleTime -= pDt;
+    if (mIdleFindTarget > 0) mIdleFindTarget -= pDt;
+    if (mIdleSecondsFirstAttack > 0) mIdleSecondsFirstAttack -= pDt;
+    for (UnitSkill* s : mUnitSkills)
+        if (s) s->onManagedUpdate(pDt);
+    mSkillController.onManagedUpdate(pDt);
+    switch (mSoldierState) {
+    case SoldierState::IDLE: onStateIdle(pDt); break;
+    case SoldierState::MOVE: onStateMove(pDt); break;
+    case SoldierState::ATTACK: onStateAttack(pDt); break;
+    case SoldierState::DIE: onStateDie(pDt); break;
+    case SoldierState::SKILL: onStateSkill(pDt); break;
+    case SoldierState::VICTORY:
+    case SoldierState::DEFEAT:
+    case SoldierState::HIDE: break;
+    }
+    // After the logic, so a swing started in this step is timed from this step, and every clip event
+    // crossed (the attack's "fire") reaches the attack component inside the physics step.
+    if (gameObject().activeInHierarchy()) stepAnimator(pDt);
+}
+
+void Soldier::stepAnimator(float pDt) {
+    if (!mAnimator) return;
+    MessageSink sink(mAnimatorEventTarget ? mAnimatorEventTarget : &gameObject());
+    mAnimator->update(pDt, sink);
+}
+
+void Soldier::soldierSetState(SoldierState pState) {
+    mSoldierState = pState;
+    if (pState == SoldierState::SKILL) cancelMoveToPoint();
+    if (pState == SoldierState::DIE) cancelDisposables();
+}
+
+bool Soldier::canBeAttack() const {
+    return gameObject().activeInHierarchy() && mSoldierState != SoldierState::DIE &&
+           mSoldierState != SoldierState::HIDE;
+}
+
+int Soldier::atkDamage() const {
+    if (mCurrentAttack) return mCurrentAttack->damage;
+    return mUnitData.attackDatas.empty() ? 0 : mUnitData.attackDatas.front().damage;
+}
+
+float Soldier::damageRange() const {
+    if (mCurrentAttack) return mCurrentAttack->damageRange;
+    return mUnitData.attackDatas.empty() ? 0 : mUnitData.attackDatas.front().damageRange;
+}
+
+float Soldier::height() const {
+    if (mParts.hasAgent()) return mParts.agentHeight();
+    return mParts.boxHeight();
+}
+
+void Soldier::setAnimBool(int pId, bool pValue) {
+    if (mAnimator) mAnimator->setBool(pId, pValue);
+}
+void Soldier::setAnimInt(int pId, int pValue) {
+    if (mAnimator) mAnimator->setInt(pId, pValue);
+}
+void Soldier::setAnimFloat(int pId, float pValue) {
+    if (mAnimator) mAnimator->setFloat(pId, pValue);
+}
+void Soldier::setAnimTrigger(int pId) {
+    if (mAnimator) mAnimator->setTrigger(pId);
+}
+void Soldier::setAnimSpeed(float pSpeed) {
+    if (mAnimator) mAnimator->setSpeed(pSpeed);
+}
+
+// --- Damage and death ---------------------------------------------------------------------------------
+
+bool Soldier::addHp(int pHp) {
+    if (mSoldierState == SoldierState::DIE || mSoldierState == SoldierState::VICTORY) return false;
+    mCurHp = std::min(mCurHp + pHp, maxHp());
+    if (mHpBarController) {
+        const int mx = maxHp();
+        mHpBarController->updateHpBar(mx > 0 ? std::max(0.0f, static_cast<float>(mCurHp) / static_cast<float>(mx))
+                                             : 0.0f);
+    }
+    return true;
+}
+
+bool Soldier::getHit(int pDmg) {
+    if (mInvincibleTime > 0) return false;
+    if (!addHp(-pDmg)) return false;
+    if (mCurHp > 0) return true;
+    beKilled();
+    return true;
+}
+
+void Soldier::beKilled() {
+    if (mIsKilled) return;
+    mIsKilled = true;
+    if (SoldierManager* m = mSoldierManager.get()) m->killUnit(this);
+    soldierSetState(SoldierState::DIE);
+    if (mShadow) mShadow->setActive(false);
+    setAnimBool(soldier_anim::RELAX, false);
+    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(soldier_anim::DIE, true);
+    removeAIstate();
+    mTDie = (mDieClipLength > 0 ? mDieClipLength : 1.5f) + eng::logicRandom().range(1.0f, 2.0f);
+    // The controller recounts the sides at once.
+    Events::instance().Raise(EventUnitDie{});
+}
+
+void Soldier::removeAIstate() {
+    if (mParts.agentEnabled()) {
+        mParts.setAgentStoppingDistance(FLOAT_MAX);
+        mParts.setAgentStopped(true);
+        mParts.setAgentUpdatePosition(false);
+        mParts.setAgentEnabled(false);
+    }
+    mParts.setColliderEnabled(false);
+    mTt01 = -1;
+    mTt02 = -1;
+    mFiring = false;
+    setAnimSpeed(1);
+    mMovingToPoint = false;
+    if (mSoldierAttack) mSoldierAttack->clearAttackState();
+    mTossDisposable.dispose();
+    mParts.setVelocity({});
+    mParts.setKinematic(false);
+}
+
+void Soldier::onStateDie(float pDt) {
+    if (mTDie > 0) {
+        mTDie -= pDt;
+        if (mTDie <= 0) mTDissapear = 0.7f;
+    }
+    if (mTDissapear > 0) {
+        eng::Transform& t = transform();
+        t.setPosition(t.position() - eng::Vec3{0, 0.7f * pDt, 0});
+        mTDissapear -= pDt;
+        if (mTDissapear <= 0) {
+            gameObject().setActive(false);
+            if (SoldierManager* m = mSoldierManager.get()) m->removeUnit(this);
+        }
+    }
+}
+
+// --- End of battle and pool -----------------------------------------------------------------------------
+
+void Soldier::victory() {
+    // Whatever was pending (a side-step, a special move, a toss) belongs to the fight that just ended.
+    cancelDisposables();
+    removeAIstate();
+    mSoldierState = SoldierState::VICTORY;
+    setAnimBool(soldier_anim::RELAX, true);
+    setAnimBool(soldier_anim::ATTACK, false);
+    mTIdleToWin = eng::logicRandom().range(0.0f, 0.75f);
+    eng::Ref<Soldier> self(this);
+    addDisposable(eng::delay(mTIdleToWin, [self] {
+        if (Soldier* s = self.get()) s->setAnimBool(soldier_anim::WIN, true);
+    }));
+}
+
+void Soldier::onFree() {
+    gameObject().setActive(false);
+    transform().setPosition({-1000, -1000, -1000});
+    mParts.setAgentEnabled(false);
+    mParts.setAgentUpdatePosition(false);
+}
+
+// --- Home board ---------------------------------------------------------------------------------------
+
+void Soldier::idleForView() {
+    mParts.setPathCanMove(false);
+    if (mShadow) mShadow->setActive(true);
+    mSoldierState = SoldierState::IDLE;
+    setAnimBool(soldier_anim::PICK_UP, false);
+    setAnimBool(soldier_anim::RELAX, true);
+    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(soldier_anim::DIE, false);
+    setAnimBool(soldier_anim::WIN, false);
+    setAnimSpeed(1);
+    mParts.setColliderEnabled(false);
+    mParts.setAgentUpdatePosition(false);
+    mParts.setAgentEnabled(false);
+    mParts.setKinematic(true);
+}
+
+void Soldier::pickUpState() {
+    idleForView();
+    if (mShadow) mShadow->setActive(false);
+    setAnimBool(soldier_anim::PICK_UP, true);
+}
+
+void Soldier::onMangedUpdateHome(float pDt) {
+    // The home board steps the soldier every frame; the fidget waits for the idle clip's length. Home
+    // poses are presentation: their draws use the fx stream.
+    if (mIdleNormalDuration <= 0) {
+        if (mAnimator && mAnimator->isName("Idle")) {
+            mIdleNormalDuration = mAnimator->stateLength();
+            mHomeIdleTime = mIdleNormalDuration * static_cast<float>(eng::fxRandom().range(5, 21));
+        }
+    } else {
+        mHomeIdleTime -= pDt;
+        if (mHomeIdleTime <= 0) {
+            mHomeIdleTime = mIdleNormalDuration * static_cast<float>(eng::fxRandom().range(5, 21));
+            if (mShadow && mShadow->activeSelf() && eng::fxRandom().range(0, 2) == 0)
+                setAnimTrigger(soldier_anim::IDLE_SPECIAL_TRIGGER);
+        }
+    }
+    stepAnimator(pDt);
+}

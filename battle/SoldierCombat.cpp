@@ -1,0 +1,84 @@
+// The attack state and its timing: a cycle of swing and reload that lasts exactly the profile's period,
+// with the attack clip sped up when it is longer than the period. The hit itself is dealt by the attack
+// component at the clip's "fire" event.
+#include "battle/Soldier.h"
+
+#include "battle/SoldierAnimIds.h"
+#include "battle/SoldierAttack.h"
+#include "battle/UnitSkill.h"
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+void Soldier::onStateAttack(float pDt) {
+    if (mSoldierAttack) mSoldierAttack->onManagedUpdate(pDt);
+    updateFireAction(pDt);
+    if (mIdleSecondsFirstAttack > 0) return;
+    if (mQueueForSkill) {
+        if (!mAttackReloading) {
+            cancelMoveToPoint();
+            soldierSetState(SoldierState::SKILL);
+        }
+        return;
+    }
+    if (mAttackReloading) return;
+    Soldier* target = mCurrentTarget.get();
+    if (target && target->canBeAttack()) {
+        if (const AttackData* p = getInRangeAttack()) {
+            mAttackReloading = true;
+            mCurrentAttack = p;
+            fires();
+            return;
+        }
+    }
+    findTarget(true);
+    onFindTargetComplete();
+}
+
+void Soldier::fires() {
+    const AttackData* attack = mCurrentAttack ? mCurrentAttack
+                                              : (mUnitData.attackDatas.empty() ? nullptr : &mUnitData.attackDatas.front());
+    const float p = attack ? attack->speed : 0.0f;
+    const float c = mSoldierAttack ? mSoldierAttack->startAttack() : 0.0f;
+    setAnimSpeed(p < c && p > 0 ? c / p : 1.0f);
+    if (Soldier* target = mCurrentTarget.get()) turnToTarget(target->transform());
+    setAnimBool(soldier_anim::RELAX, false);
+    setAnimBool(soldier_anim::ATTACK, true);
+    const float swing = std::min(p, c);
+    mTt01 = swing;
+    mTt02 = p - swing;
+    mFiring = true;
+}
+
+void Soldier::updateFireAction(float pDt) {
+    if (!mFiring) return;
+    if (mTt01 >= 0) {
+        mTt01 -= pDt;
+        if (mTt01 <= 0) {
+            mTt01 = -1;
+            setAnimSpeed(1);
+            Soldier* target = mCurrentTarget.get();
+            if (target && target->soldierState() == SoldierState::DIE) {
+                mSoldierState = SoldierState::IDLE;
+            } else if (randomMove()) {
+                return;
+            }
+            setAnimBool(soldier_anim::RELAX, true);
+            setAnimBool(soldier_anim::ATTACK, false);
+        }
+    } else if (mTt02 >= 0) {
+        mTt02 -= pDt;
+        if (mTt02 <= 0) {
+            mAttackReloading = false;
+            mTt02 = -1;
+            mFiring = false;
+        }
+    }
+}
+
+void Soldier::onStateSkill(float pDt) {
+    (void)pDt;
+    if (!mQueueForSkill) return;
+    mQueueForSkill = false;
+    if (mActiveSkill) mActiveSkill->cashSkill();
+}
