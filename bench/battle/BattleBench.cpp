@@ -1,0 +1,122 @@
+// The battle step at scale, through the headless harness: 450 soldiers fighting (the cost of one fixed
+// step: median, 99th percentile and worst, as a fraction of a 16.7 ms frame; heap allocations per step),
+// and simulated battle seconds per wall second for that battle and for a mid-level mission of about 60
+// soldiers.
+#include "AllocCounter.h"
+#include "battle/SoldierManager.h"
+#include "tests/testkit/BattleHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr double FRAME_MS = 1000.0 / 60.0;
+constexpr double STEP_SECONDS = 0.02;
+
+// 75 troops of three per side on a 15 x 5 field of cells 1.6 apart: 225 soldiers a side.
+void standBigBattle(testkit::BattleHarness& pH) {
+    SoldierManager& m = pH.manager();
+    const int units[] = {1, 2, 7, 17}; // three soldiers to a troop
+    int troop = 0;
+    for (bool blue : {true, false})
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 15; ++col) {
+                const float z = (blue ? -1.0f : 1.0f) * (2.4f + 1.6f * static_cast<float>(row));
+                const eng::Vec3 base{-11.2f + 1.6f * static_cast<float>(col), 0, z};
+                (void)m.spawnUnit(units[(troop++) % 4], 5, base, 0.4f, blue);
+            }
+    pH.context().enemyArmy = LevelData{}; // the red army is already standing
+}
+
+void stepOnce(testkit::BattleHarness& pH) { pH.headless().engine().frame(STEP_SECONDS); }
+
+double percentile(std::vector<double> pV, double pP) {
+    if (pV.empty()) return 0;
+    std::sort(pV.begin(), pV.end());
+    return pV[std::min(pV.size() - 1, static_cast<size_t>(pP * static_cast<double>(pV.size())))];
+}
+
+void BM_BattleStep450(benchmark::State& pState) {
+    std::vector<double> stepMs;
+    long allocations = 0;
+    long measuredSteps = 0;
+    size_t soldiers = 0;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        testkit::BattleHarness h(3);
+        standBigBattle(h);
+        h.prepare();
+        h.start();
+        soldiers = h.manager().blueSoldiers().size() + h.manager().redSoldiers().size();
+        // Warm-up: pools, bullets and scratch lists reach their working size.
+        for (int i = 0; i < 150; ++i)
+            stepOnce(h);
+        pState.ResumeTiming();
+        for (int i = 0; i < 500 && h.manager().gameState() == GAME_STATE::RUN; ++i) {
+            const long a0 = battlebench::allocationCount();
+            const auto t0 = std::chrono::steady_clock::now();
+            stepOnce(h);
+            const auto t1 = std::chrono::steady_clock::now();
+            allocations += battlebench::allocationCount() - a0;
+            ++measuredSteps;
+            stepMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+    }
+    const double median = percentile(stepMs, 0.5), p99 = percentile(stepMs, 0.99);
+    const double worst = stepMs.empty() ? 0 : *std::max_element(stepMs.begin(), stepMs.end());
+    pState.counters["soldiers"] = static_cast<double>(soldiers);
+    pState.counters["median_ms"] = median;
+    pState.counters["p99_ms"] = p99;
+    pState.counters["worst_ms"] = worst;
+    pState.counters["median_frac"] = median / FRAME_MS;
+    pState.counters["p99_frac"] = p99 / FRAME_MS;
+    pState.counters["worst_frac"] = worst / FRAME_MS;
+    pState.counters["allocs_per_step"] =
+        measuredSteps > 0 ? static_cast<double>(allocations) / static_cast<double>(measuredSteps) : 0;
+}
+BENCHMARK(BM_BattleStep450)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Whole battles from the start button to the result screen.
+void runWholeBattle(benchmark::State& pState, bool pBig) {
+    double simulated = 0, wall = 0;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        testkit::BattleHarness h(5);
+        if (pBig) {
+            standBigBattle(h);
+        } else {
+            // Mission 8 against a reachable army: about 60 soldiers.
+            h.context().level = 8;
+            h.context().roster = {{1, 1, 3}, {2, 1, 3}, {3, 2, 2}, {4, 1, 3}, {5, 1, 2}, {7, 2, 2}, {8, 2, 2},
+                                  {9, 2, 2}, {10, 12, 2}, {6, 12, 2}};
+            h.standBlueArmy();
+        }
+        h.prepare();
+        h.start();
+        pState.counters["soldiers"] =
+            static_cast<double>(h.manager().blueSoldiers().size() + h.manager().redSoldiers().size());
+        const int64_t s0 = h.steps();
+        pState.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 30000 && h.manager().gameState() == GAME_STATE::RUN; ++i)
+            stepOnce(h);
+        const auto t1 = std::chrono::steady_clock::now();
+        simulated += static_cast<double>(h.steps() - s0) * STEP_SECONDS;
+        wall += std::chrono::duration<double>(t1 - t0).count();
+    }
+    pState.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    pState.counters["sim_seconds"] = simulated / static_cast<double>(pState.iterations());
+}
+
+void BM_WholeBattle450(benchmark::State& pState) { runWholeBattle(pState, true); }
+void BM_WholeBattleMission60(benchmark::State& pState) { runWholeBattle(pState, false); }
+BENCHMARK(BM_WholeBattle450)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WholeBattleMission60)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
