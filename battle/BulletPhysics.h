@@ -97,6 +97,9 @@ public:
     // Per-body gravity as an acceleration (independent of mass); pOn false leaves the body unaccelerated.
     void setGravity(eng::physics::BodyId pId, bool pOn, eng::Vec3 pGravity);
     void setShape(eng::physics::BodyId pId, const eng::physics::Shape& pShape);
+    // The body follows its object's activity at once (bullets call it from their enable hooks, so a
+    // bullet given back during a contact dispatch gets no further contacts).
+    void syncActive(eng::physics::BodyId pId);
 
     // --- Queries (test only pMask; skip disabled colliders and inactive objects; sorted by body id) --
     // Objects whose bodies touch a sphere of pRadius swept from pA to pB (straight up: pB = pA + up * h),
@@ -110,6 +113,9 @@ public:
     // Syncs every body from its object, steps the world by pDt, writes dynamic poses back to their
     // objects and delivers contact-began events.
     void step(float pDt);
+    // Brings every body in line with its object now (the step does this first; queries made between
+    // steps see the poses of the last step otherwise).
+    void syncTransforms();
 
 private:
     enum class Kind : uint8_t { Soldier, Static, Dynamic };

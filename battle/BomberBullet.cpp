@@ -1,0 +1,68 @@
+#include "battle/BomberBullet.h"
+
+#include "battle/GravityForce.h"
+#include "battle/Soldier.h"
+#include "engine/core/GameObject.h"
+
+#include <array>
+#include <cmath>
+
+using eng::GameObject;
+using eng::Vec3;
+
+namespace {
+constexpr float SWEEP_HEIGHT = 10.0f;
+constexpr float EXPLOSION_SECONDS = 2.5f;
+constexpr float EXPLOSION_HEIGHT = 0.5f;
+constexpr float SHAKE_SECONDS = 0.5f;
+constexpr float SHAKE_STRENGTH = 0.25f;
+// Shared by every explosion: explosions run one at a time on the main thread.
+std::array<GameObject*, ExplosiveBullet::MAX_HITS> gHits{};
+} // namespace
+
+ExplosiveBullet::ExplosiveBullet(const ExplosiveBullet& pOther)
+    : Cloneable(pOther), gravityForce(pOther.gravityForce), damageRange(pOther.damageRange),
+      explosionPrefab(pOther.explosionPrefab), mIsBooster(pOther.mIsBooster) {}
+
+void ExplosiveBullet::remapRefs(const eng::RefRemap& pMap) { pMap.apply(gravityForce); }
+
+int ExplosiveBullet::damageAt(int pDamage, float pRange, float pDistance) {
+    const float n = static_cast<float>(pDamage);
+    float value = n;
+    if (pDistance > 0.78f * pRange)
+        value = n * 0.25f;
+    else if (pDistance > 0.44f * pRange)
+        value = n * 0.5f;
+    return static_cast<int>(std::nearbyint(value));
+}
+
+void ExplosiveBullet::onCollisionWithTarget(GameObject& pTarget) {
+    (void)pTarget;
+    deactivate();
+    explode();
+}
+
+void ExplosiveBullet::explode() {
+    const Vec3 centre = transform().position();
+    if (BulletPhysics* physics = BulletPhysics::current()) {
+        const int n = physics->overlapCapsule(centre, centre + Vec3::up() * SWEEP_HEIGHT, damageRange,
+                                              physics->layers().getTargetMask(gameObject()), gHits);
+        for (int i = 0; i < n; ++i) {
+            Soldier* soldier = soldierOf(*gHits[static_cast<size_t>(i)]);
+            if (soldier == nullptr) continue;
+            const float d = eng::distance(soldier->transform().position(), centre);
+            (void)soldier->getHit(damageAt(damage, damageRange, d));
+        }
+    }
+    if (explosionPool.valid()) (void)explosionPool.show({centre.x, EXPLOSION_HEIGHT, centre.z}, EXPLOSION_SECONDS);
+    if (mIsBooster && cameraShake) cameraShake(SHAKE_SECONDS, SHAKE_STRENGTH);
+}
+
+void BazookaBullet::start() {
+    if (!explosionPool.valid() && explosionPrefab) explosionPool = BulletFxPool(explosionPrefab.get(), 0);
+}
+
+BomberBullet& BomberBullet::loadFx() {
+    if (!explosionPool.valid() && explosionPrefab) explosionPool = BulletFxPool(explosionPrefab.get(), 5);
+    return *this;
+}

@@ -1,0 +1,112 @@
+#include "battle/BoosterMedkitBullet.h"
+
+#include "battle/GravityForce.h"
+#include "battle/Soldier.h"
+#include "engine/core/Delays.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+#include <array>
+
+using eng::GameObject;
+using eng::Vec3;
+
+namespace {
+constexpr float SWEEP_HEIGHT = 10.0f;
+std::array<GameObject*, BoosterMedkitBullet::MAX_HITS> gHits{};
+} // namespace
+
+// --- BoosterHealCircle --------------------------------------------------------------------------------
+
+void BoosterHealCircle::onEnable() {
+    mHideTask.dispose();
+    mPlaying = true;
+}
+
+void BoosterHealCircle::onDisable() {
+    mHideTask.dispose();
+    mPlaying = false;
+}
+
+void BoosterHealCircle::hide() {
+    mPlaying = false;
+    mHideTask.dispose();
+    eng::Ref<GameObject> self(&gameObject());
+    mHideTask = eng::delay(HIDE_SECONDS, [self] {
+        if (GameObject* object = self.get()) object->setActive(false);
+    });
+}
+
+// --- BoosterMedkitBullet ------------------------------------------------------------------------------
+
+BoosterMedkitBullet::BoosterMedkitBullet(const BoosterMedkitBullet& pOther)
+    : Cloneable(pOther), gravityForce(pOther.gravityForce), recoverRange(pOther.recoverRange),
+      recoverDuration(pOther.recoverDuration), recoverHp(pOther.recoverHp), targetMask(pOther.targetMask),
+      boosterHealCircle(pOther.boosterHealCircle) {}
+
+void BoosterMedkitBullet::remapRefs(const eng::RefRemap& pMap) {
+    pMap.apply(gravityForce);
+    pMap.apply(boosterHealCircle);
+}
+
+void BoosterMedkitBullet::onEnable() {
+    UnitBullet::onEnable();
+    // A reused medkit starts clean: falling again, collider on, at rest, no healing left from before.
+    if (gravityForce != nullptr) gravityForce->setEnabled(true);
+    setColliderEnabled(true);
+    setVelocity({});
+    mTimeRemaining = 0;
+    mSecondsElapsed = 0;
+    mHealsDone = 0;
+    if (BoosterHealCircle* circle = mCurrentCircle.get())
+        if (circle->gameObject().activeSelf()) circle->hide();
+    mCurrentCircle = nullptr;
+}
+
+void BoosterMedkitBullet::start() {
+    if (!healCirclePool.valid() && boosterHealCircle != nullptr)
+        healCirclePool = BulletPool<BoosterHealCircle>(boosterHealCircle);
+}
+
+void BoosterMedkitBullet::onCollisionWithTarget(GameObject& pTarget) {
+    (void)pTarget;
+    const Vec3 p = transform().position();
+    if (BoosterHealCircle* circle = healCirclePool.obtain()) {
+        circle->transform().setPosition({p.x, 0, p.z});
+        mCurrentCircle = circle;
+    }
+    if (gravityForce != nullptr) gravityForce->setEnabled(false);
+    setVelocity({});
+    setColliderEnabled(false);
+    actionHeal();
+    mTimeRemaining = recoverDuration;
+    mSecondsElapsed = 0;
+}
+
+void BoosterMedkitBullet::actionHeal() {
+    ++mHealsDone;
+    BulletPhysics* physics = BulletPhysics::current();
+    if (physics == nullptr) return;
+    const Vec3 c = transform().position();
+    const int n = physics->overlapCapsule(c, c + Vec3::up() * SWEEP_HEIGHT, recoverRange, targetMask, gHits);
+    for (int i = 0; i < n; ++i)
+        if (Soldier* soldier = soldierOf(*gHits[static_cast<size_t>(i)])) soldier->heal(recoverHp);
+}
+
+void BoosterMedkitBullet::update() { advance(eng::Engine::current().time().deltaTime()); }
+
+void BoosterMedkitBullet::advance(float pDt) {
+    if (mTimeRemaining <= 0) return;
+    mTimeRemaining -= pDt;
+    if (mTimeRemaining <= 0) {
+        deactivate();
+        if (BoosterHealCircle* circle = mCurrentCircle.get()) circle->hide();
+        mCurrentCircle = nullptr;
+        return;
+    }
+    mSecondsElapsed += pDt;
+    if (mSecondsElapsed > 1) {
+        mSecondsElapsed -= 1;
+        actionHeal();
+    }
+}

@@ -1,0 +1,25 @@
+#include "battle/BulletTrailController.h"
+
+#include "engine/core/Delays.h"
+#include "engine/core/GameObject.h"
+
+void BulletTrailController::onEnable() {
+    mEmitting = false;
+    mShowTask.dispose();
+    if (!showFirstTime) {
+        showTrail();
+        return;
+    }
+    eng::Ref<BulletTrailController> self(this);
+    mShowTask = eng::delay(delayShowTrail, [self] {
+        if (BulletTrailController* trail = self.get())
+            if (trail->isActiveAndEnabled()) trail->showTrail();
+    });
+}
+
+void BulletTrailController::onDisable() { mShowTask.dispose(); }
+
+void BulletTrailController::showTrail() {
+    ++mClears;
+    mEmitting = true;
+}

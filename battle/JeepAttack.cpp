@@ -1,0 +1,108 @@
+#include "battle/JeepAttack.h"
+
+#include "battle/BulletPhysics.h"
+#include "battle/Skill.h"
+#include "battle/Soldier.h"
+#include "battle/SoldierManager.h"
+#include "data/IDs.h"
+#include "engine/core/GameObject.h"
+
+#include <array>
+#include <cmath>
+
+using eng::GameObject;
+using eng::Vec3;
+
+namespace {
+constexpr float BLAST_HEIGHT = 100.0f;
+constexpr float EXPLOSION_HEIGHT = 0.5f;
+
+float valueAt(const Skill& pSkill, size_t pIndex) {
+    const std::vector<float>& v = pSkill.baseData().value;
+    return pIndex < v.size() ? v[pIndex] : 0.0f;
+}
+} // namespace
+
+JeepAttack::JeepAttack(const JeepAttack& pOther) : Cloneable(pOther), explosionPrefab(pOther.explosionPrefab) {}
+
+void JeepAttack::remapRefs(const eng::RefRemap& pMap) {
+    SoldierAttack::remapRefs(pMap);
+    pMap.apply(explosionPrefab);
+}
+
+void JeepAttack::awake() {
+    SoldierAttack::awake();
+    mIsExplosed = false;
+}
+
+void JeepAttack::startGame() {
+    SoldierAttack::startGame();
+    mIsExplosed = false;
+    if (!explosionPool.valid() && explosionPrefab) explosionPool = BulletFxPool(explosionPrefab.get(), 0);
+}
+
+int JeepAttack::blastDamage(float pDamage, float pRadius, float pDistance) {
+    float value = pDamage;
+    if (pDistance > 0.78f * pRadius)
+        value = pDamage * 0.25f;
+    else if (pDistance > 0.44f * pRadius)
+        value = pDamage * 0.5f;
+    return static_cast<int>(std::nearbyint(value));
+}
+
+void JeepAttack::explodeOnDeath() {
+    if (mIsExplosed || unit == nullptr) return;
+    Skill* suicideSkill = nullptr;
+    if (SkillController* skills = unit->skillController()) {
+        for (Skill& skill : skills->allSkills) {
+            if (skill.baseData().id == IDs::SKILL_SUICIDE) {
+                suicideSkill = &skill;
+                break;
+            }
+        }
+    }
+    suicide(suicideSkill);
+}
+
+void JeepAttack::suicide(Skill* pSkill) {
+    // Without a suicide skill the jeep has no blast to set off; it dies as any soldier does.
+    if (pSkill == nullptr || unit == nullptr || mIsExplosed) return;
+    const float r = valueAt(*pSkill, 0);
+    const float k = valueAt(*pSkill, 1);
+    const float t = valueAt(*pSkill, 2);
+    const float u = pSkill->configValue() * static_cast<float>(unit->atkDamage());
+    const Vec3 here = transform().position();
+    const Vec3 jeep = unit->transform().position();
+    BulletPhysics* physics = BulletPhysics::current();
+    const bool blue = physics != nullptr && unit->gameObject().layer() == physics->layers().LAYER_BLUE_TEAM;
+
+    if (SoldierManager* manager = unit->soldierManager()) {
+        for (Soldier* crew :
+             manager->spawnUnit(IDs::UNIT_JEEPSUMMONER, unit->unitData().level, here, CREW_SPACING, blue)) {
+            if (crew == nullptr) continue;
+            crew->startBattle();
+            crew->setInvincibleTime(CREW_INVINCIBLE_SECONDS);
+        }
+    }
+
+    if (physics != nullptr) {
+        // On the stack: a blast can kill another jeep, whose own blast runs inside this loop.
+        std::array<GameObject*, MAX_HITS> hits{};
+        const int n = physics->overlapCapsule(here, here + Vec3::up() * BLAST_HEIGHT, r,
+                                              physics->layers().getTargetMask(unit->gameObject()), hits);
+        for (int i = 0; i < n; ++i) {
+            Soldier* soldier = hits[static_cast<size_t>(i)]->getComponent<Soldier>();
+            if (soldier == nullptr) continue;
+            const Vec3 p = soldier->transform().position();
+            (void)soldier->getHit(blastDamage(u, r, eng::distance(p, here)));
+            soldier->knockBack((p - jeep).normalized() * k);
+            soldier->stun(t, false);
+        }
+    }
+
+    if (explosionPool.valid()) (void)explosionPool.show({jeep.x, EXPLOSION_HEIGHT, jeep.z}, EXPLOSION_SECONDS);
+
+    mIsExplosed = true;
+    unit->beKilled();
+    unit->gameObject().setActive(false);
+}

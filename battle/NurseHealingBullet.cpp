@@ -1,0 +1,67 @@
+#include "battle/NurseHealingBullet.h"
+
+#include "battle/GravityForce.h"
+#include "battle/Soldier.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+using eng::GameObject;
+using eng::Vec3;
+
+namespace {
+constexpr float HEALING_FX_SECONDS = 2.5f;
+// The bullet is given back once it has fallen this far below where it stopped.
+constexpr float FALL_LIMIT = 1.0f;
+} // namespace
+
+NurseHealingBullet::NurseHealingBullet(const NurseHealingBullet& pOther)
+    : Cloneable(pOther), gravityForce(pOther.gravityForce), healingHp(pOther.healingHp),
+      healingPrefab(pOther.healingPrefab) {}
+
+void NurseHealingBullet::remapRefs(const eng::RefRemap& pMap) { pMap.apply(gravityForce); }
+
+void NurseHealingBullet::onEnable() {
+    UnitBullet::onEnable();
+    // A reused bullet starts clean: the collider its last heal switched off is on again, it is at rest
+    // and it waits its first 0.2 s again.
+    delayHide = 0;
+    collidePosY = 0;
+    delayActiveCollider = ACTIVE_DELAY;
+    setColliderEnabled(true);
+    setVelocity({});
+}
+
+void NurseHealingBullet::start() {
+    if (!healingPool.valid() && healingPrefab) healingPool = BulletFxPool(healingPrefab.get(), 0);
+}
+
+void NurseHealingBullet::fixedUpdate() {
+    const float dt = eng::Engine::current().time().fixedDeltaTime();
+    if (delayActiveCollider > 0) {
+        delayActiveCollider -= dt;
+    } else if (BulletPhysics* physics = BulletPhysics::current()) {
+        const BulletLayers& l = physics->layers();
+        const uint32_t mask = gameObject().layer() == l.LAYER_BLUE_HEAL ? l.MASK_BLUE_TEAM : l.MASK_RED_TEAM;
+        const int n = physics->overlapBox(transform().position(), Vec3{HALF_BOX, HALF_BOX, HALF_BOX},
+                                          eng::Quat::identity(), mask, mHits);
+        if (n > 0) onCollisionWithTarget(*mHits[0]);
+    }
+    if (!gameObject().activeSelf() || delayHide <= 0) return;
+    delayHide -= dt;
+    if (delayHide < 0 || transform().position().y < collidePosY - FALL_LIMIT) {
+        delayHide = 0;
+        deactivate();
+    }
+}
+
+void NurseHealingBullet::onCollisionWithTarget(GameObject& pTarget) {
+    if (delayHide > 0) return;
+    collidePosY = transform().position().y;
+    delayHide = HIDE_DELAY;
+    setColliderEnabled(false);
+    setVelocity({});
+    Soldier* soldier = soldierOf(pTarget);
+    if (soldier == nullptr) return;
+    soldier->heal(healingHp);
+    if (healingPool.valid()) (void)healingPool.show(soldier->transform().position(), HEALING_FX_SECONDS);
+}

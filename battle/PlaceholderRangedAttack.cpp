@@ -1,0 +1,57 @@
+#include "battle/PlaceholderRangedAttack.h"
+
+#include "battle/BulletPhysics.h"
+#include "battle/Soldier.h"
+#include "engine/core/GameObject.h"
+
+using eng::Vec3;
+
+namespace {
+constexpr float DEFAULT_FIRE_HEIGHT = 1.0f;
+}
+
+PlaceholderRangedAttack::PlaceholderRangedAttack(const PlaceholderRangedAttack& pOther)
+    : Cloneable(pOther), firePoint(pOther.firePoint), bulletPrefab(pOther.bulletPrefab) {}
+
+void PlaceholderRangedAttack::remapRefs(const eng::RefRemap& pMap) {
+    SoldierAttack::remapRefs(pMap);
+    if (firePoint != nullptr) {
+        eng::GameObject* point = &firePoint->gameObject();
+        pMap.apply(point);
+        firePoint = &point->transform();
+    }
+}
+
+void PlaceholderRangedAttack::fireTrigger() {
+    if (unit == nullptr || BulletPhysics::current() == nullptr) return;
+    Soldier* target = unit->currentTarget();
+    if (target == nullptr) return;
+    unit->turnToTarget(target->transform());
+    if (!bulletPool.valid()) {
+        if (bulletPrefab == nullptr) return;
+        bulletPool = BulletPool<ProjectileBullet>(bulletPrefab);
+    }
+    ProjectileBullet* bullet = bulletPool.obtain();
+    if (bullet == nullptr) return;
+    const Vec3 from =
+        firePoint != nullptr ? firePoint->position() : unit->transform().position() + Vec3::up() * DEFAULT_FIRE_HEIGHT;
+    const Vec3 to = target->transform().position() + Vec3::up() * (target->height() * 0.5f);
+    fireBullet(*unit, *bullet, from, to, SPEED, eng::distance(from, to) / SPEED + EXTRA_LIFETIME);
+}
+
+void PlaceholderRangedAttack::fireBullet(Soldier& pUnit, UnitBullet& pBullet, Vec3 pFrom, Vec3 pTo, float pSpeed,
+                                         float pLifeTime) {
+    const BulletPhysics* physics = BulletPhysics::current();
+    if (physics == nullptr) return;
+    Vec3 direction = (pTo - pFrom).normalized();
+    if (direction.sqrLength() == 0) direction = pUnit.transform().forward();
+    const Vec3 velocity = direction * pSpeed;
+    pBullet.damage = pUnit.atkDamage();
+    eng::GameObject& object = pBullet.gameObject();
+    object.setLayer(physics->layers().myBulletLayer(pUnit.gameObject()));
+    object.transform().setLocalScale(Vec3::one());
+    object.transform().setPositionAndRotation(pFrom, eng::Quat::lookRotation(velocity));
+    pBullet.placeBody();
+    pBullet.setVelocity(velocity);
+    pBullet.scheduleDisappear(pLifeTime);
+}
