@@ -75,6 +75,20 @@ void Soldier::fillReferences() {
     if (!mHpBarController) mHpBarController = self.getComponentInChildren<HpBarController>(true);
     for (UnitSkill* s : mUnitSkills)
         if (s && !s->unit) s->unit = this;
+    if (mDieClipLength <= 0 && mAnimator) {
+        // The death clip: the last clip named "die", else the first named "idle".
+        const std::vector<eng::anim::Clip>& clips = mAnimator->controller().clips;
+        const eng::anim::Clip* chosen = nullptr;
+        for (const eng::anim::Clip& c : clips)
+            if (c.name.find("die") != std::string::npos) chosen = &c;
+        if (!chosen)
+            for (const eng::anim::Clip& c : clips)
+                if (c.name.find("idle") != std::string::npos) {
+                    chosen = &c;
+                    break;
+                }
+        if (chosen) mDieClipLength = chosen->length;
+    }
 }
 
 void Soldier::start() {

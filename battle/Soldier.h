@@ -181,7 +181,8 @@ public:
     [[nodiscard]] SoldierParts& parts() { return mParts; }
     [[nodiscard]] const SoldierParts& parts() const { return mParts; }
     // Fills empty references from the soldier's own object and children (attack component, unit skills,
-    // skin and colour controllers, hp bar). Also run when the component first runs.
+    // skin and colour controllers, hp bar) and the death clip from the animator. Also run when the
+    // component first runs.
     void fillReferences();
 
 protected:
