@@ -35,7 +35,9 @@ void PlaceholderRangedAttack::fireTrigger() {
     if (bullet == nullptr) return;
     const Vec3 from =
         firePoint != nullptr ? firePoint->position() : unit->transform().position() + Vec3::up() * DEFAULT_FIRE_HEIGHT;
-    const Vec3 to = target->transform().position() + Vec3::up() * (target->height() * 0.5f);
+    // The target's middle; a target of unknown height is aimed at knee height, above the ground.
+    const float middle = target->height() > 0 ? target->height() * 0.5f : MIN_AIM_HEIGHT;
+    const Vec3 to = target->transform().position() + Vec3::up() * middle;
     fireBullet(*unit, *bullet, from, to, SPEED, eng::distance(from, to) / SPEED + EXTRA_LIFETIME);
 }
 

@@ -2,7 +2,7 @@
 // rocket, grenade, flame, ...) is not built yet, so that every unit can fight. At the hit moment it
 // turns to the current target and fires one pooled ProjectileBullet from its fire point at the target's
 // middle (its position raised by half its height), at speed 15, for the shooter's attack damage, on the
-// shooter's bullet layer; the bullet lives long enough to cross the distance. Nothing without a target,
+// shooter's bullet layer (a target of unknown height is aimed 0.5 above its feet); the bullet lives long enough to cross the distance. Nothing without a target,
 // a bullet template or the physics.
 #pragma once
 
@@ -15,6 +15,7 @@ public:
     static constexpr float SPEED = 15.0f;
     // Lifetime beyond the time to reach the aim point.
     static constexpr float EXTRA_LIFETIME = 0.3f;
+    static constexpr float MIN_AIM_HEIGHT = 0.5f;
 
     PlaceholderRangedAttack() = default;
     PlaceholderRangedAttack(const PlaceholderRangedAttack& pOther);

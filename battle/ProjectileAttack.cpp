@@ -60,7 +60,8 @@ void ProjectileAttack::SetTargetWithAngle(Vec3 pPoint, float pAngle, Vec3 pGravi
 
 void ProjectileAttack::SetTurret(Vec3 pPlanarDirection, float pTurretAngle) {
     Vec3 dir = pPlanarDirection.normalized();
-    if (dir.sqrLength() == 0) dir = Vec3::forward();
+    // No direction to the target (none, or not a number): straight ahead.
+    if (!std::isfinite(dir.sqrLength()) || dir.sqrLength() == 0) dir = Vec3::forward();
     const float a = pTurretAngle * DEG;
     mLaunchDirection = dir * std::cos(a) + Vec3::up() * std::sin(a);
     // The rig as built: the base faces the target, the turret's up axis is raised by the angle.
