@@ -18,6 +18,17 @@ public:
 private:
     bool mRemembered;
 };
+// A group is dirty for saveSync when anything under it is: its own flag is only set by a cascade.
+bool subtreeDirty(const FunData& pNode) {
+    if (pNode.isDataChanged()) return true;
+    const auto* group = dynamic_cast<const DataGroup*>(&pNode);
+    if (group == nullptr) return false;
+    for (const auto& child : group->getChildDatas()) {
+        if (subtreeDirty(*child)) return true;
+    }
+    return false;
+}
+
 // The saveSync routine. The group is held weakly: a tree dropped while it runs ends it.
 eng::Routine saveOverFrames(DataGroup* pGroup, std::weak_ptr<char> pAlive, IntegerData* pCount) {
     pGroup->FunData::save();
@@ -31,7 +42,7 @@ eng::Routine saveOverFrames(DataGroup* pGroup, std::weak_ptr<char> pAlive, Integ
     for (int i = 0; i < count; ++i) {
         if (pAlive.expired()) co_return;
         FunData* child = pGroup->getDataByIndex(i);
-        if (child == nullptr || !child->isDataChanged()) continue;
+        if (child == nullptr || !subtreeDirty(*child)) continue;
         shouldCommit = true;
         child->save();
         co_await eng::nextFrame();

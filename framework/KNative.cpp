@@ -7,8 +7,6 @@
 #include <vector>
 
 namespace {
-// The bridge that was set up last; a new engine brings a new bridge, which is set up again.
-const eng::NativeBridge* gConfigured = nullptr;
 bool gWarnedBootClock = false;
 
 std::optional<eng::NativeValue> callHelper(eng::NativeBridge& pBridge, const KNative::JavaMethod& pMethod,
@@ -30,18 +28,14 @@ eng::NativeBridge* KNative::bridge() {
     return &eng::Engine::current().nativeBridge();
 }
 
-bool KNative::adr_initialized() {
-    return eng::Engine::hasCurrent() && gConfigured == &eng::Engine::current().nativeBridge();
-}
-
 void KNative::config() {
     if (!eng::Engine::hasCurrent()) return;
+    if (adr_initialized) return;
     eng::NativeBridge& native = eng::Engine::current().nativeBridge();
-    if (gConfigured == &native) return;
     if (!native.findClass(CLASS_PATH)) return;
     // The desktop has no activity; the context argument stays empty.
     (void)callHelper(native, method_config, {eng::NativeValue{}});
-    gConfigured = &native;
+    adr_initialized = true;
 }
 
 bool KNative::isAppInstalled(const std::string& pAppPackage) {

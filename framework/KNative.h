@@ -1,8 +1,8 @@
 // The bridge to the app's platform helper class "com/kestrix/game/util/KNative":
 // the boot clock, the network state, store links, toasts and the app's
 // version code. Every call goes through the engine's NativeBridge by class
-// path, method name and signature; the first call of each bridge sets it up
-// (config). Each call is one table lookup in the bridge, cheap enough per frame.
+// path, method name and signature; the first call sets the helper up
+// (config), once per process. Each call is one table lookup in the bridge, cheap enough per frame.
 //
 // Where the bridge does not know the helper (no platform helper at all), the
 // boot clock falls back to the engine's device clock, so time still counts;
@@ -31,8 +31,8 @@ public:
     static constexpr JavaMethod method_getBootMillis{"getMillisSinceBoot2", "()J"};
     static constexpr JavaMethod method_showToast{"showToast", "(Ljava/lang/String;)V"};
 
-    // Sets the current engine's bridge up once: finds the helper class, then
-    // calls its config. A bridge without the class is tried again next time.
+    // Sets the helper up once: finds the class, then calls its config. Without
+    // the class nothing is marked, and the next call tries again.
     static void config();
     [[nodiscard]] static bool isAppInstalled(const std::string& pAppPackage);
     // The store link of the package; empty when the helper gives none.
@@ -44,8 +44,7 @@ public:
     static void showToast(const std::string& pMessage);
     [[nodiscard]] static int getVersionCode();
 
-    // Whether the current engine's bridge has been set up.
-    [[nodiscard]] static bool adr_initialized();
+    static inline bool adr_initialized = false;
 
 private:
     [[nodiscard]] static eng::NativeBridge* bridge();
