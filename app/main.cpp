@@ -140,7 +140,8 @@ int main(int pArgc, char** pArgv) {
         const std::optional<std::string> text = engine.resources().loadText("settings.json");
         settings = text ? Settings::parse(*text, error) : std::nullopt;
         if (!settings) {
-            std::fprintf(stderr, "vantrel: %s\n", text ? error.c_str() : "settings: cannot read settings.json");
+            std::fprintf(stderr, "vantrel: %s\n",
+                         text ? error.c_str() : "settings: cannot read settings.json");
             return 1;
         }
     }

@@ -1,9 +1,9 @@
 #include "framework/FetchTask.h"
 
-#include "framework/KGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/UrlEncode.h"
+#include "framework/KGame.h"
 
 struct FetchTask::Flight {
     FetchTask* task = nullptr;
@@ -100,7 +100,9 @@ std::optional<std::string> FetchTask::requestAddress(const std::vector<std::stri
     return address;
 }
 
-bool FetchTask::sendData() { return sendData(std::vector<std::string>{}); }
+bool FetchTask::sendData() {
+    return sendData(std::vector<std::string>{});
+}
 
 bool FetchTask::sendData(const std::vector<std::string>& pValues) {
     if (isLoading() || mAddress.empty()) return false;

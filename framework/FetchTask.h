@@ -11,9 +11,9 @@
 // Also here: Utils, the JSON reply reader the callers use on the body.
 #pragma once
 
-#include "framework/DataSaver.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "framework/DataSaver.h"
 
 #include <nlohmann/json.hpp>
 
@@ -101,8 +101,7 @@ public:
     // The JSON text read into a new T (nlohmann from_json); nullopt for no
     // text, an empty text, text that is not JSON, or JSON of the wrong shape.
     // No exception leaves it.
-    template <class T>
-    [[nodiscard]] static std::optional<T> parserJson(std::string_view pJson) {
+    template <class T> [[nodiscard]] static std::optional<T> parserJson(std::string_view pJson) {
         if (pJson.empty()) return std::nullopt;
         try {
             const auto doc = nlohmann::json::parse(pJson, nullptr, false);
@@ -120,7 +119,8 @@ public:
 
     // "{0}", "{1}", ... replaced by the arguments; "{{" and "}}" are braces.
     // A placeholder without an argument stays as it is.
-    [[nodiscard]] static std::string formatString(std::string_view pFormat, const std::vector<std::string>& pArgs);
+    [[nodiscard]] static std::string formatString(std::string_view pFormat,
+                                                  const std::vector<std::string>& pArgs);
     // Memory is managed by ownership here; nothing to collect.
     static void CollectGC() {}
 };

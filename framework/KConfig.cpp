@@ -9,6 +9,7 @@ void KConfig::configure(const Settings& pSettings) {
 }
 
 void KConfig::setServerBase(std::string pBase) {
-    while (!pBase.empty() && pBase.back() == '/') pBase.pop_back();
+    while (!pBase.empty() && pBase.back() == '/')
+        pBase.pop_back();
     sServerBase = std::move(pBase);
 }

@@ -32,15 +32,21 @@ public:
     static void setLinkKeyTable(std::shared_ptr<const KeyTable> pTable) { sLinkKeyTable = std::move(pTable); }
     [[nodiscard]] static const std::shared_ptr<const KeyTable>& linkKeyTable() { return sLinkKeyTable; }
 
-    [[nodiscard]] static std::string API_PVP_GET_EVENT() { return endpoint("/vt/vt_api/api/pvp/get_event.php"); }
+    [[nodiscard]] static std::string API_PVP_GET_EVENT() {
+        return endpoint("/vt/vt_api/api/pvp/get_event.php");
+    }
     [[nodiscard]] static std::string API_PVP_GET_LEADERBOARD() {
         return endpoint("/vt/vt_api/api/pvp/get_leaderboard.php");
     }
-    [[nodiscard]] static std::string API_PVP_POST_SCORE() { return endpoint("/vt/vt_api/api/pvp/post_score.php"); }
+    [[nodiscard]] static std::string API_PVP_POST_SCORE() {
+        return endpoint("/vt/vt_api/api/pvp/post_score.php");
+    }
     [[nodiscard]] static std::string API_PVP_CLAIM_REWARD() {
         return endpoint("/vt/vt_api/api/pvp/claim_reward.php");
     }
-    [[nodiscard]] static std::string API_PVP_GET_TOPRANK() { return endpoint("/vt/vt_api/api/pvp/get_toprank.php"); }
+    [[nodiscard]] static std::string API_PVP_GET_TOPRANK() {
+        return endpoint("/vt/vt_api/api/pvp/get_toprank.php");
+    }
     [[nodiscard]] static std::string API_PVP_GET_LOG() { return endpoint("/vt/vt_api/api/pvp/get_log.php"); }
     [[nodiscard]] static std::string API_PVP_FIND_OPPONENT() {
         return endpoint("/vt/vt_api/api/pvp/find_opponent.php");

@@ -1,11 +1,11 @@
 #include "framework/KGame.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "framework/GameEncryption.h"
 #include "framework/KConfig.h"
 #include "framework/TimeManager.h"
 #include "framework/TimerTask.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 
 #include <algorithm>
 
@@ -31,7 +31,9 @@ void KGame::setUp() {
     Init();
 }
 
-void KGame::onEnable() { setUp(); }
+void KGame::onEnable() {
+    setUp();
+}
 
 void KGame::Init() {
     if (mInitialized) return;
@@ -83,4 +85,6 @@ void KGame::RemoveListener(const EventSubscription& pToken) {
     if (game && game->mEventDispatcher) game->mEventDispatcher->removeListener(pToken);
 }
 
-void DontDestroyObject::start() { gameObject().engine().scenes().dontDestroyOnLoad(&gameObject()); }
+void DontDestroyObject::start() {
+    gameObject().engine().scenes().dontDestroyOnLoad(&gameObject());
+}

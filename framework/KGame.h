@@ -10,9 +10,9 @@
 // Main thread only.
 #pragma once
 
-#include "framework/Events.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/Events.h"
 
 #include <memory>
 #include <vector>

@@ -14,8 +14,7 @@ std::optional<eng::NativeValue> callHelper(eng::NativeBridge& pBridge, const KNa
     return pBridge.callStatic(KNative::CLASS_PATH, pMethod.name, pMethod.signature, pArgs);
 }
 
-template <class T>
-std::optional<T> answerOf(const std::optional<eng::NativeValue>& pAnswer) {
+template <class T> std::optional<T> answerOf(const std::optional<eng::NativeValue>& pAnswer) {
     if (!pAnswer) return std::nullopt;
     if (const T* value = std::get_if<T>(&*pAnswer)) return *value;
     return std::nullopt;
@@ -47,7 +46,8 @@ bool KNative::isAppInstalled(const std::string& pAppPackage) {
 std::string KNative::getMarketLink(const std::string& pAppPackage) {
     eng::NativeBridge* native = bridge();
     if (!native) return {};
-    return answerOf<std::string>(callHelper(*native, method_getMarketLink, {pAppPackage})).value_or(std::string());
+    return answerOf<std::string>(callHelper(*native, method_getMarketLink, {pAppPackage}))
+        .value_or(std::string());
 }
 
 bool KNative::isOnline() {

@@ -26,7 +26,8 @@ public:
     };
     static constexpr JavaMethod method_config{"config", "(Landroid/content/Context;)V"};
     static constexpr JavaMethod method_isAppInstalled{"isAppInstalled", "(Ljava/lang/String;)Z"};
-    static constexpr JavaMethod method_getMarketLink{"getMarketLink", "(Ljava/lang/String;)Ljava/lang/String;"};
+    static constexpr JavaMethod method_getMarketLink{"getMarketLink",
+                                                     "(Ljava/lang/String;)Ljava/lang/String;"};
     static constexpr JavaMethod method_isOnline{"isOnline", "()Z"};
     static constexpr JavaMethod method_getBootMillis{"getMillisSinceBoot2", "()J"};
     static constexpr JavaMethod method_showToast{"showToast", "(Ljava/lang/String;)V"};

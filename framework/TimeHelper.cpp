@@ -8,7 +8,8 @@
 
 using namespace std::chrono;
 
-LocalDateTime makeLocalDateTime(int pYear, unsigned pMonth, unsigned pDay, int pHour, int pMinute, int pSecond) {
+LocalDateTime makeLocalDateTime(int pYear, unsigned pMonth, unsigned pDay, int pHour, int pMinute,
+                                int pSecond) {
     const local_days day{year{pYear} / month{pMonth} / std::chrono::day{pDay}};
     return LocalDateTime{day} + hours{pHour} + minutes{pMinute} + seconds{pSecond};
 }
@@ -28,7 +29,9 @@ struct Parsed {
     int offsetMinutes = 0;
 };
 
-bool isDigit(char pChar) { return pChar >= '0' && pChar <= '9'; }
+bool isDigit(char pChar) {
+    return pChar >= '0' && pChar <= '9';
+}
 
 // Exactly pCount digits at pAt.
 bool digits(std::string_view pText, size_t& pAt, size_t pCount, int& pOut) {
@@ -44,7 +47,9 @@ bool digits(std::string_view pText, size_t& pAt, size_t pCount, int& pOut) {
     return true;
 }
 
-char upper(char pChar) { return pChar >= 'a' && pChar <= 'z' ? static_cast<char>(pChar - 'a' + 'A') : pChar; }
+char upper(char pChar) {
+    return pChar >= 'a' && pChar <= 'z' ? static_cast<char>(pChar - 'a' + 'A') : pChar;
+}
 
 // "+hh:mm", "+hhmm" or "+hh" (either sign), hours up to 14.
 bool offset(std::string_view pText, size_t& pAt, int& pMinutes) {
@@ -116,8 +121,8 @@ int32_t currentUtcOffset() {
 }
 
 constexpr std::array<std::string_view, 6> SERVICE_PATTERNS = {
-    "MM/dd/yyyy hh:mm:ss", "MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy hh:mm:ss tt", "MM/dd/yyyy hh:mm:ss tt zzz",
-    "MM/dd/yyyy hh:mm",    "MM/dd/yyyy HH:mm",
+    "MM/dd/yyyy hh:mm:ss",        "MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy hh:mm:ss tt",
+    "MM/dd/yyyy hh:mm:ss tt zzz", "MM/dd/yyyy hh:mm",    "MM/dd/yyyy HH:mm",
 };
 
 // A duration split as a time span: whole days, hours 0-23, minutes, seconds, milliseconds.
@@ -149,13 +154,16 @@ std::string pad(int64_t pValue, int pWidth) {
 
 } // namespace
 
-LocalDateTime TimeHelper::minDate() { return makeLocalDateTime(1, 1, 1); }
+LocalDateTime TimeHelper::minDate() {
+    return makeLocalDateTime(1, 1, 1);
+}
 
 bool TimeHelper::TryParse(std::string_view pServerTime, LocalDateTime& pTime) {
     return TryParse(pServerTime, pTime, currentUtcOffset());
 }
 
-bool TimeHelper::TryParse(std::string_view pServerTime, LocalDateTime& pTime, int32_t pLocalUtcOffsetSeconds) {
+bool TimeHelper::TryParse(std::string_view pServerTime, LocalDateTime& pTime,
+                          int32_t pLocalUtcOffsetSeconds) {
     pTime = minDate();
     for (const std::string_view pattern : SERVICE_PATTERNS) {
         Parsed f;
@@ -163,8 +171,8 @@ bool TimeHelper::TryParse(std::string_view pServerTime, LocalDateTime& pTime, in
         int hour = f.hour;
         if (f.designator == 0 && hour == 12) hour = 0;
         if (f.designator == 1 && hour < 12) hour += 12;
-        LocalDateTime time = makeLocalDateTime(f.year, static_cast<unsigned>(f.month), static_cast<unsigned>(f.day),
-                                               hour, f.minute, f.second);
+        LocalDateTime time = makeLocalDateTime(f.year, static_cast<unsigned>(f.month),
+                                               static_cast<unsigned>(f.day), hour, f.minute, f.second);
         if (f.hasOffset) time += seconds{pLocalUtcOffsetSeconds} - minutes{f.offsetMinutes};
         pTime = time;
         return true;
@@ -217,7 +225,8 @@ std::string TimeHelper::FormatHMs(float pSeconds, bool pShowFull) {
     if (pSeconds <= 0) return "";
     const Span s = split(pSeconds);
     if (pShowFull || s.hours > 0)
-        return std::to_string(s.hours) + "h" + std::to_string(s.minutes) + "m" + std::to_string(s.seconds) + "s";
+        return std::to_string(s.hours) + "h" + std::to_string(s.minutes) + "m" + std::to_string(s.seconds) +
+               "s";
     if (s.minutes > 0) return std::to_string(s.minutes) + "m" + std::to_string(s.seconds) + "s";
     return std::to_string(s.seconds) + "s";
 }
@@ -228,7 +237,9 @@ std::string TimeHelper::FormatHMsFull(float pSeconds, bool pShowFull) {
     const auto minutesText = [&] {
         return std::to_string(s.minutes) + (s.minutes == 1 ? " Minute " : " Minutes ");
     };
-    const auto secondsText = [&] { return std::to_string(s.seconds) + (s.seconds == 1 ? " Second" : " Seconds"); };
+    const auto secondsText = [&] {
+        return std::to_string(s.seconds) + (s.seconds == 1 ? " Second" : " Seconds");
+    };
     if (pShowFull || s.hours > 0) {
         if (s.seconds == 0) return "";
         std::string out = std::to_string(s.hours) + (s.hours < 2 ? " Hour " : " Hours ");

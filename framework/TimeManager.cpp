@@ -1,12 +1,12 @@
 #include "framework/TimeManager.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "framework/FetchTask.h"
 #include "framework/KConfig.h"
 #include "framework/KGame.h"
 #include "framework/KNative.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 using namespace std::chrono;
 
@@ -27,7 +27,8 @@ std::optional<int> TimeManager::saleEventTypeOfMonth(unsigned pMonth) {
 TimeManager::TimeManager(KGame& pGame)
     : mDayZero(makeLocalDateTime(2017, 1, 1)), mEngine(&pGame.gameObject().engine()) {
     mServerTimeFetchTask = FetchTask::create(
-        &pGame, [this](const std::optional<std::string>& pResult) { onServerTimeFetchResult(pResult); }, nullptr);
+        &pGame, [this](const std::optional<std::string>& pResult) { onServerTimeFetchResult(pResult); },
+        nullptr);
     mServerTimeFetchTask->setAddress(KConfig::timeServiceAddress());
     syncTimeLocal();
     syncTimeServer();
@@ -52,7 +53,9 @@ int64_t TimeManager::getMillisSinceBoot() {
     return KNative::getMillisSinceBoot();
 }
 
-int64_t TimeManager::getSecondsSinceBoot() { return getMillisSinceBoot() / 1000; }
+int64_t TimeManager::getSecondsSinceBoot() {
+    return getMillisSinceBoot() / 1000;
+}
 
 int64_t TimeManager::getCurrentServerSeconds() {
     if (!mTimeServerFetched) {
@@ -78,7 +81,9 @@ LocalDateTime TimeManager::getNowLocal() const {
     return LocalDateTime{milliseconds{clock.wallMillis() + int64_t{clock.utcOffsetSeconds()} * 1000}};
 }
 
-LocalDateTime TimeManager::getNow() const { return getNowLocal() + milliseconds{mServerTimeOffset}; }
+LocalDateTime TimeManager::getNow() const {
+    return getNowLocal() + milliseconds{mServerTimeOffset};
+}
 
 void TimeManager::onApplicationFocus(bool pFocused) {
     if (!pFocused) {

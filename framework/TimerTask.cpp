@@ -1,13 +1,14 @@
 #include "framework/TimerTask.h"
 
-#include "framework/KGame.h"
-#include "framework/TimeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "framework/KGame.h"
+#include "framework/TimeManager.h"
 
 #include <algorithm>
 
-TimerTask::TimerTask(int pId, KGame* pGame, bool pOnlineOnly) : DataGroup(pId), mGame(pGame), mOnlineOny(pOnlineOnly) {
+TimerTask::TimerTask(int pId, KGame* pGame, bool pOnlineOnly)
+    : DataGroup(pId), mGame(pGame), mOnlineOny(pOnlineOnly) {
     mRemainSeconds = addData(LongData::create(LOCAL_REMAIN_SECONDS));
     mServerRemainSeconds = addData(LongData::create(SERVER_REMAIN_SECONDS));
     mLocalSeconds = addData(LongData::create(LOCAL_LAST_RECORDED_SECONDS));
@@ -99,8 +100,8 @@ void TimerTask::markFinished() {
 
 void TimerTask::update(int64_t pServerSeconds, int64_t pBootSeconds, int64_t pDelta) {
     if (getRemainSeconds() <= 0) return;
-    const bool givesBack = checkTimeScale && eng::Engine::hasCurrent() &&
-                           eng::Engine::current().time().timeScale() == 0;
+    const bool givesBack =
+        checkTimeScale && eng::Engine::hasCurrent() && eng::Engine::current().time().timeScale() == 0;
     if (mOnlineOny) {
         mRemainSeconds->addValue(-pDelta);
     } else {

@@ -10,8 +10,8 @@
 // the timer at once. Main thread only.
 #pragma once
 
-#include "framework/DataGroup.h"
 #include "engine/core/Object.h"
+#include "framework/DataGroup.h"
 
 #include <cstdint>
 #include <functional>

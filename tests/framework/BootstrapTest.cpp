@@ -195,7 +195,8 @@ TEST(ExtendPoolTest, FreeTemplateIsNeverHandedOutAndClonesAreNamedBySize) {
     EXPECT_EQ(again->transform().parent(), &parent.transform());
 
     Extend::freeAll(pool);
-    for (const auto& item : pool) EXPECT_FALSE(item->gameObject().activeSelf());
+    for (const auto& item : pool)
+        EXPECT_FALSE(item->gameObject().activeSelf());
     Token* named = Extend::obtain(pool, &parent.transform());
     EXPECT_EQ(named, a);
 }

@@ -74,7 +74,8 @@ TEST(FetchTaskTest, CipheredValuesAreEncodedAfterEnciphering) {
     // Base64 output holds "+", "/" and "=", which must be encoded.
     const std::string value = "{\"id\":\"~~>>~~\"}";
     ASSERT_TRUE(task->sendData({value}));
-    EXPECT_EQ(h.http().requestedUrls().at(0), std::string(API) + "?data=" + eng::percentEncode(cipher->encryptValue(value)));
+    EXPECT_EQ(h.http().requestedUrls().at(0),
+              std::string(API) + "?data=" + eng::percentEncode(cipher->encryptValue(value)));
 }
 
 TEST(FetchTaskTest, OneRequestInFlightAndTheCallbackComesOnceInALaterFrame) {
@@ -175,7 +176,8 @@ TEST(FetchTaskTest, DroppingATaskOrItsHostCancelsTheRequest) {
     KGame& game = h.boot();
     h.http().setReply(API, FakeReply::hang());
     int calls = 0;
-    auto task = FetchTask::create(&game, [&](const std::optional<std::string>&) { ++calls; }, nullptr);
+    auto task = FetchTask::create(
+        &game, [&](const std::optional<std::string>&) { ++calls; }, nullptr);
     task->setAddress(API);
     ASSERT_TRUE(task->sendData());
     task.reset();
@@ -184,7 +186,8 @@ TEST(FetchTaskTest, DroppingATaskOrItsHostCancelsTheRequest) {
     EXPECT_EQ(h.http().inFlight(), 0u);
 
     // A host disabled mid-request leaves the task failed and free to send again.
-    auto kept = FetchTask::create(&game, [&](const std::optional<std::string>&) { ++calls; }, nullptr);
+    auto kept = FetchTask::create(
+        &game, [&](const std::optional<std::string>&) { ++calls; }, nullptr);
     kept->setAddress(API);
     ASSERT_TRUE(kept->sendData());
     game.setEnabled(false);
@@ -338,10 +341,14 @@ TEST(SettingsAddressTest, AddressesMustBeHttpTextsOrEmpty) {
         bool ok;
     };
     const std::vector<Case> cases = {
-        {"gameServerBase", "https://game.example", true}, {"timeServiceAddress", "http://time.example/now", true},
-        {"gameServerBase", "", true},                     {"gameServerBase", "ftp://game.example", false},
-        {"timeServiceAddress", "file:///etc/passwd", false}, {"timeServiceAddress", 12, false},
-        {"marketLinkPattern", "https://store.example/{0}", true}, {"marketLinkPattern", true, false},
+        {"gameServerBase", "https://game.example", true},
+        {"timeServiceAddress", "http://time.example/now", true},
+        {"gameServerBase", "", true},
+        {"gameServerBase", "ftp://game.example", false},
+        {"timeServiceAddress", "file:///etc/passwd", false},
+        {"timeServiceAddress", 12, false},
+        {"marketLinkPattern", "https://store.example/{0}", true},
+        {"marketLinkPattern", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " = " + c.value.dump());

@@ -82,7 +82,8 @@ TEST(TimeHelperTest, DurationTexts) {
         {TimeHelper::FormatHMsFull(61, false), "1 Minute 1 Second"},
         {TimeHelper::FormatHMsFull(7322, false), "2 Hours 2 Minutes 2 Seconds"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected);
     EXPECT_DOUBLE_EQ(TimeHelper::GetSecondsTillMindNight(makeLocalDateTime(2024, 3, 1, 23, 0, 0)), 3600.0);
     EXPECT_EQ(TimeHelper::CalcModSeconds(10, 5), (std::pair<int, float>{1, 10.0f}));
     EXPECT_EQ(TimeHelper::CalcModSeconds(10, -25), (std::pair<int, float>{3, 5.0f}));
@@ -106,9 +107,11 @@ TEST(TimeManagerTest, GoodReplyMakesTheServiceClockValidAndItAdvancesOnTheBootCl
     const int64_t expected = secondsSinceDayZero(makeLocalDateTime(2024, 11, 20, 10, 0, 0));
     EXPECT_EQ(clock.getCurrentServerSeconds(), expected);
     const auto offset = clock.getNow() - clock.getNowLocal();
-    EXPECT_NEAR(static_cast<double>(duration_cast<seconds>(clock.getNow().time_since_epoch()).count()),
-                static_cast<double>(duration_cast<seconds>(makeLocalDateTime(2024, 11, 20, 10, 0, 0).time_since_epoch()).count()),
-                1.0);
+    EXPECT_NEAR(
+        static_cast<double>(duration_cast<seconds>(clock.getNow().time_since_epoch()).count()),
+        static_cast<double>(
+            duration_cast<seconds>(makeLocalDateTime(2024, 11, 20, 10, 0, 0).time_since_epoch()).count()),
+        1.0);
     // Setting the wall clock back moves neither the service clock nor the boot clock.
     const int64_t boot = clock.getSecondsSinceBoot();
     h.clock().advanceWallMillis(-3'600'000);
@@ -128,7 +131,8 @@ TEST(TimeManagerTest, OneRequestWhileLoadingAndUnparsableRepliesLeaveTheBootCloc
     h.http().queueReply(FakeReply::ok(NOVEMBER_REPLY));
     KGame& game = h.boot();
     TimeManager& clock = *game.getTimeManager();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(clock.getCurrentServerSeconds(), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(clock.getCurrentServerSeconds(), 0);
     EXPECT_EQ(h.http().requestedUrls().size(), 1u);
     h.runFrames(8);
     EXPECT_FALSE(clock.isServerTimeFetched());
@@ -243,7 +247,8 @@ TEST_F(LoopbackTimeServiceTest, ClockBecomesValidFromTheService) {
     TimeManager& clock = *game.getTimeManager();
     waitForReply(h, clock);
     ASSERT_TRUE(clock.isServerTimeFetched());
-    EXPECT_EQ(clock.getCurrentServerSeconds(), secondsSinceDayZero(makeLocalDateTime(2024, 11, 20, 13, 45, 10)));
+    EXPECT_EQ(clock.getCurrentServerSeconds(),
+              secondsSinceDayZero(makeLocalDateTime(2024, 11, 20, 13, 45, 10)));
     EXPECT_EQ(mServer.targets(), std::vector<std::string>{"/now"});
 }
 

@@ -85,13 +85,14 @@ TEST_P(TimerWallClockTest, WallClockChangeWhileFocusedFinishesNothingEarly) {
     EXPECT_GE(finish.remain, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clocks, TimerWallClockTest,
-    ::testing::Values(WallChange{"BootClockWallSetBackAnHour", false, -3'600'000},
-                      WallChange{"BootClockWallSetForwardAnHour", false, 3'600'000},
-                      WallChange{"ServiceClockWallSetBackAnHour", true, -3'600'000},
-                      WallChange{"ServiceClockWallSetForwardAnHour", true, 3'600'000}),
-    [](const ::testing::TestParamInfo<WallChange>& pInfo) { return std::string(pInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clocks, TimerWallClockTest,
+                         ::testing::Values(WallChange{"BootClockWallSetBackAnHour", false, -3'600'000},
+                                           WallChange{"BootClockWallSetForwardAnHour", false, 3'600'000},
+                                           WallChange{"ServiceClockWallSetBackAnHour", true, -3'600'000},
+                                           WallChange{"ServiceClockWallSetForwardAnHour", true, 3'600'000}),
+                         [](const ::testing::TestParamInfo<WallChange>& pInfo) {
+                             return std::string(pInfo.param.name);
+                         });
 
 // A player tree holding one timer, stored in a preferences file.
 class SavedTimerTree {
