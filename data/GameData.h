@@ -58,14 +58,15 @@ public:
     enum class GAME_MODE { NORMAL = 0, ELITE_BOSS = 1, PVP = 2, MINI_GAME = 3 };
     enum class GameState { NONE = 0, VICTORY = 1, DEFEAT = 2, DRAW = 3, PLAYING = 4 };
 
-    // Opens the store "gS" over pPrefs and builds the player data from the
-    // published asset collection; the result is also instance(). Throws
-    // DataError for a table that cannot be used (nothing is published then).
-    static GameData& createFromAsset(const AssetCollection& pAssets, eng::Prefs& pPrefs);
+    // Reads the tables of pAssets, opens the store "gS" over pPrefs and builds
+    // the player data, kept as instance() until destroyInstance(). Throws
+    // DataError for a table that cannot be used; nothing is published then.
+    static GameData& createFromAsset(const AssetCollection& pAssets, eng::Prefs& pPrefs, const Settings& pSettings);
+    // Drops the instance made by createFromAsset (the end of a run).
+    static void destroyInstance();
 
-    // Builds and loads the tree over pStore (borrowed unless owned by this
-    // object, see adoptStore). Throws DataError.
-    GameData(std::string pRootKey, DataSaver& pStore, GameTables pTables, const Settings& pSettings);
+    // Builds the tree over pStore, loads it and checks the new day; becomes instance().
+    GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, GameTables pTables, const Settings& pSettings);
     ~GameData() override;
 
     // Null until the first GameData is built (and after it is destroyed).
@@ -109,7 +110,6 @@ public:
 
     // Groups.
     [[nodiscard]] OptionGroup& optionGroup() { return *mOptionGroup; }
-    // Null until the roster exists in this build.
     [[nodiscard]] SlotManager* slotManager() { return mSlotManager; }
     [[nodiscard]] InfoGroup& info() { return *mInfo; }
     [[nodiscard]] const InfoGroup& info() const { return *mInfo; }
@@ -117,6 +117,7 @@ public:
     [[nodiscard]] IntegerData& backUpRecord() { return *mBackUpRecord; }
     [[nodiscard]] DayGroup& dayGroup() { return *mDayGroup; }
     [[nodiscard]] BoosterGroup& boosterGroup() { return *mBoosterGroup; }
+    [[nodiscard]] DataSaver& dataSaver() { return *mStore; }
 
     // Tables read at start-up.
     [[nodiscard]] const GameTables& tables() const { return mTables; }
@@ -142,17 +143,14 @@ public:
     bool& disableAutoPopup() { return mDisableAutoPopup; }
     bool& hideAllGameHub() { return mHideAllGameHub; }
 
-    // Keeps pStore alive as long as this object (createFromAsset's store).
-    void adoptStore(std::unique_ptr<DataSaver> pStore);
-
 private:
     static inline GameData* mInstance = nullptr;
     static inline bool mDataReady = false;
     static inline std::shared_ptr<GameEncryption> mEncryption;
+    static inline std::unique_ptr<GameData> mOwned;
 
-    std::unique_ptr<DataSaver> mOwnedStore;
     std::string mRootKey;
-    DataSaver* mStore;
+    std::unique_ptr<DataSaver> mStore;
     std::shared_ptr<GameEncryption> mStoreEncryption;
     GameTables mTables;
 
