@@ -115,8 +115,10 @@ eng::Routine Splash::loadRoutine() {
     } else {
         map = scenes.loadSceneAsync(LogicGeneral::calcMapBackground(), true);
     }
-    // Either load reporting done is enough to move on.
-    while (!game->isDone() && !map->isDone()) co_await eng::nextFrame();
+    // Either load reporting done is enough to move on. The game scene, held
+    // back from activating, reports done by waiting at 0.9; it is first in the
+    // queue, so the map load cannot finish before it activates.
+    while (!game->isDone() && game->progress() < 0.9f && !map->isDone()) co_await eng::nextFrame();
     game->setAllowSceneActivation(true);
     scenes.unloadSceneAsync("Splash");
 }
