@@ -5,6 +5,7 @@
 #include "tests/data/PlayerFixture.h"
 
 #include "battle/SlotManager.h"
+#include "data/EliteBossGroup.h"
 #include "data/GameEvents.h"
 #include "data/GameReward.h"
 #include "data/InfoGroup.h"
@@ -308,6 +309,20 @@ TEST_F(PlayerDataTest, MidnightPassedWhileClosedComesAtTheFirstTick) {
     EXPECT_NEAR(static_cast<double>(data->dayGroup().getSecondsToDayEnd()), 22 * 3600 + 60, 3);
     h.runFor(3);
     EXPECT_EQ(newDays.count, 1);
+}
+
+TEST_F(PlayerDataTest, EliteBossBellsOnlyDuringTheCooldown) {
+    EliteBossGroup boss(1);
+    boss.onWinNormalBattle();
+    EXPECT_EQ(boss.getCurrentBell(), 0);
+    boss.battleCooldown().start(60);
+    for (int i = 0; i < 7; ++i) boss.onWinNormalBattle();
+    EXPECT_EQ(boss.getCurrentBell(), 5);
+    EXPECT_EQ(boss.getSecondsRemain(), 60);
+    boss.onWinBattle();
+    EXPECT_EQ(boss.getCurrentLevel(), 1);
+    EXPECT_EQ(boss.getCurrentHp(), 1000000);
+    EXPECT_EQ(boss.getMaxHp(), 1000000);
 }
 
 } // namespace
