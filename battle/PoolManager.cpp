@@ -11,8 +11,8 @@ namespace pool_detail {
 
 std::string typeName(const std::type_info& pType) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(pType.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(pType.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : pType.name();
     // Only the class's own name: the text after the last "::" outside template arguments.
     int depth = 0;
@@ -27,7 +27,9 @@ std::string typeName(const std::type_info& pType) {
 
 } // namespace pool_detail
 
-void PoolManager::awake() { sInstance = eng::Ref<PoolManager>(this); }
+void PoolManager::awake() {
+    sInstance = eng::Ref<PoolManager>(this);
+}
 
 void PoolManager::onDestroy() {
     if (sInstance.get() == this) sInstance.reset();
@@ -35,5 +37,6 @@ void PoolManager::onDestroy() {
 
 void PoolManager::freeAll() {
     eng::Transform& self = transform();
-    for (int i = 0; i < self.childCount(); ++i) self.child(i).gameObject().setActive(false);
+    for (int i = 0; i < self.childCount(); ++i)
+        self.child(i).gameObject().setActive(false);
 }

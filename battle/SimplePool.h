@@ -37,7 +37,8 @@ public:
         mPoolParent = &pPoolParent->gameObject();
         if (pPreload <= 0) return;
         mPool.reserve(static_cast<size_t>(pPreload));
-        for (int i = 0; i < pPreload; ++i) (void)obtain();
+        for (int i = 0; i < pPreload; ++i)
+            (void)obtain();
         for (const eng::Ref<T>& copy : mPool)
             if (copy) copy->gameObject().setActive(false);
     }
@@ -49,7 +50,8 @@ public:
     [[nodiscard]] T* obtain() {
         for (const eng::Ref<T>& copy : mPool) {
             T* item = copy.get();
-            if (item != nullptr && !item->gameObject().activeSelf() && !item->gameObject().isDestroyQueued()) {
+            if (item != nullptr && !item->gameObject().activeSelf() &&
+                !item->gameObject().isDestroyQueued()) {
                 item->gameObject().setActive(true);
                 return item;
             }

@@ -5,7 +5,8 @@
 
 SlotData::SlotData(int pId)
     : DataGroup(pId), mUnitIdData(addData(IntegerData::create(ID_UNIT, 0))),
-      mUnitLevelData(addData(IntegerData::create(ID_LEVEL, 0))), mSlotIdData(addData(IntegerData::create(ID_SLOT, 0))) {}
+      mUnitLevelData(addData(IntegerData::create(ID_LEVEL, 0))),
+      mSlotIdData(addData(IntegerData::create(ID_SLOT, 0))) {}
 
 void SlotData::setBaseUnitData(const BaseUnitData* pData) {
     mBaseUnitData = pData;
@@ -18,7 +19,9 @@ void SlotData::reset() {
     setUnitId(0);
 }
 
-bool SlotData::isMaxLevel() const { return unitLevel() >= LogicGeneral::calcBlueUnitMaxLevel(); }
+bool SlotData::isMaxLevel() const {
+    return unitLevel() >= LogicGeneral::calcBlueUnitMaxLevel();
+}
 
 bool SlotData::canMergeWith(const SlotData& pSlot) const {
     return unitId() > 0 && unitId() == pSlot.unitId() && unitLevel() == pSlot.unitLevel() && !isMaxLevel();

@@ -27,7 +27,8 @@ SlotManager::SlotManager(int pId, BaseUnitDataManager& pManager)
     : DataGroup(pId), mBaseUnitDataManager(&pManager),
       mTotalSlot(addData(IntegerData::create(ID_TOTAL_SLOT, 0))),
       mStoreSlot(addData(IntegerData::create(ID_STORE_SLOT, 0))),
-      mMainGroup(addData(DataGroup::create(ID_MAIN_GROUP))), mStoreGroup(addData(DataGroup::create(ID_STORE_GROUP))),
+      mMainGroup(addData(DataGroup::create(ID_MAIN_GROUP))),
+      mStoreGroup(addData(DataGroup::create(ID_STORE_GROUP))),
       mBarrackUnlocked(addData(BoolData::create(ID_BARRACK_UNLOCKED, false))) {
     constexpr std::array<int, 3> missionForty{17, 18, 19};
     constexpr std::array<int, 3> missionSeventyFive{22, 23, 24};
@@ -123,7 +124,8 @@ SlotData* SlotManager::addUnit(int pUnitId, int pUnitLevel, DataGroup& pGroup, i
                                bool pExtendCapacity) {
     const BaseUnitData* type = baseUnitData(pUnitId);
     if (type == nullptr) {
-        eng::logWarning("SlotManager: no unit " + std::to_string(pUnitId) + " in the catalogue; troop refused");
+        eng::logWarning("SlotManager: no unit " + std::to_string(pUnitId) +
+                        " in the catalogue; troop refused");
         return nullptr;
     }
     for (SlotData* record : pGroup.GetChildren<SlotData>()) {
@@ -144,14 +146,17 @@ SlotData* SlotManager::addUnit(int pUnitId, int pUnitLevel, DataGroup& pGroup, i
 
 int SlotManager::calcSlotId(const DataGroup& pGroup) {
     std::set<int> used;
-    for (const SlotData* record : pGroup.GetChildren<SlotData>()) used.insert(record->slotId());
+    for (const SlotData* record : pGroup.GetChildren<SlotData>())
+        used.insert(record->slotId());
     int id = 1;
-    while (used.count(id) != 0) ++id;
+    while (used.count(id) != 0)
+        ++id;
     return id;
 }
 
 bool SlotManager::moveUnitToBarrack(SlotData* pSlotData) {
-    if (pSlotData == nullptr || totalSlotInBarrack() >= MAX_STORE || !contains(mSlots, pSlotData)) return false;
+    if (pSlotData == nullptr || totalSlotInBarrack() >= MAX_STORE || !contains(mSlots, pSlotData))
+        return false;
     const int unit = pSlotData->unitId();
     const int level = pSlotData->unitLevel();
     const int cell = pSlotData->slotId();
@@ -181,7 +186,8 @@ void SlotManager::merge2Slots(SlotData* pS1, SlotData* pS2) {
 }
 
 bool SlotManager::deployUnit(SlotData* pSlotData, int pSlotId) {
-    if (pSlotData == nullptr || !contains(mStore, pSlotData) || pSlotId < 1 || pSlotId > MAX_SLOT) return false;
+    if (pSlotData == nullptr || !contains(mStore, pSlotData) || pSlotId < 1 || pSlotId > MAX_SLOT)
+        return false;
     SlotData* target = getSlotById(pSlotId);
     bool newHighest = false;
     if (target != nullptr && pSlotData->canMergeWith(*target)) {
@@ -287,7 +293,8 @@ int SlotManager::getRowCallSupport() const {
 }
 
 bool SlotManager::canMergeWithUnitAtHome(const SlotData& pData) const {
-    return std::any_of(mSlots.begin(), mSlots.end(), [&](const SlotData* x) { return x->canMergeWith(pData); });
+    return std::any_of(mSlots.begin(), mSlots.end(),
+                       [&](const SlotData* x) { return x->canMergeWith(pData); });
 }
 
 bool SlotManager::canMergeInsideBarrack(const SlotData& pData) const {

@@ -18,8 +18,8 @@
 
 class SlotManager : public DataGroup {
 public:
-    static constexpr int MAX_SLOT = 25;   // home cells
-    static constexpr int MAX_STORE = 60;  // barrack troops in normal use
+    static constexpr int MAX_SLOT = 25;  // home cells
+    static constexpr int MAX_STORE = 60; // barrack troops in normal use
     // Most barrack records a stored count may make at load; a troop acquired
     // with a full board may pass MAX_STORE, so this is only a damage guard.
     static constexpr int MAX_STORE_RECORDS = 10000;

@@ -56,7 +56,8 @@ bool VantrelGameLayer::loadValue(const eng::physics::LayerTable& pTable, std::st
     for (size_t i = 0; i < index.size(); ++i) {
         index[i] = pTable.layerIndex(LAYER_NAMES[i]);
         if (index[i] < 0) {
-            fail(pError, std::string(LAYER_ASSET) + ": no layer named \"" + std::string(LAYER_NAMES[i]) + "\"");
+            fail(pError,
+                 std::string(LAYER_ASSET) + ": no layer named \"" + std::string(LAYER_NAMES[i]) + "\"");
             return false;
         }
     }
@@ -96,8 +97,8 @@ bool VantrelGameLayer::loadValue(const eng::physics::LayerTable& pTable, std::st
 
 uint32_t VantrelGameLayer::getTargetMask(const eng::GameObject& pObject) {
     const int layer = pObject.layer();
-    const bool blueSide = layer == LAYER_BLUE_TEAM || layer == LAYER_BLUE_BULLET || layer == LAYER_BLUE_BOMB ||
-                          layer == LAYER_BLUE_THROUGH_BULLET;
+    const bool blueSide = layer == LAYER_BLUE_TEAM || layer == LAYER_BLUE_BULLET ||
+                          layer == LAYER_BLUE_BOMB || layer == LAYER_BLUE_THROUGH_BULLET;
     return blueSide ? MASK_RED_TEAM : MASK_BLUE_TEAM;
 }
 

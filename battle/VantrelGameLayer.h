@@ -31,8 +31,8 @@ class VantrelGameLayer {
 public:
     // Layer names the layer table must carry, in field order.
     static constexpr std::string_view LAYER_NAMES[] = {
-        "BlueTeam",          "RedTeam",          "BlueBullet",     "RedBullet",     "BlueBomb",
-        "RedBomb",           "BlueThroughBullet", "RedThroughBullet", "BlueHealBullet", "RedHealBullet",
+        "BlueTeam", "RedTeam",           "BlueBullet",       "RedBullet",      "BlueBomb",
+        "RedBomb",  "BlueThroughBullet", "RedThroughBullet", "BlueHealBullet", "RedHealBullet",
     };
 
     // Layer indexes (-1 until loaded).
@@ -74,7 +74,8 @@ public:
     // read or lacks a layer; the fields are then left as they were.
     [[nodiscard]] static bool loadValue(std::string* pError = nullptr);
     // The same from a table already loaded.
-    [[nodiscard]] static bool loadValue(const eng::physics::LayerTable& pTable, std::string* pError = nullptr);
+    [[nodiscard]] static bool loadValue(const eng::physics::LayerTable& pTable,
+                                        std::string* pError = nullptr);
 
     // MASK_RED_TEAM for an object on a blue team, bullet, bomb or through-bullet
     // layer; MASK_BLUE_TEAM for every other layer (blue heal objects included).

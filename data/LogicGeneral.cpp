@@ -46,9 +46,13 @@ template <class Table> int byRarity(const Table& pTable, int pRarity) {
 
 } // namespace
 
-void LogicGeneral::setDrawSource(DrawSource* pSource) { gDraws = pSource != nullptr ? pSource : &gStreamDraws; }
+void LogicGeneral::setDrawSource(DrawSource* pSource) {
+    gDraws = pSource != nullptr ? pSource : &gStreamDraws;
+}
 
-LogicGeneral::DrawSource& LogicGeneral::drawSource() { return *gDraws; }
+LogicGeneral::DrawSource& LogicGeneral::drawSource() {
+    return *gDraws;
+}
 
 GameData& LogicGeneral::gameData() {
     GameData* data = GameData::instance();
@@ -71,9 +75,13 @@ void LogicGeneral::lockedBoostersToZero(std::vector<int>& pWeights, int pMission
 
 // --- Plain formulas ---------------------------------------------------------
 
-int LogicGeneral::calcLevelReward(int pLevel) { return 56 * pLevel + 560; }
+int LogicGeneral::calcLevelReward(int pLevel) {
+    return 56 * pLevel + 560;
+}
 
-int LogicGeneral::calcLevelRewardForDefeat(int pLevel) { return (56 * pLevel + 560) / 4; }
+int LogicGeneral::calcLevelRewardForDefeat(int pLevel) {
+    return (56 * pLevel + 560) / 4;
+}
 
 LogicGeneral::MILESTONE_REWARD LogicGeneral::calcMilestoneReward(int pLevelToPlay) {
     if (pLevelToPlay % 20 == 5) return MILESTONE_REWARD::GOLD;
@@ -83,19 +91,29 @@ LogicGeneral::MILESTONE_REWARD LogicGeneral::calcMilestoneReward(int pLevelToPla
     return MILESTONE_REWARD::NONE;
 }
 
-int LogicGeneral::calcMilestoneProgress(int pLevel) { return (pLevel - 1) % 10 + 1; }
+int LogicGeneral::calcMilestoneProgress(int pLevel) {
+    return (pLevel - 1) % 10 + 1;
+}
 
-int LogicGeneral::calcLevel(int pBigLevel) { return (pBigLevel - 1) % 25 + 1; }
+int LogicGeneral::calcLevel(int pBigLevel) {
+    return (pBigLevel - 1) % 25 + 1;
+}
 
-int LogicGeneral::calcRank(int pBigLevel) { return (pBigLevel - 1) / 25 + 1; }
+int LogicGeneral::calcRank(int pBigLevel) {
+    return (pBigLevel - 1) / 25 + 1;
+}
 
-int LogicGeneral::calcShopUnitCost(int pRarity) { return byRarity(Constants::SHOP_UNIT_COST, pRarity); }
+int LogicGeneral::calcShopUnitCost(int pRarity) {
+    return byRarity(Constants::SHOP_UNIT_COST, pRarity);
+}
 
 int LogicGeneral::calcUnitHp(int pHpValue, int pLevelToPlay, bool pEnemy) {
     return scaleUnitValue(pHpValue, pLevelToPlay, pEnemy);
 }
 
-int LogicGeneral::calcEnemyHp(int pHpValue, int pLevelToPlay) { return scaleEnemyValue(pHpValue, pLevelToPlay); }
+int LogicGeneral::calcEnemyHp(int pHpValue, int pLevelToPlay) {
+    return scaleEnemyValue(pHpValue, pLevelToPlay);
+}
 
 int LogicGeneral::calcUnitDamage(int pDmgValue, int pLevelToPlay, bool pEnemy) {
     return scaleUnitValue(pDmgValue, pLevelToPlay, pEnemy);
@@ -136,7 +154,9 @@ int LogicGeneral::calcBlueUnitMaxLevel() {
     return 1;
 }
 
-std::string LogicGeneral::calcMapBackground() { return levelToPlay() <= 10 ? "Map1" : "Map2"; }
+std::string LogicGeneral::calcMapBackground() {
+    return levelToPlay() <= 10 ? "Map1" : "Map2";
+}
 
 int LogicGeneral::calcSecsToMidnight() {
     constexpr int64_t DAY_MILLIS = 86'400'000;
@@ -159,9 +179,13 @@ const BaseUnitData* LogicGeneral::getCard(int pId) {
 
 // --- Context ----------------------------------------------------------------
 
-int LogicGeneral::levelToPlay() { return std::max(1, gameData().levelToPlay()); }
+int LogicGeneral::levelToPlay() {
+    return std::max(1, gameData().levelToPlay());
+}
 
-int LogicGeneral::totalLevels() { return gameData().getTotalLevels(); }
+int LogicGeneral::totalLevels() {
+    return gameData().getTotalLevels();
+}
 
 const LogicGeneral::Units& LogicGeneral::allVisibleUnits() {
     SlotManager* roster = gameData().slotManager();

@@ -45,21 +45,25 @@ public:
 
     // --- Plain formulas ---------------------------------------------------
 
-    [[nodiscard]] static int calcLevelReward(int pLevel);            // gold of a won mission
-    [[nodiscard]] static int calcLevelRewardForDefeat(int pLevel);   // a quarter of it, truncated
+    [[nodiscard]] static int calcLevelReward(int pLevel);          // gold of a won mission
+    [[nodiscard]] static int calcLevelRewardForDefeat(int pLevel); // a quarter of it, truncated
     [[nodiscard]] static MILESTONE_REWARD calcMilestoneReward(int pLevelToPlay);
-    [[nodiscard]] static int calcMilestoneProgress(int pLevel);      // 1..10 within a block of ten
-    [[nodiscard]] static int calcLevel(int pBigLevel);               // 1..25 within a rank
+    [[nodiscard]] static int calcMilestoneProgress(int pLevel); // 1..10 within a block of ten
+    [[nodiscard]] static int calcLevel(int pBigLevel);          // 1..25 within a rank
     [[nodiscard]] static int calcRank(int pBigLevel);
-    [[nodiscard]] static int calcShopRefreshDuration() { return 21600; }  // seconds
+    [[nodiscard]] static int calcShopRefreshDuration() { return 21600; } // seconds
     // Gems; pRarity 1..4 (clamped into the table).
     [[nodiscard]] static int calcShopUnitCost(int pRarity);
     [[nodiscard]] static int calcBunnlePromotionSeconds() { return 1800; }
     [[nodiscard]] static int calcUnitPackPromotionSeconds() { return 900; }
     [[nodiscard]] static int calcEliteBossBattleDuration() { return 43200; }
     [[nodiscard]] static int calcCasinoEventTime() { return 172800; }
-    [[nodiscard]] static bool shouldAllowToBuyBattlePass(float pSecondRemains) { return pSecondRemains > 172800; }
-    [[nodiscard]] static bool shouldAllowToBuyFrozenPass(float pSecondRemains) { return pSecondRemains > 345600; }
+    [[nodiscard]] static bool shouldAllowToBuyBattlePass(float pSecondRemains) {
+        return pSecondRemains > 172800;
+    }
+    [[nodiscard]] static bool shouldAllowToBuyFrozenPass(float pSecondRemains) {
+        return pSecondRemains > 345600;
+    }
 
     // Enemy hit points and damage are handicapped in the first ten missions.
     [[nodiscard]] static int calcUnitHp(int pHpValue, int pLevelToPlay, bool pEnemy);
@@ -105,13 +109,14 @@ public:
     // is 0 or more), at most 100 attempts, each fruitless rarity dropped; its
     // level is pLevelArray[index] (1 when there is none). Null when nothing fits.
     [[nodiscard]] static std::unique_ptr<GameReward> filterRarity(std::span<const int> pRatios,
-                                                                  std::span<const int> pLevelArray, int pLimitLevel,
-                                                                  int pIntendRarityIdx, const Units* pUnits);
+                                                                  std::span<const int> pLevelArray,
+                                                                  int pLimitLevel, int pIntendRarityIdx,
+                                                                  const Units* pUnits);
     // A unit drawn over the 8-cell ratios pR with the fallbacks of the rules;
     // pFilterUnitByLevel keeps the rarities the current mission allows.
     [[nodiscard]] static std::unique_ptr<GameReward> calcUnitReward(std::span<const int> pR,
-                                                                    std::span<const int> pLevelRatio, int pIntendIdx,
-                                                                    bool pFilterUnitByLevel);
+                                                                    std::span<const int> pLevelRatio,
+                                                                    int pIntendIdx, bool pFilterUnitByLevel);
     // Draws a row of pChestData (over pSpecRatio when given) and then its
     // prize into pReward (null when the row gives nothing). Answers the row
     // index, -1 when no row has weight.

@@ -34,13 +34,15 @@ LogicGeneral::Units LogicGeneral::filterRarity(int pRarity, int pLimitLevel, con
     const int rarity = (pRarity - 1) % 4 + 1;
     Units out;
     for (const BaseUnitData* unit : units) {
-        if (unit->rarity == rarity && (pLimitLevel < 0 || unit->levelToUnlock <= pLimitLevel)) out.push_back(unit);
+        if (unit->rarity == rarity && (pLimitLevel < 0 || unit->levelToUnlock <= pLimitLevel))
+            out.push_back(unit);
     }
     return out;
 }
 
-std::unique_ptr<GameReward> LogicGeneral::filterRarity(std::span<const int> pRatios, std::span<const int> pLevelArray,
-                                                       int pLimitLevel, int pIntendRarityIdx, const Units* pUnits) {
+std::unique_ptr<GameReward> LogicGeneral::filterRarity(std::span<const int> pRatios,
+                                                       std::span<const int> pLevelArray, int pLimitLevel,
+                                                       int pIntendRarityIdx, const Units* pUnits) {
     std::vector<int> weights(pRatios.begin(), pRatios.end());
     int index = pIntendRarityIdx;
     Units candidates;
@@ -57,12 +59,14 @@ std::unique_ptr<GameReward> LogicGeneral::filterRarity(std::span<const int> pRat
     }
     if (candidates.empty()) return nullptr;
     const BaseUnitData* unit = pickUnit(candidates);
-    const int level = index < static_cast<int>(pLevelArray.size()) ? pLevelArray[static_cast<size_t>(index)] : 1;
+    const int level =
+        index < static_cast<int>(pLevelArray.size()) ? pLevelArray[static_cast<size_t>(index)] : 1;
     return GameReward::createUnit(unit->id, level);
 }
 
-std::unique_ptr<GameReward> LogicGeneral::calcUnitReward(std::span<const int> pR, std::span<const int> pLevelRatio,
-                                                         int pIntendIdx, bool pFilterUnitByLevel) {
+std::unique_ptr<GameReward> LogicGeneral::calcUnitReward(std::span<const int> pR,
+                                                         std::span<const int> pLevelRatio, int pIntendIdx,
+                                                         bool pFilterUnitByLevel) {
     const int mission = levelToPlay();
     std::vector<int> ratios(pR.begin(), pR.end());
     if (pFilterUnitByLevel) {
@@ -85,10 +89,11 @@ int LogicGeneral::openChest(const ChestReward& pChestData, std::unique_ptr<GameR
                             std::span<const int> pSpecRatio) {
     pReward.reset();
     const auto& rows = pChestData.rewards();
-    const std::span<const int> source = pSpecRatio.empty() ? std::span<const int>(pChestData.ratios()) : pSpecRatio;
+    const std::span<const int> source =
+        pSpecRatio.empty() ? std::span<const int>(pChestData.ratios()) : pSpecRatio;
     // One weight per row: extra weights would pick a row that does not exist.
-    std::vector<int> weights(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(
-                                                                   std::min(source.size(), rows.size())));
+    std::vector<int> weights(
+        source.begin(), source.begin() + static_cast<std::ptrdiff_t>(std::min(source.size(), rows.size())));
     const int mission = levelToPlay();
     if (mission < Constants::BOOSTER_LEVEL_UNLOCK[0]) {
         for (size_t i = 0; i < weights.size(); ++i)
@@ -121,7 +126,7 @@ int LogicGeneral::openChest(const ChestReward& pChestData, std::unique_ptr<GameR
         if (hasQuantity) pReward = GameReward::createGoldLevel(quantity);
         break;
     default:
-        break;  // a row of another type gives nothing
+        break; // a row of another type gives nothing
     }
     return rowIndex;
 }
@@ -130,7 +135,8 @@ int LogicGeneral::drawSpin(const ChestReward& pWheel, bool pForceHero, std::uniq
     if (!pForceHero) return openChest(pWheel, pReward);
     std::vector<int> heroOnly;
     heroOnly.reserve(pWheel.rewards().size());
-    for (const ChestItemReward& row : pWheel.rewards()) heroOnly.push_back(row.rewardType == GameReward::UNIT ? 100 : 0);
+    for (const ChestItemReward& row : pWheel.rewards())
+        heroOnly.push_back(row.rewardType == GameReward::UNIT ? 100 : 0);
     return openChest(pWheel, pReward, heroOnly);
 }
 
@@ -141,8 +147,8 @@ int LogicGeneral::spinSector(const ChestReward& pWheel, int pRow) {
 
 std::unique_ptr<GameReward> LogicGeneral::openUnitChest(GameReward::CHEST pChestType) {
     if (pChestType != GameReward::GOLDEN) {
-        return calcUnitReward(Constants::WOODEN_CHEST_RESULT_RATIO, Constants::WOODEN_CHEST_RESULT_RATIO_LEVEL, -1,
-                              false);
+        return calcUnitReward(Constants::WOODEN_CHEST_RESULT_RATIO,
+                              Constants::WOODEN_CHEST_RESULT_RATIO_LEVEL, -1, false);
     }
     ChestGroup& chest = gameData().chest();
     const int left = chest.goldChestOpenCountToGetLegend() - 1;
@@ -152,8 +158,8 @@ std::unique_ptr<GameReward> LogicGeneral::openUnitChest(GameReward::CHEST pChest
         constexpr std::array<int, 4> LEGENDARY_ONLY{0, 0, 0, 100};
         return calcUnitReward(LEGENDARY_ONLY, {}, -1, false);
     }
-    auto reward = calcUnitReward(Constants::GOLDEN_CHEST_RESULT_RATIO, Constants::GOLDEN_CHEST_RESULT_RATIO_LEVEL, -1,
-                                 false);
+    auto reward = calcUnitReward(Constants::GOLDEN_CHEST_RESULT_RATIO,
+                                 Constants::GOLDEN_CHEST_RESULT_RATIO_LEVEL, -1, false);
     const BaseUnitData* unit = rowOf(reward);
     if (unit != nullptr && unit->rarity == IDs::RARITY_LEGENDARY) {
         chest.setGoldChestOpenCountToGetLegend(ChestGroup::GOLD_CHESTS_TO_LEGEND);
@@ -170,16 +176,18 @@ const BaseUnitData* LogicGeneral::calcTopPrize(const ChestReward& pChestData) {
     const int mission = levelToPlay();
     const Units& visible = allVisibleUnits();
     const auto& rows = pChestData.rewards();
-    const auto unitRow = std::find_if(rows.begin(), rows.end(),
-                                      [](const ChestItemReward& r) { return r.rewardType == GameReward::UNIT; });
+    const auto unitRow = std::find_if(
+        rows.begin(), rows.end(), [](const ChestItemReward& r) { return r.rewardType == GameReward::UNIT; });
     if (unitRow != rows.end()) {
         Units unlocked;
         for (const BaseUnitData* unit : visible)
             if (unit->levelToUnlock <= mission) unlocked.push_back(unit);
-        if (const BaseUnitData* unit = rowOf(filterRarity(unitRow->rewardRatio, {}, mission, -1, &unlocked))) {
+        if (const BaseUnitData* unit =
+                rowOf(filterRarity(unitRow->rewardRatio, {}, mission, -1, &unlocked))) {
             return unit;
         }
-        if (const BaseUnitData* unit = rowOf(filterRarity(unitRow->rewardRatio, {}, -1, -1, &visible))) return unit;
+        if (const BaseUnitData* unit = rowOf(filterRarity(unitRow->rewardRatio, {}, -1, -1, &visible)))
+            return unit;
     }
     return pickUnit(filterRarity(IDs::RARITY_EPIC, -1, &visible));
 }
@@ -194,12 +202,14 @@ std::vector<int> LogicGeneral::calcShopUnit() {
         ids.push_back(common->id);
     }
     for (const int rarity : {IDs::RARITY_RARE, IDs::RARITY_EPIC}) {
-        if (const BaseUnitData* unit = pickUnit(filterRarity(rarity, mission, nullptr))) ids.push_back(unit->id);
+        if (const BaseUnitData* unit = pickUnit(filterRarity(rarity, mission, nullptr)))
+            ids.push_back(unit->id);
     }
     return ids;
 }
 
-std::unique_ptr<GameReward> LogicGeneral::calcBoosterReward(std::span<const int> pRewardRatio, int pQuantity) {
+std::unique_ptr<GameReward> LogicGeneral::calcBoosterReward(std::span<const int> pRewardRatio,
+                                                            int pQuantity) {
     std::vector<int> weights(pRewardRatio.begin(), pRewardRatio.end());
     lockedBoostersToZero(weights, levelToPlay());
     const int id = drawSource().weightedPick(weights);

@@ -36,9 +36,9 @@ public:
     ScriptedDraws(const ScriptedDraws&) = delete;
     ScriptedDraws& operator=(const ScriptedDraws&) = delete;
 
-    std::deque<int> picks;     // index answered by each weighted pick
-    std::deque<int> uniforms;  // index answered by each uniform pick
-    std::deque<int> ranges;    // value answered by each inclusive range
+    std::deque<int> picks;    // index answered by each weighted pick
+    std::deque<int> uniforms; // index answered by each uniform pick
+    std::deque<int> ranges;   // value answered by each inclusive range
     std::vector<std::vector<int>> seenWeights;
     std::vector<std::pair<int, int>> seenRanges;
 
@@ -47,8 +47,9 @@ public:
         if (std::none_of(pWeights.begin(), pWeights.end(), [](int w) { return w > 0; })) return -1;
         if (picks.empty()) {
             ADD_FAILURE() << "unscripted weighted pick";
-            return static_cast<int>(std::find_if(pWeights.begin(), pWeights.end(), [](int w) { return w > 0; }) -
-                                    pWeights.begin());
+            return static_cast<int>(
+                std::find_if(pWeights.begin(), pWeights.end(), [](int w) { return w > 0; }) -
+                pWeights.begin());
         }
         const int index = picks.front();
         picks.pop_front();
@@ -85,7 +86,8 @@ public:
 class CountingFile final : public IFileData {
 public:
     void saveContent(const std::string& /*pKey*/, const std::string& pText) override { *mText = pText; }
-    std::optional<std::string> loadContent(const std::string& /*pKey*/, const std::string& pDefault) override {
+    std::optional<std::string> loadContent(const std::string& /*pKey*/,
+                                           const std::string& pDefault) override {
         return mText->empty() ? pDefault : *mText;
     }
     bool commit() override {
@@ -114,11 +116,8 @@ inline const Settings& shippedSettings() {
 // missions), at mission pMission, inside a headless engine.
 class Player {
 public:
-    explicit Player(int pMission = 1, int pMissions = -1) {
-        GameTables tables = GameTables::loadFromFolder(VT_SOURCE_DIR);
-        if (pMissions >= 0) tables.missions.resize(static_cast<size_t>(pMissions));
-        auto store = OneKeyDataSaver::create("gS", PrefFileData::create(mEngine.prefs()));
-        mData = std::make_unique<GameData>("g0", std::move(store), std::move(tables), shippedSettings());
+    explicit Player(int pMission = 1, int pMissions = -1) : mMissions(pMissions) {
+        build();
         mData->setLevelToPlay(pMission);
     }
     Player(const Player&) = delete;
@@ -127,9 +126,23 @@ public:
     [[nodiscard]] GameData& data() { return *mData; }
     [[nodiscard]] testkit::HeadlessEngine& engine() { return mEngine; }
     void setMission(int pMission) { mData->setLevelToPlay(pMission); }
+    // Saves the whole tree, drops the player data and builds it again from the store (a restart).
+    void restart() {
+        mData->save();
+        mData.reset();
+        build();
+    }
 
 private:
+    void build() {
+        GameTables tables = GameTables::loadFromFolder(VT_SOURCE_DIR);
+        if (mMissions >= 0) tables.missions.resize(static_cast<size_t>(mMissions));
+        auto store = OneKeyDataSaver::create("gS", PrefFileData::create(mEngine.prefs()));
+        mData = std::make_unique<GameData>("g0", std::move(store), std::move(tables), shippedSettings());
+    }
+
     testkit::HeadlessEngine mEngine{7};
+    int mMissions;
     std::unique_ptr<GameData> mData;
 };
 

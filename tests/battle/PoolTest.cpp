@@ -45,7 +45,8 @@ TEST_F(PoolTest, TheManagerKeepsOnePoolPerTemplate) {
     EXPECT_EQ(activeChildren(), 0) << "preloaded copies wait inactive";
     EXPECT_EQ(manager.getPool(tmpl, 20), pool) << "the second preload is ignored";
     EXPECT_EQ(pool->pool().size(), 5u);
-    EXPECT_EQ(manager.getPool(*bulletTemplate.addComponent<Flash>().gameObject().getComponent<Flash>(), 0), nullptr)
+    EXPECT_EQ(manager.getPool(*bulletTemplate.addComponent<Flash>().gameObject().getComponent<Flash>(), 0),
+              nullptr)
         << "the template's pool holds another type";
 }
 

@@ -1,6 +1,7 @@
 #include "battle/SlotManager.h"
 
 #include "data/GameEvents.h"
+#include "data/GameReward.h"
 #include "data/IDs.h"
 #include "framework/Events.h"
 #include "tests/battle/PlayerFixture.h"
@@ -22,13 +23,15 @@ namespace {
 
 std::vector<int> cells(const std::vector<SlotData*>& pList) {
     std::vector<int> out;
-    for (const SlotData* s : pList) out.push_back(s->slotId());
+    for (const SlotData* s : pList)
+        out.push_back(s->slotId());
     return out;
 }
 
 std::vector<int> levels(const std::vector<SlotData*>& pList) {
     std::vector<int> out;
-    for (const SlotData* s : pList) out.push_back(s->unitLevel());
+    for (const SlotData* s : pList)
+        out.push_back(s->unitLevel());
     return out;
 }
 
@@ -40,7 +43,8 @@ SlotData* placeOnCell(SlotManager& pRoster, int pUnit, int pLevel, int pCell) {
 }
 
 void fillBarrack(SlotManager& pRoster, int pCount) {
-    for (int i = 0; i < pCount; ++i) ASSERT_NE(pRoster.addUnitToBarrack(IDs::UNIT_DOG, 1, false), nullptr);
+    for (int i = 0; i < pCount; ++i)
+        ASSERT_NE(pRoster.addUnitToBarrack(IDs::UNIT_DOG, 1, false), nullptr);
 }
 
 class SlotManagerTest : public ::testing::Test {
@@ -84,7 +88,8 @@ TEST_F(SlotManagerTest, NewTroopsTakeTheUnlockedCellsInOrder) {
         SCOPED_TRACE(c.mission);
         player.setMission(c.mission);
         Roster fresh(player.data());
-        for (size_t i = 0; i < c.cells.size(); ++i) ASSERT_NE(fresh->acquireUnit(IDs::UNIT_KNIFEMAN, 1, true), nullptr);
+        for (size_t i = 0; i < c.cells.size(); ++i)
+            ASSERT_NE(fresh->acquireUnit(IDs::UNIT_KNIFEMAN, 1, true), nullptr);
         EXPECT_THAT(cells(fresh->slots()), ElementsAreArray(c.cells));
         EXPECT_EQ(fresh->getNearestFreeSlot(), 0);
         SlotData* extra = fresh->acquireUnit(IDs::UNIT_KNIFEMAN, 1, true);
@@ -126,7 +131,8 @@ TEST_F(SlotManagerTest, MergeCapFollowsTheMission) {
         int mission;
         int level;
         bool merges;
-    } cases[] = {{1, 6, true}, {749, 7, false}, {750, 7, true}, {750, 8, false}, {2500, 8, true}, {2500, 9, false}};
+    } cases[] = {{1, 6, true},    {749, 7, false}, {750, 7, true},
+                 {750, 8, false}, {2500, 8, true}, {2500, 9, false}};
     SlotData* a = placeOnCell(*roster, IDs::UNIT_MARINE, 1, 2);
     SlotData* b = placeOnCell(*roster, IDs::UNIT_MARINE, 1, 3);
     for (const auto& c : cases) {
@@ -145,7 +151,8 @@ TEST_F(SlotManagerTest, MergeCapFollowsTheMission) {
 }
 
 TEST_F(SlotManagerTest, MergeAllChainsWithinOnePass) {
-    for (const int level : {1, 1, 2, 4}) roster->addUnitToBarrack(IDs::UNIT_GUARD, level, false);
+    for (const int level : {1, 1, 2, 4})
+        roster->addUnitToBarrack(IDs::UNIT_GUARD, level, false);
     roster->addUnitToBarrack(IDs::UNIT_DOG, 1, false);
     EXPECT_TRUE(roster->hasUnitToMergeInBarrack());
     EXPECT_TRUE(roster->mergeAllBarrack());
@@ -191,7 +198,8 @@ TEST_F(SlotManagerTest, BarrackLimits) {
     EXPECT_FALSE(roster->moveUnitToBarrack(roster->getBarrackSlotByIndex(0))) << "not a cell troop";
     EXPECT_FALSE(roster->moveUnitToBarrack(nullptr));
 
-    for (int i = 0; i < 8; ++i) roster->acquireUnit(IDs::UNIT_DOG, 1, true);  // the board's nine cells
+    for (int i = 0; i < 8; ++i)
+        roster->acquireUnit(IDs::UNIT_DOG, 1, true); // the board's nine cells
     SlotData* overflow = roster->acquireUnit(IDs::UNIT_DOG, 1, true);
     ASSERT_NE(overflow, nullptr);
     EXPECT_EQ(roster->totalSlotInBarrack(), SlotManager::MAX_STORE + 1) << "acquired troops are never lost";
@@ -201,7 +209,8 @@ TEST_F(SlotManagerTest, BarrackLimits) {
     EXPECT_EQ(removed->unitId(), 0);
     EXPECT_EQ(roster->totalSlotInBarrack(), SlotManager::MAX_STORE);
     roster->removeUnitFromBarrack(removed);
-    EXPECT_EQ(roster->totalSlotInBarrack(), SlotManager::MAX_STORE) << "a record no longer in the barrack is left alone";
+    EXPECT_EQ(roster->totalSlotInBarrack(), SlotManager::MAX_STORE)
+        << "a record no longer in the barrack is left alone";
     roster->removeUnitFromBarrack(roster->getBarrackSlotByIndex(0));
     EXPECT_TRUE(roster->moveUnitToBarrack(cellTroop)) << "room again below 60";
     EXPECT_EQ(roster->getSlotById(7), nullptr);
@@ -301,6 +310,26 @@ TEST_F(SlotManagerTest, CatalogueQueries) {
     EXPECT_FALSE(roster->createUnitData(99, 2).has_value());
     EXPECT_EQ(roster->baseUnitData(IDs::UNIT_JEEPSUMMONER)->visible, false);
     EXPECT_EQ(SlotManager::calcSlotId(roster->mainGroup()), 1) << "cell 3 leaves 1 free";
+}
+
+TEST(SlotManagerInPlayerData, TheArmyLivesInTheProfileAndGrantedUnitsJoinIt) {
+    Player player(1);
+    SlotManager* roster = player.data().slotManager();
+    ASSERT_NE(roster, nullptr);
+    EXPECT_THAT(cells(roster->slots()), ElementsAre(2, 4, 8)) << "a first start";
+
+    UiEventRecorder ui;
+    GameReward::createUnit(IDs::UNIT_DOG, 3)->acquire();
+    EXPECT_THAT(ui.events, ElementsAre("EVENT_DEPLOY_TROOP"));
+    roster->addUnitToBarrack(IDs::UNIT_GUARD, 2, false);
+
+    player.restart();
+    roster = player.data().slotManager();
+    ASSERT_NE(roster, nullptr);
+    EXPECT_THAT(cells(roster->slots()), ElementsAre(2, 4, 8, 3));
+    EXPECT_EQ(roster->getSlotById(3)->unitLevel(), 3);
+    EXPECT_THAT(levels(roster->store()), ElementsAre(2));
+    EXPECT_TRUE(roster->isBarrackUnlocked());
 }
 
 } // namespace

@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(VantrelGameLayer::loadValue(&error)) << error;
-        table = eng::physics::LayerTable::load(std::string(VT_SOURCE_DIR) + "/assets/physics/layers.json").table;
+        table =
+            eng::physics::LayerTable::load(std::string(VT_SOURCE_DIR) + "/assets/physics/layers.json").table;
         ASSERT_TRUE(table.has_value());
     }
     int layer(const char* pName) const { return table->layerIndex(pName); }
@@ -51,10 +52,10 @@ TEST_F(VantrelGameLayerTest, LoadsLayersMasksIdsAndColours) {
 TEST_F(VantrelGameLayerTest, SideRelativeLookups) {
     const struct {
         const char* layer;
-        bool targetsRed;   // getTargetMask is the red team's
-        bool blueBullets;  // my*Layer give the blue variants
+        bool targetsRed;  // getTargetMask is the red team's
+        bool blueBullets; // my*Layer give the blue variants
     } cases[] = {
-        {"BlueTeam", true, true},          {"BlueBullet", true, false},      {"BlueBomb", true, false},
+        {"BlueTeam", true, true},           {"BlueBullet", true, false},      {"BlueBomb", true, false},
         {"BlueThroughBullet", true, false}, {"BlueHealBullet", false, false}, {"RedTeam", false, false},
         {"RedBullet", false, false},        {"Ground", false, false},
     };
@@ -67,7 +68,8 @@ TEST_F(VantrelGameLayerTest, SideRelativeLookups) {
         EXPECT_EQ(VantrelGameLayer::myBombLayer(o), layer(c.blueBullets ? "BlueBomb" : "RedBomb"));
         EXPECT_EQ(VantrelGameLayer::myThroughBulletLayer(o),
                   layer(c.blueBullets ? "BlueThroughBullet" : "RedThroughBullet"));
-        EXPECT_EQ(VantrelGameLayer::myHealBulletLayer(o), layer(c.blueBullets ? "BlueHealBullet" : "RedHealBullet"));
+        EXPECT_EQ(VantrelGameLayer::myHealBulletLayer(o),
+                  layer(c.blueBullets ? "BlueHealBullet" : "RedHealBullet"));
     }
 }
 

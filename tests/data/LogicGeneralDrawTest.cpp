@@ -19,7 +19,8 @@ namespace {
 
 std::vector<int> ids(const LogicGeneral::Units& pUnits) {
     std::vector<int> out;
-    for (const BaseUnitData* u : pUnits) out.push_back(u->id);
+    for (const BaseUnitData* u : pUnits)
+        out.push_back(u->id);
     return out;
 }
 
@@ -37,7 +38,8 @@ ChestItemReward row(int pType, int pWeight, std::vector<int> pQuantity, std::vec
     return r;
 }
 
-// Gold, booster, unit, a unit-chest row (which the table draw does not give) and a gem row whose quantities have no weight.
+// Gold, booster, unit, a unit-chest row (which the table draw does not give) and a gem row whose quantities
+// have no weight.
 ChestReward mixedTable() {
     return ChestReward({
         row(GameReward::GOLD, 10, {500, 1000}, {1, 1}),
@@ -60,7 +62,8 @@ struct FakeCasino {
 TEST(LogicGeneralDraws, CandidatesByRarityAndUnlock) {
     Player player;
     EXPECT_THAT(ids(LogicGeneral::filterRarity(1, 3, nullptr)), ElementsAre(1, 2));
-    EXPECT_THAT(ids(LogicGeneral::filterRarity(5, 3, nullptr)), ElementsAre(1, 2)) << "ratio cell 4 is a common";
+    EXPECT_THAT(ids(LogicGeneral::filterRarity(5, 3, nullptr)), ElementsAre(1, 2))
+        << "ratio cell 4 is a common";
     EXPECT_THAT(ids(LogicGeneral::filterRarity(4, -1, nullptr)), ElementsAre(6, 8, 19, 20, 21, 25));
     EXPECT_TRUE(LogicGeneral::filterRarity(0, -1, nullptr).empty()) << "no index, no rarity";
     EXPECT_TRUE(LogicGeneral::filterRarity(4, 49, nullptr).empty()) << "the first legendary unlocks at 50";
@@ -73,7 +76,7 @@ TEST(LogicGeneralDraws, RarityDrawDropsFruitlessRaritiesAndKeepsTheCallersArray)
     ScriptedDraws draws;
     const std::vector<int> ratios{10, 10, 0, 0};
     const std::vector<int> levels{2, 5, 1, 1};
-    draws.picks = {1, 0};  // a rare (none unlocked by mission 3), then a common
+    draws.picks = {1, 0}; // a rare (none unlocked by mission 3), then a common
     draws.uniforms = {1};
     auto reward = LogicGeneral::filterRarity(ratios, levels, 3, -1, nullptr);
     ASSERT_NE(reward, nullptr);
@@ -91,8 +94,8 @@ TEST(LogicGeneralDraws, RarityDrawEdgeCases) {
     {
         SCOPED_TRACE("an intended rarity is taken without a pick");
         draws.uniforms = {0};
-        auto reward = LogicGeneral::filterRarity(std::vector<int>{1, 1, 1, 1}, std::vector<int>{1, 1, 3, 1}, 100, 2,
-                                                 nullptr);
+        auto reward = LogicGeneral::filterRarity(std::vector<int>{1, 1, 1, 1}, std::vector<int>{1, 1, 3, 1},
+                                                 100, 2, nullptr);
         ASSERT_NE(reward, nullptr);
         EXPECT_EQ(reward->rewardId(), IDs::UNIT_MINER);
         EXPECT_EQ(reward->unitLevel(), 3);
@@ -119,8 +122,8 @@ TEST(LogicGeneralDraws, RarityDrawEdgeCases) {
         SCOPED_TRACE("an index past the level array gives level 1");
         draws.picks = {5};
         draws.uniforms = {0};
-        auto reward = LogicGeneral::filterRarity(std::vector<int>{0, 0, 0, 0, 0, 7}, std::vector<int>{4, 4}, -1, -1,
-                                                 nullptr);
+        auto reward = LogicGeneral::filterRarity(std::vector<int>{0, 0, 0, 0, 0, 7}, std::vector<int>{4, 4},
+                                                 -1, -1, nullptr);
         ASSERT_NE(reward, nullptr);
         EXPECT_EQ(rarityOf(*reward), IDs::RARITY_RARE);
         EXPECT_EQ(reward->unitLevel(), 1);
@@ -133,7 +136,8 @@ TEST(LogicGeneralDraws, UnitRewardKeepsToTheRaritiesTheMissionAllows) {
     // Real draws: every step, fallbacks included, gives a common at mission 3.
     const std::vector<int> noCommons{0, 5, 5, 5, 0, 5, 5, 5};
     for (int i = 0; i < 300; ++i) {
-        auto fromPack = LogicGeneral::openRecruitChest(Constants::RECRUIT_PACK_2_RATIO, Constants::RECRUIT_PACK_2_LEVEL);
+        auto fromPack =
+            LogicGeneral::openRecruitChest(Constants::RECRUIT_PACK_2_RATIO, Constants::RECRUIT_PACK_2_LEVEL);
         auto fallback = LogicGeneral::calcUnitReward(noCommons, Constants::RECRUIT_PACK_2_LEVEL, -1, true);
         ASSERT_NE(fromPack, nullptr);
         ASSERT_NE(fallback, nullptr);
@@ -146,7 +150,9 @@ TEST(LogicGeneralDraws, UnitRewardKeepsToTheRaritiesTheMissionAllows) {
     const struct {
         int mission;
         std::vector<int> weights;
-    } cases[] = {{5, {1, 0, 0, 0, 1, 0, 0, 0}}, {6, {1, 1, 0, 0, 1, 1, 0, 0}}, {24, {1, 1, 0, 0, 1, 1, 0, 0}},
+    } cases[] = {{5, {1, 0, 0, 0, 1, 0, 0, 0}},
+                 {6, {1, 1, 0, 0, 1, 1, 0, 0}},
+                 {24, {1, 1, 0, 0, 1, 1, 0, 0}},
                  {25, {1, 1, 1, 1, 1, 1, 1, 1}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mission);
@@ -164,8 +170,8 @@ TEST(LogicGeneralDraws, UnitRewardFallsBackToTheDefaultUnits) {
     ScriptedDraws draws;
     // Legendaries only: none is unlocked, so the visible units fail twice and the default legendary is given.
     draws.picks = {3, 3, 3};
-    auto reward = LogicGeneral::calcUnitReward(std::vector<int>{0, 0, 0, 100}, std::vector<int>{1, 1, 1, 4}, -1,
-                                               false);
+    auto reward =
+        LogicGeneral::calcUnitReward(std::vector<int>{0, 0, 0, 100}, std::vector<int>{1, 1, 1, 4}, -1, false);
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->rewardId(), IDs::UNIT_JEEP);
     EXPECT_EQ(reward->unitLevel(), 4);
@@ -183,7 +189,8 @@ TEST(LogicGeneralDraws, TableDrawByRowType) {
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->rewardType(), GameReward::GOLD);
     EXPECT_EQ(reward->rewardQuantity(), 1000);
-    EXPECT_THAT(draws.seenWeights.front(), ElementsAre(10, 0, 10, 10, 10)) << "boosters are locked before mission 4";
+    EXPECT_THAT(draws.seenWeights.front(), ElementsAre(10, 0, 10, 10, 10))
+        << "boosters are locked before mission 4";
 
     draws.picks = {3, 0};
     EXPECT_EQ(LogicGeneral::openChest(table, reward), 3);
@@ -193,7 +200,7 @@ TEST(LogicGeneralDraws, TableDrawByRowType) {
     EXPECT_EQ(LogicGeneral::openChest(table, reward), 4);
     EXPECT_EQ(reward, nullptr) << "no quantity with weight: nothing, not index -1";
 
-    draws.picks = {2, 0, 4};  // the unit row: sub-pick, then the rarity cell (filtered: commons only)
+    draws.picks = {2, 0, 4}; // the unit row: sub-pick, then the rarity cell (filtered: commons only)
     draws.uniforms = {1};
     EXPECT_EQ(LogicGeneral::openChest(table, reward), 2);
     ASSERT_NE(reward, nullptr);
@@ -250,7 +257,7 @@ TEST(LogicGeneralDraws, CasinoSpinSectorsAndTheHeroPrize) {
 }
 
 TEST(LogicGeneralDraws, GoldenChestPityGivesALegendaryEveryFifthChest) {
-    Player player(10);  // no legendary is unlocked yet
+    Player player(10); // no legendary is unlocked yet
     ChestGroup& chest = player.data().chest();
     ASSERT_EQ(chest.goldChestOpenCountToGetLegend(), 5);
     for (int cycle = 0; cycle < 3; ++cycle) {
@@ -291,7 +298,7 @@ TEST(LogicGeneralDraws, TopPrizeOfATable) {
     Player player(1);
     ScriptedDraws draws;
     const ChestReward& casino = player.data().casinoData();
-    draws.picks = {1, 0};  // a rare is not unlocked at mission 1: the knifeman is
+    draws.picks = {1, 0}; // a rare is not unlocked at mission 1: the knifeman is
     const BaseUnitData* prize = LogicGeneral::calcTopPrize(casino);
     ASSERT_NE(prize, nullptr);
     EXPECT_EQ(prize->id, IDs::UNIT_KNIFEMAN);
@@ -310,11 +317,12 @@ TEST(LogicGeneralDraws, ShopOffersAndBoosterRewards) {
     ScriptedDraws draws;
     EXPECT_THAT(LogicGeneral::calcShopUnit(), ElementsAre(IDs::UNIT_RIFLEMAN)) << "nothing rarer is unlocked";
     player.setMission(8);
-    draws.uniforms = {2};  // commons by mission 8: knifeman, rifleman, assault trooper, dog
+    draws.uniforms = {2}; // commons by mission 8: knifeman, rifleman, assault trooper, dog
     EXPECT_THAT(LogicGeneral::calcShopUnit(), ElementsAre(IDs::UNIT_AK47, IDs::UNIT_SHOTGUN));
     player.setMission(100);
     draws.uniforms = {0, 0, 0};
-    EXPECT_THAT(LogicGeneral::calcShopUnit(), ElementsAre(IDs::UNIT_KNIFEMAN, IDs::UNIT_SHOTGUN, IDs::UNIT_MINER));
+    EXPECT_THAT(LogicGeneral::calcShopUnit(),
+                ElementsAre(IDs::UNIT_KNIFEMAN, IDs::UNIT_SHOTGUN, IDs::UNIT_MINER));
 
     player.setMission(5);
     draws.seenWeights.clear();
@@ -325,7 +333,8 @@ TEST(LogicGeneralDraws, ShopOffersAndBoosterRewards) {
     EXPECT_EQ(booster->rewardId(), 0);
     EXPECT_EQ(booster->rewardQuantity(), 3);
     EXPECT_THAT(draws.seenWeights.front(), ElementsAre(5, 0, 0));
-    EXPECT_EQ(LogicGeneral::calcBoosterReward(std::vector<int>{0, 5, 5}, 1), nullptr) << "only locked boosters";
+    EXPECT_EQ(LogicGeneral::calcBoosterReward(std::vector<int>{0, 5, 5}, 1), nullptr)
+        << "only locked boosters";
     player.setMission(37);
     draws.picks = {2};
     EXPECT_EQ(LogicGeneral::calcBoosterReward(std::vector<int>{0, 5, 5}, 1)->rewardId(), 2);

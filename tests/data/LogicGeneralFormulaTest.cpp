@@ -31,9 +31,10 @@ TEST(LogicGeneralFormulas, MissionRewardsAndCounters) {
     const struct {
         int level;
         M expected;
-    } milestones[] = {{1, M::NONE},   {5, M::GOLD},          {45, M::GOLD},         {15, M::GEM},
-                      {35, M::GEM},   {10, M::WOODEN_CHEST}, {20, M::WOODEN_CHEST}, {50, M::GOLDEN_CHEST},
-                      {100, M::GOLDEN_CHEST}, {105, M::GOLD}, {49, M::NONE}};
+    } milestones[] = {{1, M::NONE},          {5, M::GOLD},          {45, M::GOLD},
+                      {15, M::GEM},          {35, M::GEM},          {10, M::WOODEN_CHEST},
+                      {20, M::WOODEN_CHEST}, {50, M::GOLDEN_CHEST}, {100, M::GOLDEN_CHEST},
+                      {105, M::GOLD},        {49, M::NONE}};
     for (const auto& c : milestones) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(LogicGeneral::calcMilestoneReward(c.level), c.expected);
@@ -59,8 +60,8 @@ TEST(LogicGeneralFormulas, MissionRewardsAndCounters) {
 
 TEST(LogicGeneralFormulas, EnemyHandicapRoundsHalvesToEven) {
     const IntCase cases[] = {
-        {"7.5 rounds up to even 8", 15, 1, 8},   {"6.5 rounds down to even 6", 13, 3, 6},
-        {"mission 5 still halves", 100, 5, 50},  {"mission 6 takes three quarters", 100, 6, 75},
+        {"7.5 rounds up to even 8", 15, 1, 8},          {"6.5 rounds down to even 6", 13, 3, 6},
+        {"mission 5 still halves", 100, 5, 50},         {"mission 6 takes three quarters", 100, 6, 75},
         {"mission 10 takes three quarters", 10, 10, 8}, {"mission 11 is full", 100, 11, 100},
     };
     for (const auto& c : cases) {
@@ -75,7 +76,7 @@ TEST(LogicGeneralFormulas, EnemyHandicapRoundsHalvesToEven) {
 
 TEST(LogicGeneralFormulas, StrengthAndBoosterLevel) {
     const IntCase strength[] = {
-        {"common level 1", 1, 1, 100}, {"rare level 3", 2, 3, 600}, {"legendary level 2", 4, 2, 675},
+        {"common level 1", 1, 1, 100}, {"rare level 3", 2, 3, 600},        {"legendary level 2", 4, 2, 675},
         {"epic level 1", 3, 1, 225},   {"legendary level 9", 4, 9, 86400},
     };
     for (const auto& c : strength) {
@@ -87,7 +88,8 @@ TEST(LogicGeneralFormulas, StrengthAndBoosterLevel) {
     const struct {
         int mission;
         int expected;
-    } boosters[] = {{1, 1}, {8, 1}, {9, 2}, {16, 2}, {17, 3}, {33, 4}, {65, 5}, {2048, 9}, {2049, 10}, {99999, 10}};
+    } boosters[] = {{1, 1},  {8, 1},  {9, 2},    {16, 2},    {17, 3},
+                    {33, 4}, {65, 5}, {2048, 9}, {2049, 10}, {99999, 10}};
     for (const auto& c : boosters) {
         SCOPED_TRACE(c.mission);
         EXPECT_EQ(LogicGeneral::calcBoosterLevel(c.mission), c.expected);
@@ -100,9 +102,9 @@ TEST(LogicGeneralFormulas, ValuesThatReadTheMissionCounter) {
         int mission;
         int maxLevel;
         const char* map;
-        int extraStrength;  // past the 100 shipped missions
-    } cases[] = {{1, 7, "Map1", 0},      {10, 7, "Map1", 0},      {11, 7, "Map2", 0},
-                 {100, 7, "Map2", 0},    {101, 7, "Map2", 100},   {749, 7, "Map2", 64900},
+        int extraStrength; // past the 100 shipped missions
+    } cases[] = {{1, 7, "Map1", 0},       {10, 7, "Map1", 0},        {11, 7, "Map2", 0},
+                 {100, 7, "Map2", 0},     {101, 7, "Map2", 100},     {749, 7, "Map2", 64900},
                  {750, 8, "Map2", 65000}, {2499, 8, "Map2", 239900}, {2500, 9, "Map2", 240000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mission);
@@ -113,10 +115,10 @@ TEST(LogicGeneralFormulas, ValuesThatReadTheMissionCounter) {
     }
 
     player.setMission(1);
-    EXPECT_EQ(LogicGeneral::calcUnitReturnValue(1, 1), 154);  // a quarter of 616
+    EXPECT_EQ(LogicGeneral::calcUnitReturnValue(1, 1), 154); // a quarter of 616
     EXPECT_EQ(LogicGeneral::calcUnitReturnValue(2, 2), 616);
     player.setMission(10);
-    EXPECT_EQ(LogicGeneral::calcUnitReturnValue(4, 3), 8960);  // 4 x 2 x 1120
+    EXPECT_EQ(LogicGeneral::calcUnitReturnValue(4, 3), 8960); // 4 x 2 x 1120
 
     player.setMission(-4);
     EXPECT_EQ(LogicGeneral::levelToPlay(), 1) << "a damaged counter never reads below mission 1";
@@ -125,7 +127,7 @@ TEST(LogicGeneralFormulas, ValuesThatReadTheMissionCounter) {
 TEST(LogicGeneralFormulas, SecondsToMidnightRoundUp) {
     Player player;
     eng::VirtualDeviceClock& clock = player.engine().clock();
-    const int64_t midnight = eng::VirtualDeviceClock::DEFAULT_WALL_MILLIS;  // 00:00 UTC
+    const int64_t midnight = eng::VirtualDeviceClock::DEFAULT_WALL_MILLIS; // 00:00 UTC
     const struct {
         const char* name;
         int64_t wall;
@@ -152,7 +154,8 @@ TEST(LogicGeneralFormulas, CatalogueLookups) {
     ASSERT_NE(jeep, nullptr);
     EXPECT_EQ(jeep->rarity, IDs::RARITY_LEGENDARY);
     EXPECT_EQ(LogicGeneral::getCard(99), nullptr);
-    ASSERT_NE(LogicGeneral::getCard(IDs::UNIT_JEEPSUMMONER), nullptr) << "hidden units are in the catalogue too";
+    ASSERT_NE(LogicGeneral::getCard(IDs::UNIT_JEEPSUMMONER), nullptr)
+        << "hidden units are in the catalogue too";
     const UnitGroupData group = LogicGeneral::createGroupData(3, 2, 17);
     EXPECT_EQ(group.unitId, 3);
     EXPECT_EQ(group.level, 2);
@@ -162,7 +165,7 @@ TEST(LogicGeneralFormulas, CatalogueLookups) {
 // --- The mission rule past the last mission ---------------------------------
 
 TEST(LogicGeneralLevelRule, ReplaysBlocksOfTenWithoutRepeatingABlock) {
-    Player player(100);  // the shipped list holds 100 missions: blocks 0..5
+    Player player(100); // the shipped list holds 100 missions: blocks 0..5
     ScriptedDraws draws;
     InfoGroup& info = player.data().info();
     EXPECT_EQ(LogicGeneral::calcLevelToPlay(), 100);
@@ -181,17 +184,17 @@ TEST(LogicGeneralLevelRule, ReplaysBlocksOfTenWithoutRepeatingABlock) {
     EXPECT_EQ(draws.seenRanges.size(), 1u);
 
     player.setMission(111);
-    draws.ranges = {2};  // the same block again is moved on to the next one
+    draws.ranges = {2}; // the same block again is moved on to the next one
     EXPECT_EQ(LogicGeneral::calcLevelToPlay(), 71);
     EXPECT_EQ(info.lastLevelLoopPackValue(), 3);
 
     player.setMission(121);
-    draws.ranges = {5};  // the last block wraps (b + 1) % E
+    draws.ranges = {5}; // the last block wraps (b + 1) % E
     info.setLastLevelLoopPackValue(5);
     EXPECT_EQ(LogicGeneral::calcLevelToPlay(), 51);
     EXPECT_EQ(info.lastLevelLoopPackValue(), 1);
 
-    player.setMission(118);  // the counter went back below the block's start
+    player.setMission(118); // the counter went back below the block's start
     draws.ranges = {0};
     EXPECT_EQ(LogicGeneral::calcLevelToPlay(), 48);
     EXPECT_EQ(info.lastLevelLoopResetValue(), 118);
@@ -199,7 +202,7 @@ TEST(LogicGeneralLevelRule, ReplaysBlocksOfTenWithoutRepeatingABlock) {
 }
 
 TEST(LogicGeneralLevelRule, StartsAtTheCountersPositionInTheBlock) {
-    Player player(96, 95);  // E = 5
+    Player player(96, 95); // E = 5
     ScriptedDraws draws;
     draws.ranges = {5};
     EXPECT_EQ(LogicGeneral::calcLevelToPlay(), 96) << "block 5 is missions 91..100, position 6";
@@ -212,7 +215,7 @@ TEST(LogicGeneralLevelRule, FewerThanTwoBlocksNeverDrawOrDivideByZero) {
     for (const int missions : {51, 45, 41, 30}) {
         SCOPED_TRACE(missions);
         Player player(missions + 1, missions);
-        ScriptedDraws draws;  // any draw would fail the test
+        ScriptedDraws draws; // any draw would fail the test
         player.data().info().setLastLevelLoopPackValue(0);
         EXPECT_EQ(LogicGeneral::calcLevelToPlay(), 41 + missions % 10);
         EXPECT_EQ(player.data().info().lastLevelLoopIndexValue(), 40);
