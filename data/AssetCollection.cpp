@@ -10,7 +10,8 @@ AssetCollection::AssetCollection(AssetManifest pManifest, TableAssets pTables)
     : mManifest(std::move(pManifest)), mTables(std::move(pTables)) {}
 
 std::shared_ptr<AssetCollection> AssetCollection::loadFromFolder(const std::filesystem::path& pRoot) {
-    AssetManifest manifest = readAssetManifest(readTextAsset(pRoot / AssetManifest::DEFAULT_PATH, "manifest.json"));
+    AssetManifest manifest =
+        readAssetManifest(readTextAsset(pRoot / AssetManifest::DEFAULT_PATH, "manifest.json"));
     TableAssets tables = TableAssets::readFiles(manifest, pRoot);
     return std::make_shared<AssetCollection>(std::move(manifest), std::move(tables));
 }
@@ -43,11 +44,17 @@ std::string templateAt(const std::vector<std::string>& pList, int pUnitId) {
     return pList[static_cast<std::size_t>(pUnitId - 1)];
 }
 
-int channel(float pValue) { return static_cast<int>(std::lround(std::clamp(pValue, 0.0f, 1.0f) * 255.0f)); }
+int channel(float pValue) {
+    return static_cast<int>(std::lround(std::clamp(pValue, 0.0f, 1.0f) * 255.0f));
+}
 } // namespace
 
-std::string AssetCollection::blueUnit(int pUnitId) const { return templateAt(mManifest.blueUnits, pUnitId); }
-std::string AssetCollection::redUnit(int pUnitId) const { return templateAt(mManifest.redUnits, pUnitId); }
+std::string AssetCollection::blueUnit(int pUnitId) const {
+    return templateAt(mManifest.blueUnits, pUnitId);
+}
+std::string AssetCollection::redUnit(int pUnitId) const {
+    return templateAt(mManifest.redUnits, pUnitId);
+}
 
 RgbaColor AssetCollection::clampedColor(const std::vector<RgbaColor>& pList, int pIndex) {
     if (pList.empty()) return {};
@@ -57,11 +64,16 @@ RgbaColor AssetCollection::clampedColor(const std::vector<RgbaColor>& pList, int
 
 std::string AssetCollection::rarityName(int pRarity) {
     switch (pRarity) {
-    case 1: return "COMMON";
-    case 2: return "RARE";
-    case 3: return "EPIC";
-    case 4: return "LEGEND";
-    default: return "UNKNOWN";
+    case 1:
+        return "COMMON";
+    case 2:
+        return "RARE";
+    case 3:
+        return "EPIC";
+    case 4:
+        return "LEGEND";
+    default:
+        return "UNKNOWN";
     }
 }
 
@@ -74,6 +86,7 @@ std::optional<std::string> AssetCollection::formatRarityTextColor(int pRarity) c
 std::string AssetCollection::formatRarityTextColor(int pRarity, const std::string& pMessage) const {
     const RgbaColor c = rarityTextColor(pRarity);
     char hex[9];
-    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", channel(c.r), channel(c.g), channel(c.b),
+                  channel(c.a));
     return std::string("<color=#") + hex + ">" + pMessage + "</color>";
 }

@@ -29,7 +29,9 @@ public:
     [[nodiscard]] static AssetCollection* instance() { return mInstance.get(); }
     [[nodiscard]] static AssetCollection* getInstance() { return instance(); }
     // Kept for the whole run (null unpublishes, for tests).
-    static void setInstance(std::shared_ptr<AssetCollection> pCollection) { mInstance = std::move(pCollection); }
+    static void setInstance(std::shared_ptr<AssetCollection> pCollection) {
+        mInstance = std::move(pCollection);
+    }
 
     [[nodiscard]] const AssetManifest& manifest() const { return mManifest; }
     [[nodiscard]] const TableAssets& tables() const { return mTables; }
@@ -52,9 +54,15 @@ public:
     [[nodiscard]] std::string redUnit(int pUnitId) const;
 
     // The colour at index pRarity, clamped into the list.
-    [[nodiscard]] RgbaColor rarityBackground(int pRarity) const { return clampedColor(mManifest.rarityBackgrounds, pRarity); }
-    [[nodiscard]] RgbaColor rarityFrame(int pRarity) const { return clampedColor(mManifest.rarityFrames, pRarity); }
-    [[nodiscard]] RgbaColor rarityTextColor(int pRarity) const { return clampedColor(mManifest.rarityText, pRarity); }
+    [[nodiscard]] RgbaColor rarityBackground(int pRarity) const {
+        return clampedColor(mManifest.rarityBackgrounds, pRarity);
+    }
+    [[nodiscard]] RgbaColor rarityFrame(int pRarity) const {
+        return clampedColor(mManifest.rarityFrames, pRarity);
+    }
+    [[nodiscard]] RgbaColor rarityTextColor(int pRarity) const {
+        return clampedColor(mManifest.rarityText, pRarity);
+    }
     // "COMMON", "RARE", "EPIC", "LEGEND"; "UNKNOWN" for any other value.
     [[nodiscard]] static std::string rarityName(int pRarity);
     // The rarity's name ("LEGENDARY" for 4) in its text colour; none outside 1 to 4.

@@ -28,4 +28,6 @@ void EliteBossGroup::onWinNormalBattle() {
     }
 }
 
-int64_t EliteBossGroup::getSecondsRemain() const { return mBattleCooldown->getRemainSeconds(); }
+int64_t EliteBossGroup::getSecondsRemain() const {
+    return mBattleCooldown->getRemainSeconds();
+}

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-GameData& GameData::createFromAsset(const AssetCollection& pAssets, eng::Prefs& pPrefs, const Settings& pSettings) {
+GameData& GameData::createFromAsset(const AssetCollection& pAssets, eng::Prefs& pPrefs,
+                                    const Settings& pSettings) {
     GameTables tables = GameTables::load(pAssets.tables());
     auto store = OneKeyDataSaver::create(STORE_KEY, PrefFileData::create(pPrefs));
     mOwned.reset();
@@ -20,7 +21,9 @@ GameData& GameData::createFromAsset(const AssetCollection& pAssets, eng::Prefs& 
     return *mOwned;
 }
 
-void GameData::destroyInstance() { mOwned.reset(); }
+void GameData::destroyInstance() {
+    mOwned.reset();
+}
 
 GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, GameTables pTables,
                    const Settings& pSettings)
@@ -66,7 +69,9 @@ GameData::~GameData() {
     }
 }
 
-int GameData::levelToPlay() const { return playingFromEditor ? editLevel : mInfo->currentLevel(); }
+int GameData::levelToPlay() const {
+    return playingFromEditor ? editLevel : mInfo->currentLevel();
+}
 
 void GameData::setLevelToPlay(int pLevel) {
     if (!playingFromEditor) mInfo->setCurrentLevel(pLevel);
@@ -80,9 +85,12 @@ const LevelData& GameData::getNormalModeCurrentLevel() {
 
 const LevelData* GameData::currentLevelData() {
     switch (mCurrentGameMode) {
-    case GAME_MODE::ELITE_BOSS: return nullptr;
-    case GAME_MODE::PVP: return &mPvpLevel;
-    default: return &getNormalModeCurrentLevel();
+    case GAME_MODE::ELITE_BOSS:
+        return nullptr;
+    case GAME_MODE::PVP:
+        return &mPvpLevel;
+    default:
+        return &getNormalModeCurrentLevel();
     }
 }
 

@@ -49,9 +49,9 @@ public:
     static constexpr int ID_LOG_INFO = 9;
     static constexpr int ID_IAP_PACK_MANAGER = 10;
     static constexpr int ID_EMPTY_GROUP = 11;
-    static constexpr int ID_UNIT_PACK = 12;  // built, never added to the tree
+    static constexpr int ID_UNIT_PACK = 12; // built, never added to the tree
     static constexpr int ID_BACKUP_RECORD = 13;
-    static constexpr int ID_DAILY_QUEST = 14;  // built, never added to the tree
+    static constexpr int ID_DAILY_QUEST = 14; // built, never added to the tree
     static constexpr int ID_DAY = 15;
     static constexpr int ID_BOOSTER = 16;
 
@@ -61,12 +61,14 @@ public:
     // Reads the tables of pAssets, opens the store "gS" over pPrefs and builds
     // the player data, kept as instance() until destroyInstance(). Throws
     // DataError for a table that cannot be used; nothing is published then.
-    static GameData& createFromAsset(const AssetCollection& pAssets, eng::Prefs& pPrefs, const Settings& pSettings);
+    static GameData& createFromAsset(const AssetCollection& pAssets, eng::Prefs& pPrefs,
+                                     const Settings& pSettings);
     // Drops the instance made by createFromAsset (the end of a run).
     static void destroyInstance();
 
     // Builds the tree over pStore, loads it and checks the new day; becomes instance().
-    GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, GameTables pTables, const Settings& pSettings);
+    GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, GameTables pTables,
+             const Settings& pSettings);
     ~GameData() override;
 
     // Null until the first GameData is built (and after it is destroyed).

@@ -41,7 +41,7 @@ class EventStartBattle : public GameEvent {};
 class EventUseBooster : public GameEvent {
 public:
     explicit EventUseBooster(int pBooster) : booster(pBooster) {}
-    int booster;  // 0 reinforcements, 1 medkit, 2 bomb
+    int booster; // 0 reinforcements, 1 medkit, 2 bomb
 };
 
 class EventPauseGame : public GameEvent {};
@@ -73,14 +73,15 @@ class EventAddUnitIntoBarrack : public GameEvent {};
 class EventTutComplete : public GameEvent {
 public:
     explicit EventTutComplete(int pId) : tutId(pId) {}
-    int tutId;  // a TutGroup id
+    int tutId; // a TutGroup id
 };
 
 class EventShowArena : public GameEvent {};
 
 class EventProcessingVisibility : public GameEvent {
 public:
-    EventProcessingVisibility(bool pVisible, std::string pMessage) : visible(pVisible), message(std::move(pMessage)) {}
+    EventProcessingVisibility(bool pVisible, std::string pMessage)
+        : visible(pVisible), message(std::move(pMessage)) {}
     bool visible;
     std::string message;
 };

@@ -59,11 +59,19 @@ void GameInit::saveAll() {
     if (GameData* data = GameData::instance(); data && GameData::isDataReady()) data->save();
 }
 
-void GameInit::onApplicationPause(bool /*pPaused*/) { saveAll(); }
-void GameInit::onApplicationFocus(bool /*pFocused*/) { saveAll(); }
-void GameInit::onDisable() { saveAll(); }
+void GameInit::onApplicationPause(bool /*pPaused*/) {
+    saveAll();
+}
+void GameInit::onApplicationFocus(bool /*pFocused*/) {
+    saveAll();
+}
+void GameInit::onDisable() {
+    saveAll();
+}
 // The player data lives as long as the start-up object, which lives for the whole run.
-void GameInit::onDestroy() { GameData::destroyInstance(); }
+void GameInit::onDestroy() {
+    GameData::destroyInstance();
+}
 
 // BackgroundLoader
 
@@ -72,9 +80,13 @@ std::shared_ptr<eng::AsyncOperation> BackgroundLoader::loadCurrentBackground(con
     return gameObject().engine().scenes().loadSceneAsync(pSceneName, true);
 }
 
-void BackgroundLoader::updateBackground() { loadBackground(LogicGeneral::calcMapBackground()); }
+void BackgroundLoader::updateBackground() {
+    loadBackground(LogicGeneral::calcMapBackground());
+}
 
-void BackgroundLoader::loadBackground(const std::string& pSceneName) { startRoutine(swapRoutine(pSceneName)); }
+void BackgroundLoader::loadBackground(const std::string& pSceneName) {
+    startRoutine(swapRoutine(pSceneName));
+}
 
 eng::Routine BackgroundLoader::swapRoutine(std::string pSceneName) {
     isLoading = false;
@@ -90,10 +102,12 @@ eng::Routine BackgroundLoader::swapRoutine(std::string pSceneName) {
     } else {
         // Unloading a scene destroys every object it holds, embedded ones included.
         auto unload = scenes.unloadSceneAsync(mLastBackgroundSceneName);
-        while (!unload->isDone()) co_await eng::nextFrame();
+        while (!unload->isDone())
+            co_await eng::nextFrame();
         load = loadCurrentBackground(pSceneName);
     }
-    while (!load->isDone()) co_await eng::nextFrame();
+    while (!load->isDone())
+        co_await eng::nextFrame();
     load->setAllowSceneActivation(true);
     isLoading = false;
     co_await eng::nextFrame();
@@ -101,11 +115,14 @@ eng::Routine BackgroundLoader::swapRoutine(std::string pSceneName) {
 
 // Splash
 
-void Splash::start() { startRoutine(loadRoutine()); }
+void Splash::start() {
+    startRoutine(loadRoutine());
+}
 
 eng::Routine Splash::loadRoutine() {
     co_await eng::nextFrame();
-    while (GameData::instance() == nullptr || !GameData::isDataReady()) co_await eng::nextFrame();
+    while (GameData::instance() == nullptr || !GameData::isDataReady())
+        co_await eng::nextFrame();
     eng::SceneManager& scenes = gameObject().engine().scenes();
     auto game = scenes.loadSceneAsync("Game_H", true);
     game->setAllowSceneActivation(false);
@@ -118,7 +135,8 @@ eng::Routine Splash::loadRoutine() {
     // Either load reporting done is enough to move on. The game scene, held
     // back from activating, reports done by waiting at 0.9; it is first in the
     // queue, so the map load cannot finish before it activates.
-    while (!game->isDone() && game->progress() < 0.9f && !map->isDone()) co_await eng::nextFrame();
+    while (!game->isDone() && game->progress() < 0.9f && !map->isDone())
+        co_await eng::nextFrame();
     game->setAllowSceneActivation(true);
     scenes.unloadSceneAsync("Splash");
 }

@@ -29,8 +29,8 @@ public:
     // Loaded from contentRoot when not set in the scene.
     std::shared_ptr<AssetCollection> assetCollection;
     eng::Ref<eng::GameObject> gameUI;
-    eng::Ref<eng::GameObject> loadingView;  // kept for the loading screen; not used here
-    bool errorCatched = false;              // not used
+    eng::Ref<eng::GameObject> loadingView; // kept for the loading screen; not used here
+    bool errorCatched = false;             // not used
     // The folder holding assets/ and Res/.
     std::filesystem::path contentRoot;
 

@@ -12,7 +12,9 @@
 #include <cstdint>
 
 namespace {
-int clampToInt(int64_t pValue) { return static_cast<int>(std::clamp<int64_t>(pValue, INT_MIN, INT_MAX)); }
+int clampToInt(int64_t pValue) {
+    return static_cast<int>(std::clamp<int64_t>(pValue, INT_MIN, INT_MAX));
+}
 
 std::unique_ptr<GameReward> makeReward(int pId, int pType, int pRewardId, int pQuantity, int pLevel) {
     auto reward = std::make_unique<GameReward>(pId);
@@ -22,7 +24,8 @@ std::unique_ptr<GameReward> makeReward(int pId, int pType, int pRewardId, int pQ
 
 void fillList(ListIntegerData& pList, std::vector<int>& pMirror, const std::vector<int>& pValues) {
     pList.clearValue();
-    for (int v : pValues) pList.addValue(v);
+    for (int v : pValues)
+        pList.addValue(v);
     pMirror = pValues;
 }
 } // namespace
@@ -31,11 +34,16 @@ GameReward::GameReward(int pId) : DataGroup(pId) {
     mBaseInfo = addData(ListIntegerData::create(0, 0));
     mIdRatioData = addData(ListIntegerData::create(1, 0));
     mLevelRatioData = addData(ListIntegerData::create(2, 0));
-    for (int i = 0; i < 4; ++i) mBaseInfo->setValueAt(i, 0);
+    for (int i = 0; i < 4; ++i)
+        mBaseInfo->setValueAt(i, 0);
 }
 
-std::unique_ptr<GameReward> GameReward::createGold(int pId, int pQuantity) { return makeReward(pId, GOLD, 0, pQuantity, 0); }
-std::unique_ptr<GameReward> GameReward::createGem(int pId, int pQuantity) { return makeReward(pId, GEM, 0, pQuantity, 0); }
+std::unique_ptr<GameReward> GameReward::createGold(int pId, int pQuantity) {
+    return makeReward(pId, GOLD, 0, pQuantity, 0);
+}
+std::unique_ptr<GameReward> GameReward::createGem(int pId, int pQuantity) {
+    return makeReward(pId, GEM, 0, pQuantity, 0);
+}
 std::unique_ptr<GameReward> GameReward::createGoldLevel(int pId, int pQuantity) {
     return makeReward(pId, GOLD_LEVEL, 0, pQuantity, 0);
 }
@@ -108,7 +116,7 @@ void GameReward::acquire() {
     case GOLD_LEVEL:
         info.setCurrentGold(clampToInt(static_cast<int64_t>(info.currentGold()) + q));
         break;
-    default:  // chests are opened by the screens; unknown types credit nothing
+    default: // chests are opened by the screens; unknown types credit nothing
         break;
     }
     data->save();
@@ -152,7 +160,9 @@ RewardData& RewardData::setRewardQuantity(int pQuantity) {
     return *this;
 }
 
-void RewardData::clearReward() { setReward(0, 0, 0, false); }
+void RewardData::clearReward() {
+    setReward(0, 0, 0, false);
+}
 
 RewardData& RewardData::fromV3(float pX, float pY, float pZ) {
     return setReward(static_cast<int>(pX), static_cast<int>(pY), static_cast<int>(pZ), false);

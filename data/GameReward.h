@@ -18,7 +18,16 @@ class ChestReward;
 
 class GameReward : public DataGroup {
 public:
-    enum T { NONE = 0, GOLD = 1, GEM = 2, BOOSTER = 3, UNIT = 4, GOLD_LEVEL = 5, UNIT_CHEST = 6, COMMON_CHEST = 7 };
+    enum T {
+        NONE = 0,
+        GOLD = 1,
+        GEM = 2,
+        BOOSTER = 3,
+        UNIT = 4,
+        GOLD_LEVEL = 5,
+        UNIT_CHEST = 6,
+        COMMON_CHEST = 7
+    };
     enum CHEST { WOODEN = 0, GOLDEN = 1, VIOLET = 2 };
 
     explicit GameReward(int pId = 0);
@@ -28,13 +37,17 @@ public:
     static std::unique_ptr<GameReward> createGem(int pQuantity) { return createGem(0, pQuantity); }
     static std::unique_ptr<GameReward> createGem(int pId, int pQuantity);
     // pQuantity counts tenths of a mission's gold.
-    static std::unique_ptr<GameReward> createGoldLevel(int pQuantity) { return createGoldLevel(0, pQuantity); }
+    static std::unique_ptr<GameReward> createGoldLevel(int pQuantity) {
+        return createGoldLevel(0, pQuantity);
+    }
     static std::unique_ptr<GameReward> createGoldLevel(int pId, int pQuantity);
     static std::unique_ptr<GameReward> createBooster(int pBoosterId, int pQuantity) {
         return createBooster(0, pBoosterId, pQuantity);
     }
     static std::unique_ptr<GameReward> createBooster(int pId, int pBoosterId, int pQuantity);
-    static std::unique_ptr<GameReward> createUnit(int pUnitId, int pLevel) { return createUnit(0, pUnitId, pLevel); }
+    static std::unique_ptr<GameReward> createUnit(int pUnitId, int pLevel) {
+        return createUnit(0, pUnitId, pLevel);
+    }
     static std::unique_ptr<GameReward> createUnit(int pId, int pUnitId, int pLevel);
     static std::unique_ptr<GameReward> createUnitChest(const std::vector<int>& pRarityRatio,
                                                        const std::vector<int>& pLevelRatio) {
@@ -85,8 +98,12 @@ class RewardData : public DataGroup {
 public:
     explicit RewardData(int pId);
     static std::unique_ptr<RewardData> createReward(int pId, int pType, int pRewardId, int pQuantity);
-    static std::unique_ptr<RewardData> createGold(int pId, int pQuantity) { return createReward(pId, 1, -1, pQuantity); }
-    static std::unique_ptr<RewardData> createGem(int pId, int pQuantity) { return createReward(pId, 2, -1, pQuantity); }
+    static std::unique_ptr<RewardData> createGold(int pId, int pQuantity) {
+        return createReward(pId, 1, -1, pQuantity);
+    }
+    static std::unique_ptr<RewardData> createGem(int pId, int pQuantity) {
+        return createReward(pId, 2, -1, pQuantity);
+    }
     // One empty reward with id 0.
     static const RewardData& REWARD_EMPTY();
 
@@ -101,7 +118,9 @@ public:
     [[nodiscard]] bool hasReward() const { return getRewardQuantity() > 0; }
     [[nodiscard]] bool isRewardType(int pType) const { return getRewardType() == pType; }
     // The types are equal; ids are not compared.
-    [[nodiscard]] bool isSameItem(const RewardData& pOther) const { return getRewardType() == pOther.getRewardType(); }
+    [[nodiscard]] bool isSameItem(const RewardData& pOther) const {
+        return getRewardType() == pOther.getRewardType();
+    }
     void copyReward(const RewardData& pOther);
     [[nodiscard]] std::unique_ptr<RewardData> makeCopy() const;
     // Quantity rounded to the nearest integer, halves to even.
@@ -124,7 +143,9 @@ public:
     static std::unique_ptr<RewardSet> createReward(int pId) { return std::make_unique<RewardSet>(pId); }
 
     [[nodiscard]] int getTotalRewards() const { return mRewardBag->size(); }
-    [[nodiscard]] RewardData* getRewardByIndex(int pIndex) const { return mRewardBag->getDataByIndex<RewardData>(pIndex); }
+    [[nodiscard]] RewardData* getRewardByIndex(int pIndex) const {
+        return mRewardBag->getDataByIndex<RewardData>(pIndex);
+    }
     void addReward(std::unique_ptr<RewardData> pReward);
     void addReward(int pType, int pRewardId, int pQuantity);
     void addGold(int pQuantity) { addReward(1, -1, pQuantity); }

@@ -36,18 +36,28 @@ void InfoGroup::setCurrentGem(int pValue) {
 }
 
 // The counter indexes the mission list and every formula; a damaged store must not make it 0 or negative.
-int InfoGroup::currentLevel() const { return std::max(1, mLevel->getValue()); }
+int InfoGroup::currentLevel() const {
+    return std::max(1, mLevel->getValue());
+}
 
-int InfoGroup::lastLevelLoopIndexValue() const { return std::max(-1, mLastLevelLoopIndex->getValue()); }
-int InfoGroup::lastLevelLoopResetValue() const { return std::max(-1, mLastLevelLoopReset->getValue()); }
-int InfoGroup::lastLevelLoopPackValue() const { return std::max(-1, mLastLevelLoopPack->getValue()); }
+int InfoGroup::lastLevelLoopIndexValue() const {
+    return std::max(-1, mLastLevelLoopIndex->getValue());
+}
+int InfoGroup::lastLevelLoopResetValue() const {
+    return std::max(-1, mLastLevelLoopReset->getValue());
+}
+int InfoGroup::lastLevelLoopPackValue() const {
+    return std::max(-1, mLastLevelLoopPack->getValue());
+}
 
 void InfoGroup::onClickRate() {
     mClickRate->setValue(true);
     save();
 }
 
-void InfoGroup::onPurchase(float pPrice) { mTotalPurhaseQuantity->addValue(pPrice); }
+void InfoGroup::onPurchase(float pPrice) {
+    mTotalPurhaseQuantity->addValue(pPrice);
+}
 
 void InfoGroup::on_watch_rewarded_video() {
     mTotalVideoRewardWatched->addValue(1);

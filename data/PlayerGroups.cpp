@@ -19,11 +19,19 @@ void OptionGroup::toggle(BoolData& pSwitch) {
     save();
 }
 
-void OptionGroup::toggleMusic() { toggle(*mOptionMusic); }
-void OptionGroup::toggleSound() { toggle(*mOptionSound); }
-void OptionGroup::toggleVibration() { toggle(*mOptionVibration); }
+void OptionGroup::toggleMusic() {
+    toggle(*mOptionMusic);
+}
+void OptionGroup::toggleSound() {
+    toggle(*mOptionSound);
+}
+void OptionGroup::toggleVibration() {
+    toggle(*mOptionVibration);
+}
 
-BoosterGroup::BoosterGroup(int pId) : DataGroup(pId) { mBoosterQuantity = addData(ListIntegerData::create(0, -1)); }
+BoosterGroup::BoosterGroup(int pId) : DataGroup(pId) {
+    mBoosterQuantity = addData(ListIntegerData::create(0, -1));
+}
 
 int BoosterGroup::getBoosterQuantityAtSlot(int pSlotIdx) const {
     return std::max(-1, mBoosterQuantity->getValueAt(pSlotIdx));
@@ -46,7 +54,8 @@ void BoosterGroup::addBooster(int pSlot, int pQuantity) {
     mBoosterQuantity->setValueAt(pSlot, held > 0 ? held + pQuantity : pQuantity);
 }
 
-ChestGroup::ChestGroup(int pId, ChestReward pMythChest) : DataGroup(pId), mMythChestData(std::move(pMythChest)) {
+ChestGroup::ChestGroup(int pId, ChestReward pMythChest)
+    : DataGroup(pId), mMythChestData(std::move(pMythChest)) {
     mGoldChestOpenCountToGetLegend = addData(IntegerData::create(0, GOLD_CHESTS_TO_LEGEND));
 }
 
@@ -67,6 +76,10 @@ void DayGroup::onDayEnd() {
     if (GameData* data = GameData::instance()) data->onNewDay();
 }
 
-int64_t DayGroup::getSecondsToDayEnd() const { return mDayTimerTask->getRemainSeconds(); }
+int64_t DayGroup::getSecondsToDayEnd() const {
+    return mDayTimerTask->getRemainSeconds();
+}
 
-std::string DayGroup::eventTimeString() const { return GameUtils::getTimeString(getSecondsToDayEnd() * 1000); }
+std::string DayGroup::eventTimeString() const {
+    return GameUtils::getTimeString(getSecondsToDayEnd() * 1000);
+}

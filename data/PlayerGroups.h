@@ -74,7 +74,9 @@ public:
     // pMythChest is the checked mystery chest table of this run.
     ChestGroup(int pId, ChestReward pMythChest);
 
-    [[nodiscard]] int goldChestOpenCountToGetLegend() const { return mGoldChestOpenCountToGetLegend->getValue(); }
+    [[nodiscard]] int goldChestOpenCountToGetLegend() const {
+        return mGoldChestOpenCountToGetLegend->getValue();
+    }
     void setGoldChestOpenCountToGetLegend(int pValue) { mGoldChestOpenCountToGetLegend->setValue(pValue); }
     [[nodiscard]] const ChestReward& mythChestData() const { return mMythChestData; }
     // Cell 0: small milestone chests not yet opened; cell 1: big ones. Unsaved.

@@ -9,7 +9,8 @@ RewardSet::RewardSet(int pId) : DataGroup(pId) {
 
 int RewardSet::nextSlotId() const {
     int id = 0;
-    for (const auto& child : mRewardBag->getChildDatas()) id = std::max(id, child->getId() + 1);
+    for (const auto& child : mRewardBag->getChildDatas())
+        id = std::max(id, child->getId() + 1);
     return id;
 }
 
@@ -38,7 +39,9 @@ void RewardSet::addReward(const RewardSet& pOther) {
     }
 }
 
-bool RewardSet::hasReward() const { return getNextRewardNotEmpty() != nullptr; }
+bool RewardSet::hasReward() const {
+    return getNextRewardNotEmpty() != nullptr;
+}
 
 RewardData* RewardSet::getNextRewardNotEmpty() const {
     for (RewardData* slot : slots()) {
@@ -49,20 +52,23 @@ RewardData* RewardSet::getNextRewardNotEmpty() const {
 
 int RewardSet::getTotalPackHasReward() const {
     const auto all = slots();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [](RewardData* s) { return s->hasReward(); }));
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [](RewardData* s) { return s->hasReward(); }));
 }
 
 int RewardSet::getTotalRewardOfType(int pType, int pRewardId) const {
     int total = 0;
     for (RewardData* slot : slots()) {
-        if (slot->hasReward() && slot->isRewardType(pType) && (pRewardId == -1 || slot->getRewardId() == pRewardId))
+        if (slot->hasReward() && slot->isRewardType(pType) &&
+            (pRewardId == -1 || slot->getRewardId() == pRewardId))
             total += slot->getRewardQuantity();
     }
     return total;
 }
 
 void RewardSet::clearReward() {
-    for (RewardData* slot : slots()) slot->clearReward();
+    for (RewardData* slot : slots())
+        slot->clearReward();
 }
 
 void RewardSet::copy(const RewardSet& pFrom, int pPacks) {
@@ -75,11 +81,13 @@ void RewardSet::copy(const RewardSet& pFrom, int pPacks) {
 }
 
 void RewardSet::scaleReward(float pScale) {
-    for (RewardData* slot : slots()) slot->scaleReward(pScale);
+    for (RewardData* slot : slots())
+        slot->scaleReward(pScale);
 }
 
 void RewardSet::onAcquired(float pScale) {
-    for (RewardData* slot : slots()) slot->onAcquired(pScale);
+    for (RewardData* slot : slots())
+        slot->onAcquired(pScale);
 }
 
 void RewardSet::fillToEmptySlot(const RewardData& pReward) {
@@ -138,7 +146,8 @@ void RewardSet::addMoreToSlot(const RewardData& pReward) {
 std::string RewardSet::ToString() const {
     std::string text;
     const auto all = slots();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) text += (*it)->ToString() + " | ";
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        text += (*it)->ToString() + " | ";
     return text;
 }
 
@@ -147,6 +156,7 @@ void RewardSet::load() {
     mRewardBag->Clear();
     DataGroup::load();
     const int wanted = std::clamp(mTotalRewardAdded->getValue(), 0, 1000);
-    while (mRewardBag->size() < wanted) mRewardBag->addData(RewardData::createGold(mRewardBag->size(), 0));
+    while (mRewardBag->size() < wanted)
+        mRewardBag->addData(RewardData::createGold(mRewardBag->size(), 0));
     mRewardBag->load();
 }

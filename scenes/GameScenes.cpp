@@ -21,8 +21,12 @@ void buildSplash(eng::Scene& pScene) {
 }
 
 // The game scene and the map scenes hold little until the battle and the screens fill them.
-void buildGame(eng::Scene& pScene) { pScene.createObject("GameRoot"); }
-void buildMap(eng::Scene& pScene) { pScene.createObject("MapRoot"); }
+void buildGame(eng::Scene& pScene) {
+    pScene.createObject("GameRoot");
+}
+void buildMap(eng::Scene& pScene) {
+    pScene.createObject("MapRoot");
+}
 } // namespace
 
 void registerGameScenes(eng::SceneManager& pScenes) {

@@ -23,10 +23,12 @@ TEST(AssetCollectionTest, UnitIconTakesTheLevelOrTheNearestSetOne) {
         std::optional<std::string> icon;
     };
     const Case cases[] = {
-        {1, 1, "k1"}, {1, 5, "k1"}, {2, 1, "r1"}, {2, 2, "r3"}, {2, 3, "r3"}, {2, 4, "r3"}, {2, 9, "r3"},
-        {3, 1, "s2"}, {3, 0, "s2"}, {0, 1, std::nullopt}, {4, 1, std::nullopt}, {-2, 1, std::nullopt},
+        {1, 1, "k1"}, {1, 5, "k1"},         {2, 1, "r1"},         {2, 2, "r3"},
+        {2, 3, "r3"}, {2, 4, "r3"},         {2, 9, "r3"},         {3, 1, "s2"},
+        {3, 0, "s2"}, {0, 1, std::nullopt}, {4, 1, std::nullopt}, {-2, 1, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(assets.getUnitIcon(c.unit, c.level), c.icon) << c.unit << "/" << c.level;
+    for (const Case& c : cases)
+        EXPECT_EQ(assets.getUnitIcon(c.unit, c.level), c.icon) << c.unit << "/" << c.level;
 }
 
 TEST(AssetCollectionTest, RarityColoursClampAndNamesDiffer) {

@@ -19,7 +19,7 @@ namespace {
 using playertest::EventCounter;
 
 constexpr int64_t DAY_MILLIS = 86'400'000;
-constexpr int64_t JAN_1 = eng::VirtualDeviceClock::DEFAULT_WALL_MILLIS;  // 2024-01-01 00:00:00 UTC
+constexpr int64_t JAN_1 = eng::VirtualDeviceClock::DEFAULT_WALL_MILLIS; // 2024-01-01 00:00:00 UTC
 
 class PlayerDataTest : public playertest::PlayerFixture {
 protected:
@@ -52,7 +52,8 @@ TEST_F(PlayerDataTest, FreshProfileHasItsDefaults) {
     EXPECT_TRUE(data->optionGroup().isMusicOn());
     EXPECT_TRUE(data->optionGroup().isSoundOn());
     EXPECT_TRUE(data->optionGroup().isVibrationOn());
-    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(data->boosterGroup().getBoosterQuantityAtSlot(slot), -1);
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(data->boosterGroup().getBoosterQuantityAtSlot(slot), -1);
     EXPECT_EQ(data->chest().goldChestOpenCountToGetLegend(), 5);
     EXPECT_EQ(data->chest().milestoneChests(), (std::array<int, 2>{0, 0}));
     EXPECT_FALSE(data->chest().mythChestData().rewards().empty());
@@ -91,7 +92,8 @@ TEST_F(PlayerDataTest, PurchaseChargesBothBalancesOrNothing) {
         {500, 10, 100, 11, false, 500, 10}, {500, 10, 100, 10, true, 400, 0}, {0, 0, 0, 1, false, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.gold << "/" << c.gem << " buys " << c.goldCost << "/" << c.gemCost);
+        SCOPED_TRACE(testing::Message()
+                     << c.gold << "/" << c.gem << " buys " << c.goldCost << "/" << c.gemCost);
         data->info().setCurrentGold(c.gold);
         data->info().setCurrentGem(c.gem);
         EventCounter<EventGoldChange> goldEvents;
@@ -136,19 +138,27 @@ TEST_F(PlayerDataTest, AcquireCreditsThePrizeAndSaves) {
         {"one mission's gold", 1, [] { return GameReward::createGoldLevel(10); }, 3500 + 616, 75, -1, 3},
         {"a tenth of it", 1, [] { return GameReward::createGoldLevel(1); }, 3500 + 61, 75, -1, 3},
         {"six at mission 10", 10, [] { return GameReward::createGoldLevel(60); }, 3500 + 6720, 75, -1, 3},
-        {"tripled gold", 1, [] {
+        {"tripled gold", 1,
+         [] {
              auto r = GameReward::createGold(500);
              r->scale(3);
              return r;
-         }, 5000, 75, -1, 3},
+         },
+         5000, 75, -1, 3},
         {"boosters", 1, [] { return GameReward::createBooster(1, 2); }, 3500, 75, 2, 3},
         {"a troop", 1, [] { return GameReward::createUnit(2, 1); }, 3500, 75, -1, 4},
-        {"a unit chest", 1, [] { return GameReward::createUnitChest({1, 0, 0, 0}, {1, 1, 1, 1}); }, 3500, 75, -1, 3},
-        {"a common chest", 1, [] {
+        {"a unit chest", 1,
+         [] {
+             return GameReward::createUnitChest({1, 0, 0, 0}, {1, 1, 1, 1});
+         },
+         3500, 75, -1, 3},
+        {"a common chest", 1,
+         [] {
              auto r = GameReward::createGold(100);
              r->setRewardType(GameReward::COMMON_CHEST);
              return r;
-         }, 3500, 75, -1, 3},
+         },
+         3500, 75, -1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +173,8 @@ TEST_F(PlayerDataTest, AcquireCreditsThePrizeAndSaves) {
         EXPECT_EQ(again.info().currentGold(), c.gold);
         EXPECT_EQ(again.info().currentGem(), c.gem);
         EXPECT_EQ(again.boosterGroup().getBoosterQuantityAtSlot(1), c.booster1);
-        EXPECT_EQ(again.slotManager()->totalSlotEquipped() + again.slotManager()->totalSlotInBarrack(), c.troops);
+        EXPECT_EQ(again.slotManager()->totalSlotEquipped() + again.slotManager()->totalSlotInBarrack(),
+                  c.troops);
     }
 }
 
@@ -248,7 +259,7 @@ TEST_F(PlayerDataTest, EditorBattleOverridesTheMissionCounter) {
 
 TEST_F(PlayerDataTest, CurrentLevelDataFollowsTheGameMode) {
     EXPECT_EQ(data->currentLevelData(), &data->levels().front());
-    EventStartPvpGame pvp;  // constructing is enough
+    EventStartPvpGame pvp; // constructing is enough
     EXPECT_EQ(data->currentGameMode(), GameData::GAME_MODE::PVP);
     EXPECT_EQ(data->currentLevelData(), &data->pvpLevel());
     data->setCurrentGameMode(GameData::GAME_MODE::ELITE_BOSS);
@@ -268,8 +279,8 @@ TEST_F(PlayerDataTest, FirstStartRunsTheTimerToLocalMidnight) {
         int32_t offset;
         int64_t seconds;
     };
-    for (const Case& c : {Case{DAY_MILLIS - 30'000, 0, 30}, Case{0, 0, 86400}, Case{DAY_MILLIS - 30'000, 3600, 30},
-                          Case{DAY_MILLIS - 30'500, -18000, 31}}) {
+    for (const Case& c : {Case{DAY_MILLIS - 30'000, 0, 30}, Case{0, 0, 86400},
+                          Case{DAY_MILLIS - 30'000, 3600, 30}, Case{DAY_MILLIS - 30'500, -18000, 31}}) {
         SCOPED_TRACE(c.localMillis);
         EventCounter<EventNewDay> newDays;
         firstStartAt(c.localMillis, c.offset);
@@ -298,7 +309,7 @@ TEST_F(PlayerDataTest, MidnightPassedWhileClosedComesAtTheFirstTick) {
     firstStartAt(DAY_MILLIS - 60'000);
     data->save();
     GameData::destroyInstance();
-    h.clock().advanceMillis(3 * DAY_MILLIS + 7'200'000);  // closed over three midnights
+    h.clock().advanceMillis(3 * DAY_MILLIS + 7'200'000); // closed over three midnights
     EventCounter<EventNewDay> newDays;
     boot();
     EXPECT_EQ(newDays.count, 0);
@@ -316,7 +327,8 @@ TEST_F(PlayerDataTest, EliteBossBellsOnlyDuringTheCooldown) {
     boss.onWinNormalBattle();
     EXPECT_EQ(boss.getCurrentBell(), 0);
     boss.battleCooldown().start(60);
-    for (int i = 0; i < 7; ++i) boss.onWinNormalBattle();
+    for (int i = 0; i < 7; ++i)
+        boss.onWinNormalBattle();
     EXPECT_EQ(boss.getCurrentBell(), 5);
     EXPECT_EQ(boss.getSecondsRemain(), 60);
     boss.onWinBattle();

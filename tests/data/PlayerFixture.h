@@ -59,8 +59,7 @@ protected:
 };
 
 // Counts raises of one event class while it lives.
-template <class T>
-class EventCounter {
+template <class T> class EventCounter {
 public:
     EventCounter() : mToken(Events::instance().AddListener<T>([this](const T&) { ++count; })) {}
     int count = 0;

@@ -10,8 +10,7 @@ namespace {
 
 struct Store {
     Store() : saver(OneKeyDataSaver::create("r", TempFileData::create())) {}
-    template <class G>
-    G& attach(G& pGroup) {
+    template <class G> G& attach(G& pGroup) {
         pGroup.setKey("r0");
         pGroup.setDataSaver(saver.get());
         return pGroup;
@@ -19,7 +18,9 @@ struct Store {
     std::unique_ptr<OneKeyDataSaver> saver;
 };
 
-std::string slotsOf(const RewardSet& pSet) { return pSet.ToString(); }
+std::string slotsOf(const RewardSet& pSet) {
+    return pSet.ToString();
+}
 
 TEST(GameRewardTest, UnitChestArraysSurviveASave) {
     Store store;
@@ -104,7 +105,8 @@ TEST(RewardDataTest, ScaleRoundsHalvesToEven) {
         float scale;
         int result;
     };
-    for (const Case& c : {Case{5, 0.5f, 2}, Case{7, 0.5f, 4}, Case{3, 1.5f, 4}, Case{10, 0.25f, 2}, Case{4, 3, 12}}) {
+    for (const Case& c :
+         {Case{5, 0.5f, 2}, Case{7, 0.5f, 4}, Case{3, 1.5f, 4}, Case{10, 0.25f, 2}, Case{4, 3, 12}}) {
         auto reward = RewardData::createGold(0, c.quantity);
         reward->scaleReward(c.scale);
         EXPECT_EQ(reward->getRewardQuantity(), c.result) << c.quantity << " x " << c.scale;

@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool loaded(testkit::HeadlessEngine& pH, const char* pScene) { return pH.engine().scenes().sceneByName(pScene); }
+bool loaded(testkit::HeadlessEngine& pH, const char* pScene) {
+    return pH.engine().scenes().sceneByName(pScene);
+}
 
 // Loads "Splash" as the app does and runs until the player data is ready.
 void bootSplash(testkit::HeadlessEngine& pH) {
@@ -45,8 +47,8 @@ protected:
     fs::path folder() {
         if (mFolder.empty()) {
             mFolder = fs::temp_directory_path() /
-                      ("vt_startup_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                      ("vt_startup_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
             fs::remove_all(mFolder);
             fs::create_directories(mFolder);
         }
@@ -65,7 +67,7 @@ TEST_F(StartupTest, SplashBootsToThePlayerDataAndMovesOnToTheGameScenes) {
     EXPECT_EQ(GameData::instance()->getTotalLevels(), 100);
     EXPECT_FALSE(h.prefs().getString(GameData::STORE_KEY, "").empty());
     ASSERT_TRUE(h.runUntil([&] { return loaded(h, "Game_H") && !loaded(h, "Splash"); }, 10));
-    EXPECT_TRUE(loaded(h, "Map1"));  // mission 1
+    EXPECT_TRUE(loaded(h, "Map1")); // mission 1
     EXPECT_FALSE(loaded(h, "Map2"));
     // The start-up object outlives the splash scene and keeps the framework running.
     EXPECT_NE(h.engine().scenes().findObject("GameInit"), nullptr);
@@ -82,7 +84,7 @@ TEST_F(StartupTest, TwoBootsOnOneFileStoreReadTheSameProfile) {
         ASSERT_TRUE(GameData::instance()->purchase(1000, 25));
         GameData::instance()->onWin();
         h.runFrames(3);
-    }  // closing the game saves
+    } // closing the game saves
     EXPECT_EQ(GameData::instance(), nullptr);
     {
         testkit::HeadlessEngine h;
@@ -143,7 +145,7 @@ TEST_F(StartupTest, BackgroundLoaderSwapsTheMapOnlyWhenItChanges) {
     ASSERT_TRUE(h.runUntil([&] { return loaded(h, "Game_H") && !loaded(h, "Splash"); }, 10));
     auto* loader = h.engine().scenes().findObject("GameInit")->getComponent<BackgroundLoader>();
     ASSERT_NE(loader, nullptr);
-    loader->updateBackground();  // still mission 1: Map1 stays
+    loader->updateBackground(); // still mission 1: Map1 stays
     EXPECT_FALSE(loader->isLoading);
     h.runFrames(2);
     EXPECT_TRUE(loaded(h, "Map1"));
@@ -158,7 +160,8 @@ TEST_F(StartupTest, BackgroundLoaderSwapsTheMapOnlyWhenItChanges) {
 }
 
 // Copies the shipped tables into a folder and damages one of them.
-fs::path damagedCopy(const fs::path& pFolder, const std::string& pFile, const std::function<void(std::string&)>& pEdit) {
+fs::path damagedCopy(const fs::path& pFolder, const std::string& pFile,
+                     const std::function<void(std::string&)>& pEdit) {
     const fs::path source(VT_SOURCE_DIR);
     fs::create_directories(pFolder);
     fs::copy(source / "assets", pFolder / "assets", fs::copy_options::recursive);
@@ -193,20 +196,36 @@ TEST_F(StartupTest, DamagedTableStopsStartUpWithOneClearMessage) {
         const char* name;
         std::string file;
         std::function<void(std::string&)> edit;
-        std::vector<std::string> expected;  // parts of the message
+        std::vector<std::string> expected; // parts of the message
     };
     const Case cases[] = {
         {"missing", "assets/data/skill.json", [](std::string& t) { t = "<delete>"; }, {"skill.json"}},
-        {"not JSON", "assets/data/unitData.json", [](std::string& t) { t = "[{\"id\": 1,"; }, {"unitData.json"}},
-        {"no missions", "Res/Data/Mission.txt", [](std::string& t) { t = R"({"data":[]})"; }, {"Mission.txt"}},
-        {"empty hp", "assets/data/unitData.json", editRow(2, R"({"hp":[]})"), {"unitData.json", "row 3", "hp"}},
-        {"empty count", "assets/data/unitData.json", editRow(0, R"({"count":[]})"), {"unitData.json", "row 1"}},
-        {"short skillValue", "assets/data/unitData.json", editRow(18, R"({"skillValue":[]})"),
+        {"not JSON",
+         "assets/data/unitData.json",
+         [](std::string& t) { t = "[{\"id\": 1,"; },
+         {"unitData.json"}},
+        {"no missions",
+         "Res/Data/Mission.txt",
+         [](std::string& t) { t = R"({"data":[]})"; },
+         {"Mission.txt"}},
+        {"empty hp",
+         "assets/data/unitData.json",
+         editRow(2, R"({"hp":[]})"),
+         {"unitData.json", "row 3", "hp"}},
+        {"empty count",
+         "assets/data/unitData.json",
+         editRow(0, R"({"count":[]})"),
+         {"unitData.json", "row 1"}},
+        {"short skillValue",
+         "assets/data/unitData.json",
+         editRow(18, R"({"skillValue":[]})"),
          {"unitData.json", "row 19"}},
-        {"all-zero casino weights", "assets/data/casinoData.json",
+        {"all-zero casino weights",
+         "assets/data/casinoData.json",
          [](std::string& t) {
              auto doc = nlohmann::json::parse(t);
-             for (auto& row : doc) row["typeRatio"] = 0;
+             for (auto& row : doc)
+                 row["typeRatio"] = 0;
              t = doc.dump();
          },
          {"casinoData.json"}},
@@ -227,7 +246,8 @@ TEST_F(StartupTest, DamagedTableStopsStartUpWithOneClearMessage) {
 
             const std::string& message = GameInit::startupError();
             EXPECT_NE(message.find("start-up stopped"), std::string::npos) << message;
-            for (const std::string& part : c.expected) EXPECT_NE(message.find(part), std::string::npos) << message;
+            for (const std::string& part : c.expected)
+                EXPECT_NE(message.find(part), std::string::npos) << message;
             EXPECT_EQ(GameData::instance(), nullptr);
             EXPECT_TRUE(h.engine().quitRequested());
             // No save follows the failure, not even on pause or shutdown.
