@@ -1,5 +1,6 @@
 // vantrel: the game. Opens the window and runs the engine loop until the window
 // closes, or runs a fixed number of frames without a window (--headless).
+#include "data/GameInit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
@@ -161,5 +162,10 @@ int main(int pArgc, char** pArgv) {
             runner.runFrames(1);
     }
     if (!engine.prefs().flush()) eng::logError("could not save preferences in " + dataDir);
+    // A headless run has no log window: the start-up message goes to stderr and fails the run.
+    if (!GameInit::startupError().empty()) {
+        std::fprintf(stderr, "vantrel: %s\n", GameInit::startupError().c_str());
+        return 1;
+    }
     return 0;
 }
