@@ -117,7 +117,10 @@ void World::refreshCore(Body& pBody) {
 
 void World::refreshFilter(uint32_t pIndex) {
     const Body& b = mBodies[pIndex];
-    mHot[pIndex].filter = isLive(b) ? layerMask(b.layer) : 0u;
+    const uint32_t filter = isLive(b) ? layerMask(b.layer) : 0u;
+    if (filter == mHot[pIndex].filter) return;
+    mHot[pIndex].filter = filter;
+    if (b.inGrid) mGrid.setFilter(pIndex, b.cells, filter);
 }
 
 void World::markDirty(uint32_t pIndex) {
@@ -130,14 +133,12 @@ void World::markDirty(uint32_t pIndex) {
 void World::placeInGrid(uint32_t pIndex, const detail::Aabb& pBounds) {
     Body& b = mBodies[pIndex];
     const detail::GridRange tight = mGrid.rangeOf(pBounds);
-    if (b.inGrid && tight.x0 >= b.cells.x0 && tight.x1 <= b.cells.x1 && tight.z0 >= b.cells.z0 &&
-        tight.z1 <= b.cells.z1)
-        return;
+    if (b.inGrid && b.cells.contains(tight)) return;
     // Entered with some slack, so a body pacing about a cell border does not change cells every step.
     const detail::GridRange range = mGrid.rangeOf({pBounds.lo - Vec3{GRID_SLACK, 0, GRID_SLACK},
                                                    pBounds.hi + Vec3{GRID_SLACK, 0, GRID_SLACK}});
     if (b.inGrid) mGrid.remove(pIndex, b.cells);
-    mGrid.insert(pIndex, range);
+    mGrid.insert(pIndex, range, mHot[pIndex].filter);
     b.cells = range;
     b.inGrid = true;
 }
@@ -156,14 +157,6 @@ void World::forgetPairs(uint32_t pIndex) {
     std::erase_if(mPairs, [pIndex](uint64_t pKey) {
         return static_cast<uint32_t>(pKey >> 32) == pIndex || static_cast<uint32_t>(pKey) == pIndex;
     });
-}
-
-uint32_t World::nextStamp() {
-    if (++mStamp == 0) { // wrapped: clear old stamps so none can match by accident
-        for (Hot& h : mHot) h.stamp = 0;
-        mStamp = 1;
-    }
-    return mStamp;
 }
 
 void World::setPose(BodyId pId, Vec3 pPosition, Quat pRotation) {

@@ -203,7 +203,6 @@ private:
     struct Hot {
         detail::Aabb bounds;
         uint32_t filter = 0; // layer mask while alive, enabled and active, else 0
-        uint32_t stamp = 0;
     };
     struct Found {
         uint64_t key = 0;
@@ -232,7 +231,6 @@ private:
     void flushGrid();
     void placeInGrid(uint32_t pIndex, const detail::Aabb& pBounds);
     void forgetPairs(uint32_t pIndex);
-    uint32_t nextStamp();
     [[nodiscard]] bool planeTouches(const Body& pPlane, const detail::Core& pCore, Vec3 pSweep) const;
     void collectPairs(uint32_t pIndex);
     [[nodiscard]] static bool findsPair(const Body& pA, uint32_t pIndexA, const Body& pB, uint32_t pIndexB);
@@ -252,7 +250,6 @@ private:
     std::vector<Found> mTouching;    // scratch of step(); one entry per pair (testPair sees each once)
     std::vector<uint64_t> mMerged;   // scratch of step()
     std::vector<Pending> mPending;
-    uint32_t mStamp = 0;
     uint32_t mStillLayers = 0;           // scratch of step(): layers with live bodies that did not move
     uint32_t mMovingLayers = 0;          // ... with movers
     uint32_t mMovingKinematicLayers = 0; // ... with kinematic or static movers

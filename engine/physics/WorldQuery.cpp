@@ -40,12 +40,8 @@ bool World::raycast(Vec3 pOrigin, Vec3 pDirection, float pMaxDistance, uint32_t 
             bestN = pN;
         }
     };
-    const uint32_t stamp = nextStamp();
-    mGrid.forEach(mGrid.rangeOf(bounds), [&](uint32_t pIndex) {
-        Hot& h = mHot[pIndex];
-        if (h.stamp == stamp) return;
-        h.stamp = stamp;
-        if (!(pMask & h.filter) || !h.bounds.overlaps(bounds)) return;
+    mGrid.forEachOnce(mGrid.rangeOf(bounds), pMask, [&](uint32_t pIndex) {
+        if (!mHot[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         float t;
         Vec3 n;
@@ -78,12 +74,8 @@ int World::overlapCapsule(Vec3 pA, Vec3 pB, float pRadius, uint32_t pMask, std::
     flushGrid();
     mScratch.clear();
     const detail::Aabb bounds = detail::coreBounds(q);
-    const uint32_t stamp = nextStamp();
-    mGrid.forEach(mGrid.rangeOf(bounds), [&](uint32_t pIndex) {
-        Hot& h = mHot[pIndex];
-        if (h.stamp == stamp) return;
-        h.stamp = stamp;
-        if (!(pMask & h.filter) || !h.bounds.overlaps(bounds)) return;
+    mGrid.forEachOnce(mGrid.rangeOf(bounds), pMask, [&](uint32_t pIndex) {
+        if (!mHot[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         if (detail::coresTouch(q, {}, b.core)) mScratch.push_back(pIndex);
     });
@@ -101,12 +93,8 @@ int World::overlapBox(Vec3 pCenter, Vec3 pHalfExtents, Quat pRotation, uint32_t 
     flushGrid();
     mScratch.clear();
     const detail::Aabb bounds = detail::coreBounds(q);
-    const uint32_t stamp = nextStamp();
-    mGrid.forEach(mGrid.rangeOf(bounds), [&](uint32_t pIndex) {
-        Hot& h = mHot[pIndex];
-        if (h.stamp == stamp) return;
-        h.stamp = stamp;
-        if (!(pMask & h.filter) || !h.bounds.overlaps(bounds)) return;
+    mGrid.forEachOnce(mGrid.rangeOf(bounds), pMask, [&](uint32_t pIndex) {
+        if (!mHot[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         if (detail::coresTouch(q, {}, b.core)) mScratch.push_back(pIndex);
     });

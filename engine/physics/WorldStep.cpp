@@ -92,12 +92,9 @@ void World::collectPairs(uint32_t pIndex) {
     // Skip the scan when no body this mover has to find can be on its layers.
     const uint32_t wanted = row & (mStillLayers | (a.type == BodyType::Dynamic ? mMovingLayers : mMovingKinematicLayers));
     if (!wanted) return;
-    const uint32_t stamp = nextStamp();
     const detail::Aabb swept = a.bounds.merged(shifted(a.bounds, -a.sweep));
-    mGrid.forEach(mGrid.rangeOf(swept), [&](uint32_t pOther) {
-        Hot& h = mHot[pOther];
-        if (pOther == pIndex || h.stamp == stamp || !(wanted & h.filter)) return;
-        h.stamp = stamp;
+    mGrid.forEachOnce(mGrid.rangeOf(swept), wanted, [&](uint32_t pOther) {
+        if (pOther == pIndex) return;
         if (!findsPair(a, pIndex, mBodies[pOther], pOther)) return; // the other side looks for this pair
         testPair(pIndex, pOther);
     });
