@@ -7,7 +7,7 @@ namespace eng::physics {
 
 namespace {
 
-constexpr float GRID_SLACK = 0.25f;
+detail::Aabb shifted(const detail::Aabb& pBox, Vec3 pBy) { return {pBox.lo + pBy, pBox.hi + pBy}; }
 
 } // namespace
 
@@ -15,7 +15,7 @@ using detail::Core;
 using detail::CoreKind;
 
 World::World(LayerTable pLayers, WorldConfig pConfig) : mLayers(std::move(pLayers)) {
-    mGrid.configure(pConfig.gridMin, pConfig.cellSize, pConfig.cellsX, pConfig.cellsZ);
+    for (GridSlot& g : mGrids) g.grid.configure(pConfig.gridMin, pConfig.cellSize, pConfig.cellsX, pConfig.cellsZ);
 }
 
 bool World::isValid(BodyId pId) const {
@@ -60,13 +60,10 @@ BodyId World::createBody(const BodyDesc& pDesc) {
     b.startPos = b.pos;
     b.startRot = b.rot;
     b.changed = true;
+    mHot[index].type = b.type;
     refreshCore(b);
     refreshFilter(index);
-    if (b.shape.type == ShapeType::Plane) {
-        mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
-    } else {
-        markDirty(index);
-    }
+    if (b.shape.type == ShapeType::Plane) mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
     return {index, generation};
 }
 
@@ -74,11 +71,7 @@ void World::destroyBody(BodyId pId) {
     if (!isValid(pId)) return;
     Body& b = mBodies[pId.index];
     forgetPairs(pId.index);
-    if (b.inGrid) mGrid.remove(pId.index, b.cells);
-    b.inGrid = false;
     if (b.shape.type == ShapeType::Plane) std::erase(mPlanes, pId.index);
-    if (b.dirty) std::erase(mDirty, pId.index);
-    b.dirty = false;
     b.alive = false;
     refreshFilter(pId.index);
     ++b.generation; // stale handles and queued events of this body no longer match
@@ -120,37 +113,23 @@ void World::refreshFilter(uint32_t pIndex) {
     const uint32_t filter = isLive(b) ? layerMask(b.layer) : 0u;
     if (filter == mHot[pIndex].filter) return;
     mHot[pIndex].filter = filter;
-    if (b.inGrid) mGrid.setFilter(pIndex, b.cells, filter);
+    touchGrid(b);
 }
 
-void World::markDirty(uint32_t pIndex) {
-    Body& b = mBodies[pIndex];
-    if (b.dirty || b.shape.type == ShapeType::Plane) return;
-    b.dirty = true;
-    mDirty.push_back(pIndex);
-}
-
-void World::placeInGrid(uint32_t pIndex, const detail::Aabb& pBounds) {
-    Body& b = mBodies[pIndex];
-    const detail::GridRange tight = mGrid.rangeOf(pBounds);
-    if (b.inGrid && b.cells.contains(tight)) return;
-    // Entered with some slack, so a body pacing about a cell border does not change cells every step.
-    const detail::GridRange range = mGrid.rangeOf({pBounds.lo - Vec3{GRID_SLACK, 0, GRID_SLACK},
-                                                   pBounds.hi + Vec3{GRID_SLACK, 0, GRID_SLACK}});
-    if (b.inGrid) mGrid.remove(pIndex, b.cells);
-    mGrid.insert(pIndex, range, mHot[pIndex].filter);
-    b.cells = range;
-    b.inGrid = true;
-}
-
-void World::flushGrid() {
-    for (const uint32_t index : mDirty) {
-        Body& b = mBodies[index];
-        if (!b.dirty) continue; // placed by step() meanwhile
-        b.dirty = false;
-        placeInGrid(index, b.bounds);
+void World::rebuildGrid(GridSlot& pSlot) {
+    const BodyType type = static_cast<BodyType>(&pSlot - mGrids);
+    pSlot.grid.clear();
+    for (uint32_t i = 0; i < mBodies.size(); ++i) {
+        const Hot& h = mHot[i];
+        if (!h.filter || h.type != type) continue; // not live, or another grid's
+        const Body& b = mBodies[i];
+        if (b.shape.type == ShapeType::Plane) continue;
+        // Entered along its sweep since the last step, so the pair search finds it where it passed.
+        pSlot.grid.add(i, b.bounds.merged(shifted(b.bounds, b.startPos - b.pos)), h.filter);
     }
-    mDirty.clear();
+    pSlot.grid.build();
+    pSlot.stale = false;
+    pSlot.mayHold = pSlot.grid.layers();
 }
 
 void World::forgetPairs(uint32_t pIndex) {
@@ -167,7 +146,7 @@ void World::setPose(BodyId pId, Vec3 pPosition, Quat pRotation) {
     b.startRot = pRotation;
     b.changed = true;
     refreshCore(b);
-    markDirty(pId.index);
+    touchGrid(b);
     forgetPairs(pId.index);
 }
 
@@ -176,7 +155,7 @@ void World::movePose(BodyId pId, Vec3 pPosition, Quat pRotation) {
     b.pos = pPosition;
     b.rot = pRotation;
     refreshCore(b);
-    markDirty(pId.index);
+    touchGrid(b);
 }
 
 void World::setEnabled(BodyId pId, bool pEnabled) {
@@ -211,17 +190,20 @@ void World::setLayer(BodyId pId, int pLayer) {
     refreshFilter(pId.index); // pairs the matrix no longer allows are dropped by the next step
 }
 
-void World::setType(BodyId pId, BodyType pType) { body(pId).type = pType; }
+void World::setType(BodyId pId, BodyType pType) {
+    Body& b = body(pId);
+    if (b.type == pType) return;
+    touchGrid(b); // leaves the grid of its old type
+    b.type = pType;
+    mHot[pId.index].type = pType;
+    touchGrid(b);
+}
 
 void World::setShape(BodyId pId, const Shape& pShape) {
     Body& b = body(pId);
     const bool wasPlane = b.shape.type == ShapeType::Plane;
     const bool isPlane = pShape.type == ShapeType::Plane;
     if (!wasPlane && isPlane) {
-        if (b.inGrid) mGrid.remove(pId.index, b.cells);
-        b.inGrid = false;
-        if (b.dirty) std::erase(mDirty, pId.index);
-        b.dirty = false;
         mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), pId.index), pId.index);
     } else if (wasPlane && !isPlane) {
         std::erase(mPlanes, pId.index);
@@ -229,7 +211,7 @@ void World::setShape(BodyId pId, const Shape& pShape) {
     b.shape = pShape;
     b.changed = true;
     refreshCore(b);
-    markDirty(pId.index);
+    touchGrid(b);
 }
 
 void World::setVelocity(BodyId pId, Vec3 pVelocity) { body(pId).vel = pVelocity; }

@@ -189,12 +189,9 @@ private:
         uint32_t generation = 0;
         bool alive = false, enabled = true, active = true, trigger = false, useGravity = false;
         bool changed = false; // created, teleported, enabled or reshaped since the last step
-        bool dirty = false;   // grid cells not yet updated to the current pose
-        bool inGrid = false;
         bool mover = false;   // scratch of step()
         detail::Core core;
         detail::Aabb bounds;
-        detail::GridRange cells;
         Vec3 startPos; // pose at the last step, where a sweep begins
         Quat startRot;
         Vec3 sweep; // scratch of step(): displacement over the step
@@ -203,6 +200,14 @@ private:
     struct Hot {
         detail::Aabb bounds;
         uint32_t filter = 0; // layer mask while alive, enabled and active, else 0
+        BodyType type = BodyType::Static;
+    };
+    // One grid per body type, so a rebuild covers only the bodies of one kind (the soldiers moved by
+    // their components, the projectiles moved by step()) and a scan skips the grids its mask cannot meet.
+    struct GridSlot {
+        detail::Grid grid;
+        bool stale = true;    // a body of this type moved, appeared, left or changed its filter
+        uint32_t mayHold = 0; // layers the grid can hold once rebuilt: those it held, and those added since
     };
     struct Found {
         uint64_t key = 0;
@@ -227,9 +232,21 @@ private:
     [[nodiscard]] bool isLive(const Body& pBody) const { return pBody.alive && pBody.enabled && pBody.active; }
     void refreshCore(Body& pBody);
     void refreshFilter(uint32_t pIndex);
-    void markDirty(uint32_t pIndex);
-    void flushGrid();
-    void placeInGrid(uint32_t pIndex, const detail::Aabb& pBounds);
+    void touchGrid(const Body& pBody) {
+        GridSlot& g = mGrids[static_cast<size_t>(pBody.type)];
+        g.stale = true;
+        g.mayHold |= layerMask(pBody.layer);
+    }
+    void rebuildGrid(GridSlot& pSlot);
+    // Calls pFn(index) once for each live body whose layer meets pMask and whose grid bounds (its sweep
+    // since the last step) touch pBounds in x and z. pFn must not scan the grids itself.
+    template <class F> void scanGrids(const detail::Aabb& pBounds, uint32_t pMask, F&& pFn) {
+        for (GridSlot& g : mGrids) {
+            if (!(g.mayHold & pMask)) continue;
+            if (g.stale) rebuildGrid(g);
+            if (g.grid.layers() & pMask) g.grid.forEachOnce(pBounds, pMask, pFn);
+        }
+    }
     void forgetPairs(uint32_t pIndex);
     [[nodiscard]] bool planeTouches(const Body& pPlane, const detail::Core& pCore, Vec3 pSweep) const;
     void collectPairs(uint32_t pIndex);
@@ -238,12 +255,11 @@ private:
     void finishQuery(std::span<BodyId> pOut, int& pCount);
 
     LayerTable mLayers;
-    detail::Grid mGrid;
+    GridSlot mGrids[3];
     std::vector<Body> mBodies;
     std::vector<Hot> mHot;
     std::vector<uint32_t> mFree;
     std::vector<uint32_t> mPlanes;
-    std::vector<uint32_t> mDirty;
     std::vector<uint32_t> mMovers;
     std::vector<uint32_t> mScratch;
     std::vector<uint64_t> mPairs;    // sorted (lower index << 32 | higher index)

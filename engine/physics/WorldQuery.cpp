@@ -24,7 +24,6 @@ void World::finishQuery(std::span<BodyId> pOut, int& pCount) {
 bool World::raycast(Vec3 pOrigin, Vec3 pDirection, float pMaxDistance, uint32_t pMask, RayHit& pHit) {
     const float len = pDirection.length();
     if (!(len > 1e-12f) || !(pMaxDistance > 0)) return false;
-    flushGrid();
     const Vec3 dir = pDirection / len;
     const float maxDistance = std::min(pMaxDistance, FAR_AWAY);
     const Vec3 end = pOrigin + dir * maxDistance;
@@ -40,7 +39,7 @@ bool World::raycast(Vec3 pOrigin, Vec3 pDirection, float pMaxDistance, uint32_t 
             bestN = pN;
         }
     };
-    mGrid.forEachOnce(mGrid.rangeOf(bounds), pMask, [&](uint32_t pIndex) {
+    scanGrids(bounds, pMask, [&](uint32_t pIndex) {
         if (!mHot[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         float t;
@@ -71,10 +70,9 @@ int World::overlapCapsule(Vec3 pA, Vec3 pB, float pRadius, uint32_t pMask, std::
     q.c = (pA + pB) * 0.5f;
     q.h = (pB - pA) * 0.5f;
     q.r = pRadius;
-    flushGrid();
     mScratch.clear();
     const detail::Aabb bounds = detail::coreBounds(q);
-    mGrid.forEachOnce(mGrid.rangeOf(bounds), pMask, [&](uint32_t pIndex) {
+    scanGrids(bounds, pMask, [&](uint32_t pIndex) {
         if (!mHot[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         if (detail::coresTouch(q, {}, b.core)) mScratch.push_back(pIndex);
@@ -90,10 +88,9 @@ int World::overlapCapsule(Vec3 pA, Vec3 pB, float pRadius, uint32_t pMask, std::
 
 int World::overlapBox(Vec3 pCenter, Vec3 pHalfExtents, Quat pRotation, uint32_t pMask, std::span<BodyId> pOut) {
     const detail::Core q = detail::makeBoxCore(pCenter, pRotation, pHalfExtents);
-    flushGrid();
     mScratch.clear();
     const detail::Aabb bounds = detail::coreBounds(q);
-    mGrid.forEachOnce(mGrid.rangeOf(bounds), pMask, [&](uint32_t pIndex) {
+    scanGrids(bounds, pMask, [&](uint32_t pIndex) {
         if (!mHot[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         if (detail::coresTouch(q, {}, b.core)) mScratch.push_back(pIndex);

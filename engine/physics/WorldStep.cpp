@@ -93,7 +93,7 @@ void World::collectPairs(uint32_t pIndex) {
     const uint32_t wanted = row & (mStillLayers | (a.type == BodyType::Dynamic ? mMovingLayers : mMovingKinematicLayers));
     if (!wanted) return;
     const detail::Aabb swept = a.bounds.merged(shifted(a.bounds, -a.sweep));
-    mGrid.forEachOnce(mGrid.rangeOf(swept), wanted, [&](uint32_t pOther) {
+    scanGrids(swept, wanted, [&](uint32_t pOther) {
         if (pOther == pIndex) return;
         if (!findsPair(a, pIndex, mBodies[pOther], pOther)) return; // the other side looks for this pair
         testPair(pIndex, pOther);
@@ -119,6 +119,7 @@ void World::step(float pDt) {
             b.pos += b.vel * pDt;
             if (b.angVel.sqrLength() > 0) b.rot = integrateRotation(b.rot, b.angVel, pDt);
             refreshCore(b);
+            touchGrid(b);
         }
         b.force = {};
         b.sweep = b.pos - b.startPos;
@@ -128,16 +129,12 @@ void World::step(float pDt) {
             mMovers.push_back(i);
             mMovingLayers |= layerMask(b.layer);
             if (b.type != BodyType::Dynamic) mMovingKinematicLayers |= layerMask(b.layer);
-            if (b.shape.type != ShapeType::Plane) {
-                placeInGrid(i, b.bounds.merged(shifted(b.bounds, -b.sweep)));
-                b.dirty = false;
-            }
-        } else {
-            if (b.enabled && b.shape.type != ShapeType::Plane) mStillLayers |= layerMask(b.layer);
-            if (moved) markDirty(i);
+        } else if (b.enabled && b.shape.type != ShapeType::Plane) {
+            mStillLayers |= layerMask(b.layer);
         }
     }
-    flushGrid();
+    for (GridSlot& g : mGrids)
+        if (g.stale) rebuildGrid(g);
 
     mTouching.clear();
     for (const uint32_t m : mMovers) collectPairs(m);
@@ -172,7 +169,7 @@ void World::step(float pDt) {
         b.startRot = b.rot;
         b.changed = false;
     }
-    // Movers stay in the cells of their sweep (a superset of where they are) until they move again.
+    // The grid keeps the movers' sweeps (a superset of where they are) until the next rebuild.
 }
 
 } // namespace eng::physics

@@ -48,6 +48,7 @@ struct Aabb {
 [[nodiscard]] float segmentSegmentDist2(Vec3 pP1, Vec3 pQ1, Vec3 pP2, Vec3 pQ2);
 [[nodiscard]] float pointSegmentDist2(Vec3 pP, Vec3 pA, Vec3 pB);
 [[nodiscard]] float pointBoxDist2(Vec3 pP, const Core& pBox);
+[[nodiscard]] float segmentBoxDist2(Vec3 pP, Vec3 pQ, const Core& pBox);
 [[nodiscard]] bool boxesOverlap(const Core& pA, const Core& pB);
 
 // Ray against a grown core: the entry distance along the unit direction, in (0, pMaxDistance].

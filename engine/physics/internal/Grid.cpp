@@ -6,39 +6,83 @@
 namespace eng::physics::detail {
 
 void Grid::configure(Vec2 pMin, float pCellSize, int pCellsX, int pCellsZ) {
-    assert(pCellSize > 0 && pCellsX > 0 && pCellsZ > 0);
+    // Cell coordinates are kept in 16 bits.
+    assert(pCellSize > 0 && pCellsX > 0 && pCellsZ > 0 && pCellsX <= INT16_MAX && pCellsZ <= INT16_MAX);
     mMin = pMin;
     mInvCell = 1.0f / pCellSize;
     mCellsX = pCellsX;
     mCellsZ = pCellsZ;
-    mCells.assign(static_cast<size_t>(pCellsX) * static_cast<size_t>(pCellsZ), {});
-    // A first visit to a cell should not allocate in the middle of a battle.
-    for (auto& c : mCells) c.items.reserve(INITIAL_CELL_CAPACITY);
+    const size_t cells = static_cast<size_t>(pCellsX) * static_cast<size_t>(pCellsZ);
+    mStart.assign(cells + 1, 0);
+    mCursor.assign(cells, 0);
+    mItems.assign(1, {});
+    mAdded.clear();
+    mLayers = 0;
 }
 
-void Grid::insert(uint32_t pIndex, const GridRange& pRange, uint32_t pFilter) {
-    for (int z = pRange.z0; z <= pRange.z1; ++z)
-        for (int x = pRange.x0; x <= pRange.x1; ++x) cell(x, z).push_back({pIndex, pFilter, pRange.x0, pRange.z0});
+void Grid::add(uint32_t pIndex, const Aabb& pBounds, uint32_t pFilter) {
+    const GridRange r = rangeOf(pBounds);
+    if (r.x1 < r.x0 || r.z1 < r.z0) return; // bounds with a NaN in them cover no cell
+    mAdded.push_back({{pBounds.lo.x, pBounds.lo.z, pBounds.hi.x, pBounds.hi.z, pFilter, pIndex,
+                       static_cast<int16_t>(r.x0), static_cast<int16_t>(r.z0), 0, 0},
+                      static_cast<int16_t>(r.x1), static_cast<int16_t>(r.z1)});
 }
 
-void Grid::remove(uint32_t pIndex, const GridRange& pRange) {
-    for (int z = pRange.z0; z <= pRange.z1; ++z)
-        for (int x = pRange.x0; x <= pRange.x1; ++x) {
-            auto& items = cell(x, z);
-            // Order inside a cell never reaches a result (results are sorted), so swap-and-pop is fine.
-            const auto it = std::find_if(items.begin(), items.end(), [pIndex](const Item& e) { return e.index == pIndex; });
-            assert(it != items.end());
-            if (it == items.end()) continue;
-            *it = items.back();
-            items.pop_back();
+// Most bodies cover one to four cells; those are counted and placed without loops, so the varying
+// number of cells costs no mispredicted branches. Larger ones take the loops.
+void Grid::build() {
+    const size_t cellsX = static_cast<size_t>(mCellsX);
+    // Counts per cell, kept one ahead so the running sum below turns them into starts.
+    std::fill(mStart.begin(), mStart.end(), 0u);
+    uint32_t* count = mStart.data() + 1;
+    mLayers = 0;
+    for (const Added& a : mAdded) {
+        mLayers |= a.item.filter;
+        const int w = a.x1 - a.item.x0, h = a.z1 - a.item.z0;
+        const size_t c = static_cast<size_t>(a.item.z0) * cellsX + static_cast<size_t>(a.item.x0);
+        if (w <= 1 && h <= 1) {
+            const size_t dx = static_cast<size_t>(w), dz = static_cast<size_t>(h) * cellsX;
+            ++count[c];
+            count[c + dx] += static_cast<uint32_t>(w);
+            count[c + dz] += static_cast<uint32_t>(h);
+            count[c + dx + dz] += static_cast<uint32_t>(w & h);
+            continue;
         }
-}
-
-void Grid::setFilter(uint32_t pIndex, const GridRange& pRange, uint32_t pFilter) {
-    for (int z = pRange.z0; z <= pRange.z1; ++z)
-        for (int x = pRange.x0; x <= pRange.x1; ++x)
-            for (Item& e : cell(x, z))
-                if (e.index == pIndex) e.filter = pFilter;
+        for (int z = 0; z <= h; ++z)
+            for (int x = 0; x <= w; ++x) ++count[c + static_cast<size_t>(z) * cellsX + static_cast<size_t>(x)];
+    }
+    uint32_t sum = 0;
+    for (size_t c = 0; c + 1 < mStart.size(); ++c) {
+        sum += mStart[c + 1];
+        mStart[c + 1] = sum;
+        mCursor[c] = mStart[c];
+    }
+    const uint32_t spare = sum;
+    mItems.resize(static_cast<size_t>(sum) + 1);
+    for (const Added& a : mAdded) {
+        const int w = a.x1 - a.item.x0, h = a.z1 - a.item.z0;
+        const size_t c = static_cast<size_t>(a.item.z0) * cellsX + static_cast<size_t>(a.item.x0);
+        Item item = a.item;
+        if (w <= 1 && h <= 1) {
+            const size_t dx = static_cast<size_t>(w), dz = static_cast<size_t>(h) * cellsX;
+            const uint32_t uw = static_cast<uint32_t>(w), uh = static_cast<uint32_t>(h), both = uw & uh;
+            item.cx = a.item.x0;
+            mItems[mCursor[c]++] = item;
+            mItems[uh ? mCursor[c + dz] : spare] = item;
+            mCursor[c + dz] += uh;
+            item.cx = static_cast<int16_t>(a.item.x0 + w);
+            mItems[uw ? mCursor[c + dx] : spare] = item;
+            mCursor[c + dx] += uw;
+            mItems[both ? mCursor[c + dx + dz] : spare] = item;
+            mCursor[c + dx + dz] += both;
+            continue;
+        }
+        for (int z = 0; z <= h; ++z)
+            for (int x = 0; x <= w; ++x) {
+                item.cx = static_cast<int16_t>(a.item.x0 + x);
+                mItems[mCursor[c + static_cast<size_t>(z) * cellsX + static_cast<size_t>(x)]++] = item;
+            }
+    }
 }
 
 } // namespace eng::physics::detail
