@@ -80,20 +80,29 @@ void World::destroyBody(BodyId pId) {
 
 void World::refreshCore(Body& pBody) {
     Core& c = pBody.core;
+    const Quat& q = pBody.rot;
+    const float r = pBody.shape.radius;
     switch (pBody.shape.type) {
     case ShapeType::Sphere:
-        c = Core{};
         c.kind = CoreKind::Point;
         c.c = pBody.pos;
-        c.r = pBody.shape.radius;
-        break;
-    case ShapeType::Capsule:
-        c = Core{};
+        c.h = {};
+        c.r = r;
+        pBody.bounds = {pBody.pos - Vec3{r, r, r}, pBody.pos + Vec3{r, r, r}};
+        refreshSwept(pBody);
+        return;
+    case ShapeType::Capsule: {
         c.kind = CoreKind::Segment;
         c.c = pBody.pos;
-        c.h = pBody.rot * Vec3{0, pBody.shape.halfLength, 0};
-        c.r = pBody.shape.radius;
-        break;
+        // The rotated local y axis (the middle column of the rotation matrix), scaled.
+        const float l = pBody.shape.halfLength;
+        c.h = Vec3{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z + q.w * q.x)} * l;
+        c.r = r;
+        const Vec3 ext{std::fabs(c.h.x) + r, std::fabs(c.h.y) + r, std::fabs(c.h.z) + r};
+        pBody.bounds = {pBody.pos - ext, pBody.pos + ext};
+        refreshSwept(pBody);
+        return;
+    }
     case ShapeType::Box: c = detail::makeBoxCore(pBody.pos, pBody.rot, pBody.shape.halfExtents); break;
     case ShapeType::Plane:
         // Kept as the plane's normal (in h) and its point (in c).
@@ -102,10 +111,15 @@ void World::refreshCore(Body& pBody) {
         c.h = (pBody.rot * Vec3::up()).normalized();
         break;
     }
-    if (pBody.shape.type != ShapeType::Plane) {
-        pBody.bounds = detail::coreBounds(c);
-        mHot[static_cast<size_t>(&pBody - mBodies.data())].bounds = pBody.bounds;
-    }
+    if (pBody.shape.type != ShapeType::Plane) pBody.bounds = detail::coreBounds(c);
+    refreshSwept(pBody);
+}
+
+void World::refreshSwept(const Body& pBody) {
+    Hot& h = mHot[static_cast<size_t>(&pBody - mBodies.data())];
+    h.plane = pBody.shape.type == ShapeType::Plane;
+    h.bounds = pBody.bounds;
+    h.swept = pBody.bounds.merged(shifted(pBody.bounds, pBody.startPos - pBody.pos));
 }
 
 void World::refreshFilter(uint32_t pIndex) {
@@ -119,13 +133,11 @@ void World::refreshFilter(uint32_t pIndex) {
 void World::rebuildGrid(GridSlot& pSlot) {
     const BodyType type = static_cast<BodyType>(&pSlot - mGrids);
     pSlot.grid.clear();
-    for (uint32_t i = 0; i < mBodies.size(); ++i) {
+    for (uint32_t i = 0; i < mHot.size(); ++i) {
         const Hot& h = mHot[i];
-        if (!h.filter || h.type != type) continue; // not live, or another grid's
-        const Body& b = mBodies[i];
-        if (b.shape.type == ShapeType::Plane) continue;
+        if (!h.filter || h.type != type || h.plane) continue; // not live, another grid's, or kept apart
         // Entered along its sweep since the last step, so the pair search finds it where it passed.
-        pSlot.grid.add(i, b.bounds.merged(shifted(b.bounds, b.startPos - b.pos)), h.filter);
+        pSlot.grid.add(i, h.swept, h.filter);
     }
     pSlot.grid.build();
     pSlot.stale = false;
@@ -177,6 +189,7 @@ void World::setActive(BodyId pId, bool pActive) {
     // An inactive body does not sweep from where it was switched off when it comes back.
     b.startPos = b.pos;
     b.startRot = b.rot;
+    refreshSwept(b);
     if (!pActive) forgetPairs(pId.index);
 }
 

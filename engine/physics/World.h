@@ -199,8 +199,10 @@ private:
     // What the candidate loops read, kept apart from the bodies so a scan touches few cache lines.
     struct Hot {
         detail::Aabb bounds;
+        detail::Aabb swept;  // bounds along the sweep since the last step, as the grid takes them
         uint32_t filter = 0; // layer mask while alive, enabled and active, else 0
         BodyType type = BodyType::Static;
+        bool plane = false;
     };
     // One grid per body type, so a rebuild covers only the bodies of one kind (the soldiers moved by
     // their components, the projectiles moved by step()) and a scan skips the grids its mask cannot meet.
@@ -231,6 +233,7 @@ private:
     }
     [[nodiscard]] bool isLive(const Body& pBody) const { return pBody.alive && pBody.enabled && pBody.active; }
     void refreshCore(Body& pBody);
+    void refreshSwept(const Body& pBody);
     void refreshFilter(uint32_t pIndex);
     void touchGrid(const Body& pBody) {
         GridSlot& g = mGrids[static_cast<size_t>(pBody.type)];

@@ -133,8 +133,8 @@ void World::step(float pDt) {
             mStillLayers |= layerMask(b.layer);
         }
     }
-    for (GridSlot& g : mGrids)
-        if (g.stale) rebuildGrid(g);
+    // A grid is rebuilt by the first scan that needs it: the projectiles' grid, say, only when something
+    // looks for projectiles.
 
     mTouching.clear();
     for (const uint32_t m : mMovers) collectPairs(m);
@@ -163,11 +163,13 @@ void World::step(float pDt) {
     }
     mPairs.swap(mMerged);
 
-    for (Body& b : mBodies) {
+    for (uint32_t i = 0; i < mBodies.size(); ++i) {
+        Body& b = mBodies[i];
         if (!b.alive) continue;
         b.startPos = b.pos;
         b.startRot = b.rot;
         b.changed = false;
+        mHot[i].swept = mHot[i].bounds;
     }
     // The grid keeps the movers' sweeps (a superset of where they are) until the next rebuild.
 }

@@ -23,17 +23,28 @@ void Grid::configure(Vec2 pMin, float pCellSize, int pCellsX, int pCellsZ) {
 void Grid::add(uint32_t pIndex, const Aabb& pBounds, uint32_t pFilter) {
     const GridRange r = rangeOf(pBounds);
     if (r.x1 < r.x0 || r.z1 < r.z0) return; // bounds with a NaN in them cover no cell
+    const size_t cellsX = static_cast<size_t>(mCellsX);
+    mFirstCell = std::min(mFirstCell, static_cast<size_t>(r.z0) * cellsX + static_cast<size_t>(r.x0));
+    mLastCell = std::max(mLastCell, static_cast<size_t>(r.z1) * cellsX + static_cast<size_t>(r.x1));
     mAdded.push_back({{pBounds.lo.x, pBounds.lo.z, pBounds.hi.x, pBounds.hi.z, pFilter, pIndex,
                        static_cast<int16_t>(r.x0), static_cast<int16_t>(r.z0), 0, 0},
                       static_cast<int16_t>(r.x1), static_cast<int16_t>(r.z1)});
 }
 
 // Most bodies cover one to four cells; those are counted and placed without loops, so the varying
-// number of cells costs no mispredicted branches. Larger ones take the loops.
+// number of cells costs no mispredicted branches. Larger ones take the loops. The running sum covers
+// only the span of cells in use; the cells around it are plain fills.
 void Grid::build() {
     const size_t cellsX = static_cast<size_t>(mCellsX);
+    if (mAdded.empty()) {
+        std::fill(mStart.begin(), mStart.end(), 0u);
+        mItems.resize(1);
+        mLayers = 0;
+        return;
+    }
+    const size_t first = mFirstCell, last = mLastCell;
     // Counts per cell, kept one ahead so the running sum below turns them into starts.
-    std::fill(mStart.begin(), mStart.end(), 0u);
+    std::fill(mStart.begin(), mStart.begin() + static_cast<std::ptrdiff_t>(last) + 2, 0u);
     uint32_t* count = mStart.data() + 1;
     mLayers = 0;
     for (const Added& a : mAdded) {
@@ -52,11 +63,12 @@ void Grid::build() {
             for (int x = 0; x <= w; ++x) ++count[c + static_cast<size_t>(z) * cellsX + static_cast<size_t>(x)];
     }
     uint32_t sum = 0;
-    for (size_t c = 0; c + 1 < mStart.size(); ++c) {
+    for (size_t c = first; c <= last; ++c) {
+        mCursor[c] = sum;
         sum += mStart[c + 1];
         mStart[c + 1] = sum;
-        mCursor[c] = mStart[c];
     }
+    std::fill(mStart.begin() + static_cast<std::ptrdiff_t>(last) + 2, mStart.end(), sum);
     const uint32_t spare = sum;
     mItems.resize(static_cast<size_t>(sum) + 1);
     for (const Added& a : mAdded) {

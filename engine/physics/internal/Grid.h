@@ -27,7 +27,11 @@ public:
     }
 
     // A rebuild: clear(), add() each body, build(). Scans in between see nothing.
-    void clear() { mAdded.clear(); }
+    void clear() {
+        mAdded.clear();
+        mFirstCell = SIZE_MAX;
+        mLastCell = 0;
+    }
     void add(uint32_t pIndex, const Aabb& pBounds, uint32_t pFilter);
     void build();
 
@@ -68,12 +72,13 @@ private:
         int16_t x1, z1; // the body's last cell
     };
 
-    // Compared as floats first so that huge or infinite bounds clamp instead of overflowing; below 0 the
-    // cell is 0 anyway, so truncation serves as floor.
+    // Clamped as floats first so that huge or infinite bounds do not overflow (and NaN lands on 0); below
+    // 0 the cell is 0 anyway, so truncation serves as floor. Selects, not branches: bodies come in any order.
     static int cellOf(float pUnits, int pCount) {
-        if (!(pUnits > 0)) return 0;
-        if (pUnits >= static_cast<float>(pCount - 1)) return pCount - 1;
-        return static_cast<int>(pUnits);
+        const float last = static_cast<float>(pCount - 1);
+        float u = pUnits > 0 ? pUnits : 0.0f;
+        u = u < last ? u : last;
+        return static_cast<int>(u);
     }
 
     Vec2 mMin;
@@ -84,6 +89,7 @@ private:
     // mStart has one more entry so every cell has an end.
     std::vector<uint32_t> mStart;
     std::vector<uint32_t> mCursor; // scratch of build()
+    size_t mFirstCell = SIZE_MAX, mLastCell = 0; // the span of cells the added bodies cover
     std::vector<Item> mItems; // one spare item at the end takes the writes build() discards
     uint32_t mLayers = 0;
 };
