@@ -14,9 +14,8 @@ detail::Aabb shifted(const detail::Aabb& pBox, Vec3 pBy) { return {pBox.lo + pBy
 using detail::Core;
 using detail::CoreKind;
 
-World::World(LayerTable pLayers, WorldConfig pConfig) : mLayers(std::move(pLayers)) {
-    for (GridSlot& g : mGrids) g.grid.configure(pConfig.gridMin, pConfig.cellSize, pConfig.cellsX, pConfig.cellsZ);
-}
+World::World(LayerTable pLayers, WorldConfig pConfig)
+    : mLayers(std::move(pLayers)), mConfig(pConfig), mGrids(static_cast<size_t>(MAX_LAYERS)) {}
 
 bool World::isValid(BodyId pId) const {
     return pId.index < mBodies.size() && mBodies[pId.index].alive && mBodies[pId.index].generation == pId.generation;
@@ -60,7 +59,6 @@ BodyId World::createBody(const BodyDesc& pDesc) {
     b.startPos = b.pos;
     b.startRot = b.rot;
     b.changed = true;
-    mHot[index].type = b.type;
     refreshCore(b);
     refreshFilter(index);
     if (b.shape.type == ShapeType::Plane) mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
@@ -130,18 +128,25 @@ void World::refreshFilter(uint32_t pIndex) {
     touchGrid(b);
 }
 
-void World::rebuildGrid(GridSlot& pSlot) {
-    const BodyType type = static_cast<BodyType>(&pSlot - mGrids);
-    pSlot.grid.clear();
+void World::rebuildGrids(uint32_t pLayers) {
+    for (uint32_t m = pLayers; m; m &= m - 1) {
+        detail::Grid& g = mGrids[static_cast<size_t>(std::countr_zero(m))];
+        if (!g.configured()) g.configure(mConfig.gridMin, mConfig.cellSize, mConfig.cellsX, mConfig.cellsZ);
+        g.clear();
+    }
     for (uint32_t i = 0; i < mHot.size(); ++i) {
         const Hot& h = mHot[i];
-        if (!h.filter || h.type != type || h.plane) continue; // not live, another grid's, or kept apart
         // Entered along its sweep since the last step, so the pair search finds it where it passed.
-        pSlot.grid.add(i, h.swept, h.filter);
+        if ((h.filter & pLayers) && !h.plane) mGrids[static_cast<size_t>(std::countr_zero(h.filter))].add(i, h.swept, h.filter);
     }
-    pSlot.grid.build();
-    pSlot.stale = false;
-    pSlot.mayHold = pSlot.grid.layers();
+    for (uint32_t m = pLayers; m; m &= m - 1) {
+        const int layer = std::countr_zero(m);
+        detail::Grid& g = mGrids[static_cast<size_t>(layer)];
+        g.build();
+        if (g.layers()) mFilledGrids |= layerMask(layer);
+        else mFilledGrids &= ~layerMask(layer);
+    }
+    mStaleGrids &= ~pLayers;
 }
 
 void World::forgetPairs(uint32_t pIndex) {
@@ -198,19 +203,13 @@ void World::setTrigger(BodyId pId, bool pTrigger) { body(pId).trigger = pTrigger
 void World::setLayer(BodyId pId, int pLayer) {
     Body& b = body(pId);
     if (b.layer == pLayer) return;
+    touchGrid(b); // leaves the grid of its old layer
     b.layer = pLayer;
     b.changed = true;
     refreshFilter(pId.index); // pairs the matrix no longer allows are dropped by the next step
 }
 
-void World::setType(BodyId pId, BodyType pType) {
-    Body& b = body(pId);
-    if (b.type == pType) return;
-    touchGrid(b); // leaves the grid of its old type
-    b.type = pType;
-    mHot[pId.index].type = pType;
-    touchGrid(b);
-}
+void World::setType(BodyId pId, BodyType pType) { body(pId).type = pType; }
 
 void World::setShape(BodyId pId, const Shape& pShape) {
     Body& b = body(pId);

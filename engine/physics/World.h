@@ -18,6 +18,7 @@
 #include "engine/physics/internal/Geometry.h"
 #include "engine/physics/internal/Grid.h"
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <span>
@@ -201,15 +202,7 @@ private:
         detail::Aabb bounds;
         detail::Aabb swept;  // bounds along the sweep since the last step, as the grid takes them
         uint32_t filter = 0; // layer mask while alive, enabled and active, else 0
-        BodyType type = BodyType::Static;
         bool plane = false;
-    };
-    // One grid per body type, so a rebuild covers only the bodies of one kind (the soldiers moved by
-    // their components, the projectiles moved by step()) and a scan skips the grids its mask cannot meet.
-    struct GridSlot {
-        detail::Grid grid;
-        bool stale = true;    // a body of this type moved, appeared, left or changed its filter
-        uint32_t mayHold = 0; // layers the grid can hold once rebuilt: those it held, and those added since
     };
     struct Found {
         uint64_t key = 0;
@@ -235,20 +228,15 @@ private:
     void refreshCore(Body& pBody);
     void refreshSwept(const Body& pBody);
     void refreshFilter(uint32_t pIndex);
-    void touchGrid(const Body& pBody) {
-        GridSlot& g = mGrids[static_cast<size_t>(pBody.type)];
-        g.stale = true;
-        g.mayHold |= layerMask(pBody.layer);
-    }
-    void rebuildGrid(GridSlot& pSlot);
+    // The grid of the body's layer has to be rebuilt before its next scan.
+    void touchGrid(const Body& pBody) { mStaleGrids |= layerMask(pBody.layer); }
+    void rebuildGrids(uint32_t pLayers);
     // Calls pFn(index) once for each live body whose layer meets pMask and whose grid bounds (its sweep
     // since the last step) touch pBounds in x and z. pFn must not scan the grids itself.
     template <class F> void scanGrids(const detail::Aabb& pBounds, uint32_t pMask, F&& pFn) {
-        for (GridSlot& g : mGrids) {
-            if (!(g.mayHold & pMask)) continue;
-            if (g.stale) rebuildGrid(g);
-            if (g.grid.layers() & pMask) g.grid.forEachOnce(pBounds, pMask, pFn);
-        }
+        if (const uint32_t stale = pMask & mStaleGrids) rebuildGrids(stale);
+        for (uint32_t m = pMask & mFilledGrids; m; m &= m - 1)
+            mGrids[static_cast<size_t>(std::countr_zero(m))].forEachOnce(pBounds, pMask, pFn);
     }
     void forgetPairs(uint32_t pIndex);
     [[nodiscard]] bool planeTouches(const Body& pPlane, const detail::Core& pCore, Vec3 pSweep) const;
@@ -258,7 +246,13 @@ private:
     void finishQuery(std::span<BodyId> pOut, int& pCount);
 
     LayerTable mLayers;
-    GridSlot mGrids[3];
+    // One grid per layer: a scan reads only the layers its mask names (a bullet looking for the other
+    // side's soldiers never meets its own side or the bullets), and a rebuild covers the layers whose
+    // bodies changed. Configured on a layer's first use.
+    WorldConfig mConfig;
+    std::vector<detail::Grid> mGrids;
+    uint32_t mStaleGrids = 0;  // layers whose grid misses changes
+    uint32_t mFilledGrids = 0; // layers whose grid holds bodies
     std::vector<Body> mBodies;
     std::vector<Hot> mHot;
     std::vector<uint32_t> mFree;

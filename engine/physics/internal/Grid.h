@@ -21,6 +21,7 @@ struct GridRange {
 class Grid {
 public:
     void configure(Vec2 pMin, float pCellSize, int pCellsX, int pCellsZ);
+    [[nodiscard]] bool configured() const { return !mStart.empty(); }
     [[nodiscard]] GridRange rangeOf(const Aabb& pBounds) const {
         return {cellOf((pBounds.lo.x - mMin.x) * mInvCell, mCellsX), cellOf((pBounds.lo.z - mMin.y) * mInvCell, mCellsZ),
                 cellOf((pBounds.hi.x - mMin.x) * mInvCell, mCellsX), cellOf((pBounds.hi.z - mMin.y) * mInvCell, mCellsZ)};
