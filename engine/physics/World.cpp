@@ -5,12 +5,6 @@
 
 namespace eng::physics {
 
-namespace {
-
-detail::Aabb shifted(const detail::Aabb& pBox, Vec3 pBy) { return {pBox.lo + pBy, pBox.hi + pBy}; }
-
-} // namespace
-
 using detail::Core;
 using detail::CoreKind;
 
@@ -116,8 +110,11 @@ void World::refreshCore(Body& pBody) {
 void World::refreshSwept(const Body& pBody) {
     Hot& h = mHot[static_cast<size_t>(&pBody - mBodies.data())];
     h.plane = pBody.shape.type == ShapeType::Plane;
-    h.bounds = pBody.bounds;
-    h.swept = pBody.bounds.merged(shifted(pBody.bounds, pBody.startPos - pBody.pos));
+    const detail::Aabb& b = pBody.bounds;
+    const Vec3 back = pBody.startPos - pBody.pos;
+    h.bounds = b;
+    h.swept = {{b.lo.x + std::min(back.x, 0.0f), b.lo.y + std::min(back.y, 0.0f), b.lo.z + std::min(back.z, 0.0f)},
+               {b.hi.x + std::max(back.x, 0.0f), b.hi.y + std::max(back.y, 0.0f), b.hi.z + std::max(back.z, 0.0f)}};
 }
 
 void World::refreshFilter(uint32_t pIndex) {

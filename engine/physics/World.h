@@ -178,24 +178,25 @@ public:
     [[nodiscard]] size_t pendingContactCount() const { return mPending.size(); }
 
 private:
+    // Ordered so that what step() reads of every body lies in its first cache lines.
     struct Body {
-        Shape shape;
-        BodyType type = BodyType::Static;
-        Vec3 pos;
-        Quat rot;
-        Vec3 vel, angVel, gravity, force;
-        float mass = 1;
-        int layer = 0;
-        uint64_t user = 0;
-        uint32_t generation = 0;
         bool alive = false, enabled = true, active = true, trigger = false, useGravity = false;
         bool changed = false; // created, teleported, enabled or reshaped since the last step
         bool mover = false;   // scratch of step()
-        detail::Core core;
-        detail::Aabb bounds;
+        BodyType type = BodyType::Static;
+        int layer = 0;
+        float mass = 1;
+        Vec3 pos;
+        Quat rot;
         Vec3 startPos; // pose at the last step, where a sweep begins
         Quat startRot;
         Vec3 sweep; // scratch of step(): displacement over the step
+        Vec3 vel, angVel, gravity, force;
+        Shape shape;
+        detail::Aabb bounds;
+        detail::Core core;
+        uint64_t user = 0;
+        uint32_t generation = 0;
     };
     // What the candidate loops read, kept apart from the bodies so a scan touches few cache lines.
     struct Hot {

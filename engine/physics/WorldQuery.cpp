@@ -15,7 +15,13 @@ constexpr float FAR_AWAY = 1e6f;
 } // namespace
 
 void World::finishQuery(std::span<BodyId> pOut, int& pCount) {
-    std::sort(mScratch.begin(), mScratch.end());
+    // Usually a handful of hits: insertion sort beats the general one there.
+    if (mScratch.size() <= 16) {
+        for (size_t i = 1; i < mScratch.size(); ++i)
+            for (size_t j = i; j > 0 && mScratch[j] < mScratch[j - 1]; --j) std::swap(mScratch[j], mScratch[j - 1]);
+    } else {
+        std::sort(mScratch.begin(), mScratch.end());
+    }
     const size_t n = std::min(mScratch.size(), pOut.size());
     for (size_t i = 0; i < n; ++i) pOut[i] = idAt(mScratch[i]);
     pCount = static_cast<int>(n);
