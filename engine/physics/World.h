@@ -258,7 +258,12 @@ private:
     std::vector<Hot> mHot;
     std::vector<uint32_t> mFree;
     std::vector<uint32_t> mPlanes;
-    std::vector<uint32_t> mMovers;
+    struct Mover {
+        uint32_t index;
+        int layer;
+        bool dynamic, plane;
+    };
+    std::vector<Mover> mMovers;
     std::vector<uint32_t> mScratch;
     std::vector<uint64_t> mPairs;    // sorted (lower index << 32 | higher index)
     std::vector<Found> mTouching;    // scratch of step(); one entry per pair (testPair sees each once)

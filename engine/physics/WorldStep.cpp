@@ -111,6 +111,9 @@ void World::step(float pDt) {
         if (!b.alive) continue;
         if (!b.active) {
             b.force = {};
+            b.startPos = b.pos;
+            b.startRot = b.rot;
+            b.changed = false;
             continue;
         }
         if (b.type == BodyType::Dynamic) {
@@ -126,18 +129,32 @@ void World::step(float pDt) {
         const bool moved = b.sweep.sqrLength() > 0 || !(b.rot == b.startRot);
         if (b.enabled && (moved || b.changed)) {
             b.mover = true;
-            mMovers.push_back(i);
+            mMovers.push_back({i, b.layer, b.type == BodyType::Dynamic, b.shape.type == ShapeType::Plane});
             mMovingLayers |= layerMask(b.layer);
             if (b.type != BodyType::Dynamic) mMovingKinematicLayers |= layerMask(b.layer);
         } else if (b.enabled && b.shape.type != ShapeType::Plane) {
             mStillLayers |= layerMask(b.layer);
         }
+        // The sweep is taken (the pair search reads sweep and bounds only): the next one starts here. The
+        // swept bounds are left as they are: until the body moves again they are a superset of its bounds,
+        // which is all a grid needs.
+        b.startPos = b.pos;
+        b.startRot = b.rot;
+        b.changed = false;
     }
     // A grid is rebuilt by the first scan that needs it: the projectiles' grid, say, only when something
     // looks for projectiles.
 
     mTouching.clear();
-    for (const uint32_t m : mMovers) collectPairs(m);
+    uint32_t planeLayers = 0;
+    for (const uint32_t p : mPlanes) planeLayers |= layerMask(mBodies[p].layer);
+    for (const Mover& m : mMovers) {
+        // Most movers have nothing to look for (soldiers wait to be found by the bullets): skip them
+        // before touching their bodies.
+        const uint32_t row = mLayers.collisionMask(m.layer);
+        const uint32_t wanted = mStillLayers | (m.dynamic ? mMovingLayers : mMovingKinematicLayers) | planeLayers;
+        if (m.plane || (row & wanted)) collectPairs(m.index);
+    }
     std::sort(mTouching.begin(), mTouching.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
 
     // New pair list: old pairs between bodies that did not move keep their state; pairs with a mover
@@ -163,15 +180,7 @@ void World::step(float pDt) {
     }
     mPairs.swap(mMerged);
 
-    for (uint32_t i = 0; i < mBodies.size(); ++i) {
-        Body& b = mBodies[i];
-        if (!b.alive) continue;
-        b.startPos = b.pos;
-        b.startRot = b.rot;
-        b.changed = false;
-        mHot[i].swept = mHot[i].bounds;
-    }
-    // The grid keeps the movers' sweeps (a superset of where they are) until the next rebuild.
+    // The grids keep the movers' sweeps (a superset of where they are) until their next rebuild.
 }
 
 } // namespace eng::physics
