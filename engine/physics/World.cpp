@@ -112,7 +112,6 @@ void World::refreshSwept(const Body& pBody) {
     h.plane = pBody.shape.type == ShapeType::Plane;
     const detail::Aabb& b = pBody.bounds;
     const Vec3 back = pBody.startPos - pBody.pos;
-    h.bounds = b;
     h.swept = {{b.lo.x + std::min(back.x, 0.0f), b.lo.y + std::min(back.y, 0.0f), b.lo.z + std::min(back.z, 0.0f)},
                {b.hi.x + std::max(back.x, 0.0f), b.hi.y + std::max(back.y, 0.0f), b.hi.z + std::max(back.z, 0.0f)}};
 }

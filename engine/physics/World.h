@@ -198,9 +198,8 @@ private:
         uint64_t user = 0;
         uint32_t generation = 0;
     };
-    // What the candidate loops read, kept apart from the bodies so a scan touches few cache lines.
+    // What a grid rebuild reads, kept apart from the bodies so it touches few cache lines.
     struct Hot {
-        detail::Aabb bounds;
         detail::Aabb swept;  // bounds along the sweep since the last step, as the grid takes them
         uint32_t filter = 0; // layer mask while alive, enabled and active, else 0
         bool plane = false;

@@ -46,7 +46,7 @@ bool World::raycast(Vec3 pOrigin, Vec3 pDirection, float pMaxDistance, uint32_t 
         }
     };
     scanGrids(bounds, pMask, [&](uint32_t pIndex) {
-        if (!mHot[pIndex].bounds.overlaps(bounds)) return;
+        if (!mBodies[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         float t;
         Vec3 n;
@@ -79,7 +79,7 @@ int World::overlapCapsule(Vec3 pA, Vec3 pB, float pRadius, uint32_t pMask, std::
     mScratch.clear();
     const detail::Aabb bounds = detail::coreBounds(q);
     scanGrids(bounds, pMask, [&](uint32_t pIndex) {
-        if (!mHot[pIndex].bounds.overlaps(bounds)) return;
+        if (!mBodies[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         if (detail::coresTouch(q, {}, b.core)) mScratch.push_back(pIndex);
     });
@@ -97,7 +97,7 @@ int World::overlapBox(Vec3 pCenter, Vec3 pHalfExtents, Quat pRotation, uint32_t 
     mScratch.clear();
     const detail::Aabb bounds = detail::coreBounds(q);
     scanGrids(bounds, pMask, [&](uint32_t pIndex) {
-        if (!mHot[pIndex].bounds.overlaps(bounds)) return;
+        if (!mBodies[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         if (detail::coresTouch(q, {}, b.core)) mScratch.push_back(pIndex);
     });
