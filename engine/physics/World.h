@@ -178,25 +178,27 @@ public:
     [[nodiscard]] size_t pendingContactCount() const { return mPending.size(); }
 
 private:
-    // Ordered so that what step() reads of every body lies in its first cache lines.
+    // Ordered so that what a move, step() and a query's candidate test read of a round body lies in
+    // its first three cache lines; a box's axes and the motion of dynamic bodies follow.
     struct Body {
         bool alive = false, enabled = true, active = true, trigger = false, useGravity = false;
         bool changed = false; // created, teleported, enabled or reshaped since the last step
         bool mover = false;   // scratch of step()
         BodyType type = BodyType::Static;
         int layer = 0;
-        float mass = 1;
+        uint32_t generation = 0;
+        Shape shape;
         Vec3 pos;
         Quat rot;
+        detail::Aabb bounds;
         Vec3 startPos; // pose at the last step, where a sweep begins
         Quat startRot;
         Vec3 sweep; // scratch of step(): displacement over the step
-        Vec3 vel, angVel, gravity, force;
-        Shape shape;
-        detail::Aabb bounds;
+        Vec3 force;
         detail::Core core;
+        Vec3 vel, angVel, gravity;
+        float mass = 1;
         uint64_t user = 0;
-        uint32_t generation = 0;
     };
     // What a grid rebuild reads, kept apart from the bodies so it touches few cache lines.
     struct Hot {
