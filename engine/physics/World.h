@@ -2,12 +2,14 @@
 // with a shape (sphere, capsule, oriented box, ground plane), a pose, a type (static, kinematic, dynamic),
 // enabled/active/trigger flags, a layer and a user value that the owning component keeps.
 //
-// One uniform grid in the x-z plane serves every query and the step's pair search; a shape is entered
-// in the cells its bounds cover, planes are kept apart and tested against everything. Costs: a query
-// visits the cells of its bounds and tests each candidate exactly (closed forms for spheres and capsules,
-// GJK for boxes against round shapes); step() integrates dynamic bodies (semi-implicit Euler), sweeps
-// every moving body over the step against the others, and records contact-began pairs for
-// dispatchContacts(). Once the grid cells and buffers have grown, steps and queries do not allocate.
+// Each layer has a uniform grid in the x-z plane that serves the queries and the step's pair search; a
+// shape is entered in the cells its bounds (over its sweep since the last step) cover, planes are kept
+// apart and tested against everything. Costs: a layer's grid is rebuilt, O(its bodies + cells), by the
+// first scan after one of its bodies moved or changed; a query visits the cells of its bounds in the
+// grids of its mask and tests each candidate exactly (closed forms for spheres and capsules and for round
+// shapes against still boxes, GJK for swept boxes); step() integrates dynamic bodies (semi-implicit
+// Euler), sweeps every moving body over the step against the others, and records contact-began pairs for
+// dispatchContacts(). Once the grids and buffers have grown, steps and queries do not allocate.
 //
 // What it does not do: no solver, no collision response, no friction, no world gravity (each body has its
 // own), no contact-ended or contact-stay events. A swept body keeps its end rotation over the sweep.
