@@ -24,8 +24,14 @@ void* operator new(std::size_t pSize) {
     if (void* p = std::malloc(pSize ? pSize : 1)) return p;
     throw std::bad_alloc();
 }
+// The nothrow forms too (std::stable_sort's buffer), so every new meets the matching delete.
+void* operator new(std::size_t pSize, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(pSize ? pSize : 1);
+}
 void operator delete(void* pPtr) noexcept { std::free(pPtr); }
 void operator delete(void* pPtr, std::size_t) noexcept { std::free(pPtr); }
+void operator delete(void* pPtr, const std::nothrow_t&) noexcept { std::free(pPtr); }
 #pragma GCC diagnostic pop
 
 namespace {
