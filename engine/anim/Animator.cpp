@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Animator::Animator(std::shared_ptr<const anim::Controller> pController) { setController(std::move(pController)); }
+Animator::Animator(std::shared_ptr<const anim::Controller> pController) {
+    setController(std::move(pController));
+}
 
 Animator::Animator(const Animator& pOther)
     : Cloneable(pOther), anim::EventSink(), mState(pOther.mState), mManualUpdate(pOther.mManualUpdate) {}

@@ -29,10 +29,10 @@ class AnimatorSystem;
 
 // The state playing now, as one read of the animator sees it.
 struct AnimatorStateInfo {
-    int nameHash = 0;           // anim::stringToHash of the state's name
-    std::string_view name;      // valid while the animator's controller lives
-    float normalizedTime = 0;   // integer part: loops done
-    float length = 0;           // seconds of one pass at animator speed 1
+    int nameHash = 0;         // anim::stringToHash of the state's name
+    std::string_view name;    // valid while the animator's controller lives
+    float normalizedTime = 0; // integer part: loops done
+    float length = 0;         // seconds of one pass at animator speed 1
     [[nodiscard]] bool isName(std::string_view pName) const { return name == pName; }
 };
 
@@ -52,16 +52,36 @@ public:
     // Asserts hasController(). Clip lengths: controller().clipLength("attack").
     [[nodiscard]] const anim::Controller& controller() const { return mState->controller(); }
 
-    void setBool(int pId, bool pValue) { if (mState) mState->setBool(pId, pValue); }
-    void setBool(std::string_view pName, bool pValue) { if (mState) mState->setBool(pName, pValue); }
-    void setInt(int pId, int pValue) { if (mState) mState->setInt(pId, pValue); }
-    void setInt(std::string_view pName, int pValue) { if (mState) mState->setInt(pName, pValue); }
-    void setFloat(int pId, float pValue) { if (mState) mState->setFloat(pId, pValue); }
-    void setFloat(std::string_view pName, float pValue) { if (mState) mState->setFloat(pName, pValue); }
-    void setTrigger(int pId) { if (mState) mState->setTrigger(pId); }
-    void setTrigger(std::string_view pName) { if (mState) mState->setTrigger(pName); }
-    void resetTrigger(int pId) { if (mState) mState->resetTrigger(pId); }
-    void resetTrigger(std::string_view pName) { if (mState) mState->resetTrigger(pName); }
+    void setBool(int pId, bool pValue) {
+        if (mState) mState->setBool(pId, pValue);
+    }
+    void setBool(std::string_view pName, bool pValue) {
+        if (mState) mState->setBool(pName, pValue);
+    }
+    void setInt(int pId, int pValue) {
+        if (mState) mState->setInt(pId, pValue);
+    }
+    void setInt(std::string_view pName, int pValue) {
+        if (mState) mState->setInt(pName, pValue);
+    }
+    void setFloat(int pId, float pValue) {
+        if (mState) mState->setFloat(pId, pValue);
+    }
+    void setFloat(std::string_view pName, float pValue) {
+        if (mState) mState->setFloat(pName, pValue);
+    }
+    void setTrigger(int pId) {
+        if (mState) mState->setTrigger(pId);
+    }
+    void setTrigger(std::string_view pName) {
+        if (mState) mState->setTrigger(pName);
+    }
+    void resetTrigger(int pId) {
+        if (mState) mState->resetTrigger(pId);
+    }
+    void resetTrigger(std::string_view pName) {
+        if (mState) mState->resetTrigger(pName);
+    }
 
     [[nodiscard]] bool getBool(int pId) const { return mState && mState->getBool(pId); }
     [[nodiscard]] bool getBool(std::string_view pName) const { return getBool(anim::stringToHash(pName)); }
@@ -73,13 +93,19 @@ public:
 
     // Playback speed; negative or NaN counts as 0.
     [[nodiscard]] float speed() const { return mState ? mState->speed() : 1.0f; }
-    void setSpeed(float pSpeed) { if (mState) mState->setSpeed(pSpeed); }
+    void setSpeed(float pSpeed) {
+        if (mState) mState->setSpeed(pSpeed);
+    }
 
     [[nodiscard]] AnimatorStateInfo currentStateInfo() const;
     // Jumps to a state at a normalized time; false for an unknown state (or no controller).
-    bool play(std::string_view pState, float pNormalizedTime = 0.0f) { return mState && mState->play(pState, pNormalizedTime); }
+    bool play(std::string_view pState, float pNormalizedTime = 0.0f) {
+        return mState && mState->play(pState, pNormalizedTime);
+    }
     // Default state, default parameters, speed 1.
-    void reset() { if (mState) mState->reset(); }
+    void reset() {
+        if (mState) mState->reset();
+    }
 
     // When true the Animate hook leaves this animator to its owner's update(dt) calls.
     [[nodiscard]] bool manualUpdate() const { return mManualUpdate; }

@@ -40,8 +40,9 @@ anim::LoadResult AnimatorSystem::load(const std::string& pName) const {
     const nlohmann::json& base = doc["base"];
     if (!base.is_string()) return {nullptr, pName + ": base: must be a string"};
     // Relative to the override's folder, then kept inside the asset root.
-    const std::string baseName =
-        (std::filesystem::path(pName).parent_path() / base.get<std::string>()).lexically_normal().generic_string();
+    const std::string baseName = (std::filesystem::path(pName).parent_path() / base.get<std::string>())
+                                     .lexically_normal()
+                                     .generic_string();
     if (!isSafeAssetName(baseName))
         return {nullptr, pName + ": base: \"" + base.get<std::string>() + "\" leaves the assets"};
     const auto baseText = resources.loadText(baseName);
@@ -67,7 +68,8 @@ void AnimatorSystem::update(float pDt) {
 }
 
 size_t AnimatorSystem::animatorCount() const {
-    return static_cast<size_t>(std::count_if(mAnimators.begin(), mAnimators.end(), [](Animator* a) { return a; }));
+    return static_cast<size_t>(
+        std::count_if(mAnimators.begin(), mAnimators.end(), [](Animator* a) { return a; }));
 }
 
 void AnimatorSystem::add(Animator& pAnimator) {

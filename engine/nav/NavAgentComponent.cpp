@@ -20,7 +20,9 @@ NavAgent::NavAgent(const NavAgent& pOther)
     : Cloneable(pOther), mParams(pOther.mParams), mUpdatePosition(pOther.mUpdatePosition),
       mUpdateRotation(pOther.mUpdateRotation) {}
 
-NavAgent::~NavAgent() { release(); }
+NavAgent::~NavAgent() {
+    release();
+}
 
 void NavAgent::pushParams() {
     if (mAgent.valid()) mSystem->crowd().setParams(mAgent.id(), mParams);
@@ -88,9 +90,13 @@ void NavAgent::onEnable() {
     mAgentHeading = mAgent.heading();
 }
 
-void NavAgent::onDisable() { mAgent.setEnabled(false); }
+void NavAgent::onDisable() {
+    mAgent.setEnabled(false);
+}
 
-void NavAgent::onDestroy() { release(); }
+void NavAgent::onDestroy() {
+    release();
+}
 
 void NavAgent::release() {
     mAgent.destroy();

@@ -87,8 +87,8 @@ private:
     bool mUpdateRotation = true;
     NavSystem* mSystem = nullptr;
     nav::NavAgent mAgent;
-    Vec3 mSyncedPosition{}; // transform position after the last sync
-    float mSyncedYaw = 0;   // transform heading after the last sync, degrees
+    Vec3 mSyncedPosition{};  // transform position after the last sync
+    float mSyncedYaw = 0;    // transform heading after the last sync, degrees
     float mAgentHeading = 0; // the agent's heading after the last sync
 };
 

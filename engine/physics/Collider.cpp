@@ -11,21 +11,29 @@
 namespace eng {
 
 namespace {
-Vec3 absolute(Vec3 pV) { return {std::fabs(pV.x), std::fabs(pV.y), std::fabs(pV.z)}; }
+Vec3 absolute(Vec3 pV) {
+    return {std::fabs(pV.x), std::fabs(pV.y), std::fabs(pV.z)};
+}
 
 // Sizes from outside must not put NaN or negative extents into the world.
-float sanitized(float pValue) { return std::isfinite(pValue) && pValue > 0 ? pValue : 0.0f; }
+float sanitized(float pValue) {
+    return std::isfinite(pValue) && pValue > 0 ? pValue : 0.0f;
+}
 } // namespace
 
-Collider::Collider(const Collider& pOther) : Component(pOther), mCenter(pOther.mCenter), mTrigger(pOther.mTrigger) {}
+Collider::Collider(const Collider& pOther)
+    : Component(pOther), mCenter(pOther.mCenter), mTrigger(pOther.mTrigger) {}
 
-Collider::~Collider() { releaseBody(); }
+Collider::~Collider() {
+    releaseBody();
+}
 
 void Collider::setCenter(Vec3 pCenter) {
     mCenter = pCenter;
     if (!hasBody()) return;
     // A set-up change, not a motion: the body jumps.
-    mScene->world().setPose(mBody, bodyPosition(mSyncedPosition, mSyncedRotation, mSyncedScale), mSyncedRotation);
+    mScene->world().setPose(mBody, bodyPosition(mSyncedPosition, mSyncedRotation, mSyncedScale),
+                            mSyncedRotation);
 }
 
 void Collider::setTrigger(bool pTrigger) {
@@ -37,7 +45,9 @@ void Collider::shapeChanged() {
     if (hasBody()) mScene->world().setShape(mBody, shapeFor(mSyncedScale));
 }
 
-void Collider::awake() { mScene = &PhysicsScene::of(gameObject().engine()); }
+void Collider::awake() {
+    mScene = &PhysicsScene::of(gameObject().engine());
+}
 
 void Collider::onEnable() {
     physics::World& world = mScene->world();
@@ -74,7 +84,9 @@ void Collider::onDisable() {
     world.setActive(mBody, gameObject().activeInHierarchy());
 }
 
-void Collider::onDestroy() { releaseBody(); }
+void Collider::onDestroy() {
+    releaseBody();
+}
 
 void Collider::releaseBody() {
     if (mRigidbody) mRigidbody->detach(*this);
@@ -119,6 +131,8 @@ physics::Shape BoxCollider::shapeFor(Vec3 pScale) const {
     return physics::Shape::box({sanitized(half.x), sanitized(half.y), sanitized(half.z)});
 }
 
-physics::Shape PlaneCollider::shapeFor(Vec3) const { return physics::Shape::plane(); }
+physics::Shape PlaneCollider::shapeFor(Vec3) const {
+    return physics::Shape::plane();
+}
 
 } // namespace eng

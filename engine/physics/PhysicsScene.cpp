@@ -20,7 +20,8 @@ physics::LayerTable loadLayers(Engine& pEngine) {
         if (result.table) return std::move(*result.table);
         logError("physics layers: " + result.error + "; using the Default layer only");
     } else {
-        logError(std::string("physics layers: no asset ") + PhysicsScene::LAYERS_ASSET + "; using the Default layer only");
+        logError(std::string("physics layers: no asset ") + PhysicsScene::LAYERS_ASSET +
+                 "; using the Default layer only");
     }
     physics::LayerTable table;
     table.setLayer(0, "Default");
@@ -28,11 +29,15 @@ physics::LayerTable loadLayers(Engine& pEngine) {
     return table;
 }
 
-Vec3 absolute(Vec3 pV) { return {std::fabs(pV.x), std::fabs(pV.y), std::fabs(pV.z)}; }
+Vec3 absolute(Vec3 pV) {
+    return {std::fabs(pV.x), std::fabs(pV.y), std::fabs(pV.z)};
+}
 
 } // namespace
 
-GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
 
 PhysicsScene::PhysicsScene(Engine& pEngine) : mWorld(std::make_unique<physics::World>(loadLayers(pEngine))) {
     mStepHook = pEngine.addFrameHook(FrameStage::PhysicsStep, [this](float pDt) { step(pDt); });
@@ -78,7 +83,9 @@ void PhysicsScene::addCollider(Collider& pCollider) {
     mColliders.push_back(&pCollider);
 }
 
-void PhysicsScene::removeCollider(Collider& pCollider) { std::erase(mColliders, &pCollider); }
+void PhysicsScene::removeCollider(Collider& pCollider) {
+    std::erase(mColliders, &pCollider);
+}
 
 void PhysicsScene::addRigidbody(Rigidbody& pBody) {
     pBody.mScene = this;
@@ -87,7 +94,9 @@ void PhysicsScene::addRigidbody(Rigidbody& pBody) {
     mRigidbodies.push_back(&pBody);
 }
 
-void PhysicsScene::removeRigidbody(Rigidbody& pBody) { std::erase(mRigidbodies, &pBody); }
+void PhysicsScene::removeRigidbody(Rigidbody& pBody) {
+    std::erase(mRigidbodies, &pBody);
+}
 
 void PhysicsScene::syncTransforms() {
     // Index loops: nothing here adds or removes components, but keep it robust to growth all the same.
@@ -231,11 +240,13 @@ int PhysicsScene::collect(int pCount, std::span<Collider*> pOut) {
     // Every body the world returns is live, and only colliders' bodies are live.
     int written = 0;
     for (int i = 0; i < pCount; ++i)
-        if (Collider* c = colliderOf(mScratch[static_cast<size_t>(i)])) pOut[static_cast<size_t>(written++)] = c;
+        if (Collider* c = colliderOf(mScratch[static_cast<size_t>(i)]))
+            pOut[static_cast<size_t>(written++)] = c;
     return written;
 }
 
-bool PhysicsScene::raycast(Vec3 pOrigin, Vec3 pDirection, RaycastHit& pHit, float pMaxDistance, uint32_t pMask) {
+bool PhysicsScene::raycast(Vec3 pOrigin, Vec3 pDirection, RaycastHit& pHit, float pMaxDistance,
+                           uint32_t pMask) {
     physics::RayHit hit;
     if (!mWorld->raycast(pOrigin, pDirection, pMaxDistance, pMask, hit)) return false;
     Collider* c = colliderOf(hit.body);

@@ -112,7 +112,8 @@ public:
                                       uint32_t pMask = ALL_LAYERS) {
         return scene().raycast(pOrigin, pDirection, pHit, pMaxDistance, pMask);
     }
-    static int overlapSphere(Vec3 pCenter, float pRadius, std::span<Collider*> pOut, uint32_t pMask = ALL_LAYERS) {
+    static int overlapSphere(Vec3 pCenter, float pRadius, std::span<Collider*> pOut,
+                             uint32_t pMask = ALL_LAYERS) {
         return scene().overlapSphere(pCenter, pRadius, pOut, pMask);
     }
     static int overlapCapsule(Vec3 pA, Vec3 pB, float pRadius, std::span<Collider*> pOut,

@@ -97,7 +97,9 @@ void Rigidbody::applyToAll() const {
     applyTo(mOwnBody);
 }
 
-physics::BodyId Rigidbody::leadBody() const { return mColliders.empty() ? mOwnBody : mColliders.front()->mBody; }
+physics::BodyId Rigidbody::leadBody() const {
+    return mColliders.empty() ? mOwnBody : mColliders.front()->mBody;
+}
 
 void Rigidbody::setKinematic(bool pKinematic) {
     if (mKinematic == pKinematic) return;
@@ -105,9 +107,19 @@ void Rigidbody::setKinematic(bool pKinematic) {
     mAngularVelocity = angularVelocity();
     mKinematic = pKinematic;
     applyToAll();
-    // From here the step compares the transform with this pose to notice moves made by hand.
-    mSyncedPosition = transform().position();
-    mSyncedRotation = transform().rotation();
+    // The bodies catch up with the transform's latest moves (swept, pairs kept), and from here the
+    // step compares the transform with this pose to notice moves made by hand.
+    const Vec3 pos = transform().position();
+    const Quat rot = transform().rotation();
+    if (mScene)
+        for (Collider* c : mColliders)
+            if (c->hasBody() && mScene->world().isActive(c->mBody)) {
+                mScene->world().movePose(c->mBody, c->bodyPosition(pos, rot, c->mSyncedScale), rot);
+                c->mSyncedPosition = pos;
+                c->mSyncedRotation = rot;
+            }
+    mSyncedPosition = pos;
+    mSyncedRotation = rot;
 }
 
 void Rigidbody::setUseGravity(bool pUse) {
@@ -174,13 +186,18 @@ void Rigidbody::addForce(Vec3 pForce, ForceMode pMode) {
         if (!mOwnBody.isNull()) mScene->world().addForce(mOwnBody, force);
         return;
     }
-    case ForceMode::Impulse: setVelocity(velocity() + pForce / mMass); return;
-    case ForceMode::VelocityChange: setVelocity(velocity() + pForce); return;
+    case ForceMode::Impulse:
+        setVelocity(velocity() + pForce / mMass);
+        return;
+    case ForceMode::VelocityChange:
+        setVelocity(velocity() + pForce);
+        return;
     }
 }
 
 Vec3 Rigidbody::position() const {
-    if (mColliders.empty()) return mOwnBody.isNull() || !mScene ? transform().position() : mScene->world().position(mOwnBody);
+    if (mColliders.empty())
+        return mOwnBody.isNull() || !mScene ? transform().position() : mScene->world().position(mOwnBody);
     const Collider& lead = *mColliders.front();
     const physics::World& world = mScene->world();
     const Quat rot = world.rotation(lead.mBody);

@@ -10,7 +10,9 @@ BackService::BackService(Engine& pEngine) {
     });
 }
 
-BackService::~BackService() { mKeyHook.dispose(); }
+BackService::~BackService() {
+    mKeyHook.dispose();
+}
 
 void BackService::setBackEnable(bool pEnable) {
     if (!pEnable)

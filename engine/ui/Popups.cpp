@@ -11,9 +11,13 @@ Popups::Popups(Engine& pEngine) {
     mBack = BackService::of(pEngine).addHandler([this] { return closeTop(); }, BackStage::Popups);
 }
 
-void Popups::registerPopup(std::string pName, PopupBuilder pBuilder) { mBuilders[std::move(pName)] = std::move(pBuilder); }
+void Popups::registerPopup(std::string pName, PopupBuilder pBuilder) {
+    mBuilders[std::move(pName)] = std::move(pBuilder);
+}
 
-bool Popups::isRegistered(std::string_view pName) const { return mBuilders.find(pName) != mBuilders.end(); }
+bool Popups::isRegistered(std::string_view pName) const {
+    return mBuilders.find(pName) != mBuilders.end();
+}
 
 GameObject* Popups::show(std::string_view pName) {
     auto it = mBuilders.find(pName);
@@ -41,7 +45,8 @@ void Popups::prune() {
 
 bool Popups::close(GameObject& pPopup) {
     prune();
-    auto it = std::find_if(mOpen.begin(), mOpen.end(), [&](const Ref<GameObject>& r) { return r.get() == &pPopup; });
+    auto it = std::find_if(mOpen.begin(), mOpen.end(),
+                           [&](const Ref<GameObject>& r) { return r.get() == &pPopup; });
     if (it == mOpen.end()) return false;
     mOpen.erase(it);
     destroy(&pPopup);

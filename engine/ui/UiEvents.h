@@ -20,8 +20,8 @@ class GameObject;
 namespace eng::ui {
 
 struct UiEvent {
-    std::string_view name;          // valid during the call
-    GameObject* source = nullptr;   // optional sender object (a tapped cell, say); valid during the call
+    std::string_view name;        // valid during the call
+    GameObject* source = nullptr; // optional sender object (a tapped cell, say); valid during the call
 };
 
 using UiListener = std::function<void(const UiEvent&)>;

@@ -76,7 +76,8 @@ void ViewSwitcher::remapRefs(const RefRemap& pMap) {
 
 void ViewSwitcher::onEnable() {
     Engine& engine = gameObject().engine();
-    mEvents = UiEvents::of(engine).subscribe([this](const UiEvent& pEvent) { show(pEvent.name); }, UiStage::Views);
+    mEvents =
+        UiEvents::of(engine).subscribe([this](const UiEvent& pEvent) { show(pEvent.name); }, UiStage::Views);
     mBack = BackService::of(engine).addHandler([this] { return back(); }, BackStage::Views);
 }
 

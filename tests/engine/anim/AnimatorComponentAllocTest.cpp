@@ -27,9 +27,15 @@ void* operator new(std::size_t pSize, const std::nothrow_t&) noexcept {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(pSize ? pSize : 1);
 }
-void operator delete(void* pPtr) noexcept { std::free(pPtr); }
-void operator delete(void* pPtr, std::size_t) noexcept { std::free(pPtr); }
-void operator delete(void* pPtr, const std::nothrow_t&) noexcept { std::free(pPtr); }
+void operator delete(void* pPtr) noexcept {
+    std::free(pPtr);
+}
+void operator delete(void* pPtr, std::size_t) noexcept {
+    std::free(pPtr);
+}
+void operator delete(void* pPtr, const std::nothrow_t&) noexcept {
+    std::free(pPtr);
+}
 #pragma GCC diagnostic pop
 
 namespace {

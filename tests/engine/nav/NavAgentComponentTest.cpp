@@ -1,7 +1,7 @@
 // The NavAgent component on a headless engine: walking through the frame with the transform in step,
 // resets on re-enable, hand moves, updatePosition off, clones.
-#include "engine/core/GameObject.h"
 #include "engine/nav/NavAgentComponent.h"
+#include "engine/core/GameObject.h"
 #include "engine/nav/NavSystem.h"
 #include "tests/testkit/HeadlessEngine.h"
 
@@ -32,10 +32,10 @@ TEST_F(NavAgentComponent, WalksToItsDestinationAndTheTransformFollowsAndTurns) {
     agent.setStoppingDistance(0.1f);
     ASSERT_TRUE(agent.setDestination({4, 0, 0}));
     Transform& t = agent.transform();
-    ASSERT_TRUE(headless.runUntil([&] { return agent.remainingDistance() < 0.11f && agent.velocity().length() < 0.01f; },
-                                  600));
+    ASSERT_TRUE(headless.runUntil(
+        [&] { return agent.remainingDistance() < 0.11f && agent.velocity().length() < 0.01f; }, 600));
     EXPECT_TRUE(near(t.position(), {4, 0, 0}, 0.12f));
-    EXPECT_FLOAT_EQ(t.position().y, 0.5f); // the transform keeps its own height
+    EXPECT_FLOAT_EQ(t.position().y, 0.5f);               // the transform keeps its own height
     EXPECT_NEAR(t.rotation().yawDegrees(), 90.0f, 1.0f); // faced +x, where it walked
     EXPECT_TRUE(near(t.position(), agent.nextPosition(), 1e-5f));
 }

@@ -117,7 +117,8 @@ class SwitchOffInCallback : public PhysicsComponents, public ::testing::WithPara
 TEST_P(SwitchOffInCallback, TheOtherSideIsNotToldAfterItWasSwitchedOff) {
     const SwitchOffCase& c = GetParam();
     GameObject* first = c.bulletFirst ? &bullet("bullet", {0, 1, 0}, 15) : &soldier("soldier", {0, 0, 2.05f});
-    GameObject* second = c.bulletFirst ? &soldier("soldier", {0, 0, 2.05f}) : &bullet("bullet", {0, 1, 0}, 15);
+    GameObject* second =
+        c.bulletFirst ? &soldier("soldier", {0, 0, 2.05f}) : &bullet("bullet", {0, 1, 0}, 15);
     first->getComponent<Hits>()->react = [&](Collider& pOther) {
         if (c.disableColliderOnly)
             pOther.setEnabled(false);
@@ -246,6 +247,19 @@ TEST_F(PhysicsComponents, GravityAndForcesMoveDynamicBodiesUnderAParent) {
     const Vec3 held = ball.transform().position();
     steps(5);
     EXPECT_EQ(ball.transform().position(), held); // kinematic: only its transform moves it
+}
+
+TEST_F(PhysicsComponents, AKnockedBackSoldierStartsFromWhereItWalkedLast) {
+    GameObject& s = soldier("soldier", {0, 0, 0});
+    steps(1);
+    s.transform().setPosition({0, 0, 1}); // walked there since the last step, as a kinematic body
+    auto* body = s.getComponent<Rigidbody>();
+    body->setKinematic(false);
+    body->setUseGravity(false);
+    body->setVelocity({1, 0, 0});
+    steps(1);
+    EXPECT_NEAR(s.transform().position().z, 1.0f, 1e-6f);
+    EXPECT_NEAR(s.transform().position().x, 0.02f, 1e-6f);
 }
 
 TEST_F(PhysicsComponents, ARigidbodyWithoutCollidersStillMoves) {

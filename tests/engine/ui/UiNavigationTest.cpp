@@ -25,7 +25,8 @@ struct UiNavigation : ::testing::Test {
     std::vector<std::string> log;
 
     Subscription note(const std::string& pTag) {
-        return events.subscribe([this, pTag](const UiEvent& e) { log.push_back(pTag + ":" + std::string(e.name)); });
+        return events.subscribe(
+            [this, pTag](const UiEvent& e) { log.push_back(pTag + ":" + std::string(e.name)); });
     }
 };
 
@@ -55,10 +56,10 @@ TEST_F(UiNavigation, ChangesDuringASendTakeEffectAsTheyShould) {
     std::optional<Subscription> late, second;
     Subscription first = events.subscribe([&](const UiEvent& e) {
         log.push_back("first:" + std::string(e.name));
-        if (e.name == "add") late = note("late");    // not called in this send
-        if (e.name == "remove") second.reset();       // skipped in this send
-        if (e.name == "nest") events.send("inner");   // delivered in full at once
-        if (e.name == "self") first.reset();          // removing itself is safe
+        if (e.name == "add") late = note("late");   // not called in this send
+        if (e.name == "remove") second.reset();     // skipped in this send
+        if (e.name == "nest") events.send("inner"); // delivered in full at once
+        if (e.name == "self") first.reset();        // removing itself is safe
     });
     second = note("second");
 
