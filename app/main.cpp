@@ -1,10 +1,15 @@
 // vantrel: the game. Opens the window and runs the engine loop until the window
 // closes, or runs a fixed number of frames without a window (--headless).
+#include "data/GameInit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
+#include "engine/net/CurlHttp.h"
 #include "engine/platform/SdlWindow.h"
+#include "framework/KConfig.h"
+#include "framework/Settings.h"
 #include "scenes/GameScenes.h"
+#include "sdk/LinuxNativeBridge.h"
 
 #include <chrono>
 #include <cstdio>
@@ -130,6 +135,22 @@ int main(int pArgc, char** pArgv) {
     eng::Engine engine;
     engine.setPrefs(
         std::make_unique<eng::FilePrefs>((std::filesystem::path(dataDir) / "prefs.json").string()));
+    std::optional<Settings> settings;
+    {
+        std::string error;
+        const std::optional<std::string> text = engine.resources().loadText("settings.json");
+        settings = text ? Settings::parse(*text, error) : std::nullopt;
+        if (!settings) {
+            std::fprintf(stderr, "vantrel: %s\n",
+                         text ? error.c_str() : "settings: cannot read settings.json");
+            return 1;
+        }
+    }
+    KConfig::configure(*settings);
+    engine.setHttp(std::make_unique<eng::CurlHttp>());
+    // The helper's boot clock is the engine's device clock, the one source of boot time.
+    engine.setNativeBridge(std::make_unique<LinuxNativeBridge>(
+        settings->marketLinkPattern, [&engine] { return engine.clock().bootMillis(); }));
     registerGameScenes(engine.scenes());
     engine.scenes().loadSceneAsync("Splash");
 
@@ -141,5 +162,10 @@ int main(int pArgc, char** pArgv) {
             runner.runFrames(1);
     }
     if (!engine.prefs().flush()) eng::logError("could not save preferences in " + dataDir);
+    // A headless run has no log window: the start-up message goes to stderr and fails the run.
+    if (!GameInit::startupError().empty()) {
+        std::fprintf(stderr, "vantrel: %s\n", GameInit::startupError().c_str());
+        return 1;
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "framework/DataGroup.h"
 
 #include "framework/DataSaver.h"
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -17,6 +18,38 @@ public:
 private:
     bool mRemembered;
 };
+// A group is dirty for saveSync when anything under it is: its own flag is only set by a cascade.
+bool subtreeDirty(const FunData& pNode) {
+    if (pNode.isDataChanged()) return true;
+    const auto* group = dynamic_cast<const DataGroup*>(&pNode);
+    if (group == nullptr) return false;
+    for (const auto& child : group->getChildDatas()) {
+        if (subtreeDirty(*child)) return true;
+    }
+    return false;
+}
+
+// The saveSync routine. The group is held weakly: a tree dropped while it runs ends it.
+eng::Routine saveOverFrames(DataGroup* pGroup, std::weak_ptr<char> pAlive, IntegerData* pCount) {
+    pGroup->FunData::save();
+    bool shouldCommit = false;
+    const int count = pGroup->size();
+    if (pCount->getValue() != count || pCount->isDataChanged()) {
+        pCount->setValue(count);
+        pCount->save();
+        shouldCommit = true;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (pAlive.expired()) co_return;
+        FunData* child = pGroup->getDataByIndex(i);
+        if (child == nullptr || !subtreeDirty(*child)) continue;
+        shouldCommit = true;
+        child->save();
+        co_await eng::nextFrame();
+    }
+    if (pAlive.expired()) co_return;
+    if (shouldCommit && pGroup->getDataSaver() != nullptr) pGroup->getDataSaver()->commit();
+}
 } // namespace
 
 DataGroup::DataGroup(int pId) : FunData(pId), mChildCount(std::make_unique<IntegerData>(0, 0)) {}
@@ -75,6 +108,11 @@ void DataGroup::deleteData() {
 
 void DataGroup::resetData() {
     for (auto& child : mChildList) child->resetData();
+}
+
+void DataGroup::saveSync(eng::Component& pComponent) {
+    if (!mLifeToken) mLifeToken = std::make_shared<char>();
+    pComponent.startRoutine(saveOverFrames(this, mLifeToken, mChildCount.get()));
 }
 
 void DataGroup::deleteDataById(int pId) {

@@ -3,7 +3,8 @@
 // and the save switch cascade from a group to its whole subtree; a group's
 // save writes its dirty values and commits the store once. The text stored
 // under a group's own key is its child count at its last save. A group never
-// writes a value of its own. Per-frame saving is not here.
+// writes a value of its own. saveSync spreads a save over frames, one dirty
+// child a frame, on a routine of a component.
 #pragma once
 
 #include "framework/FunData.h"
@@ -15,6 +16,10 @@
 #include <vector>
 
 // The one error the tree raises: a child id used twice in one group.
+namespace eng {
+class Component;
+}
+
 class DuplicateIdError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
@@ -37,6 +42,11 @@ public:
     void loadFromString(const std::string& /*pText*/) override {}
     [[nodiscard]] std::optional<std::string> getSaveString() const override { return std::nullopt; }
     void resetData() override;
+    // Saves the group over frames on a routine of pComponent: the count node
+    // when it changed, then each dirty child, one per frame; the store is
+    // committed at the end when anything was saved. The routine ends early,
+    // saving nothing more, when the group is destroyed.
+    virtual void saveSync(eng::Component& pComponent);
 
     // Appends; returns the child, borrowed from the group.
     template <class T>
@@ -104,4 +114,6 @@ private:
 
     std::vector<std::unique_ptr<FunData>> mChildList;
     std::unique_ptr<IntegerData> mChildCount;
+    // Made by the first saveSync; its routine holds a weak reference to tell that the group still lives.
+    std::shared_ptr<char> mLifeToken;
 };

@@ -29,6 +29,24 @@ std::shared_ptr<const KeyTable> readKeyTable(const nlohmann::json& pDoc, const c
     }
     return table;
 }
+// An absent member reads as the empty text; any other kind is an error.
+bool readText(const nlohmann::json& pDoc, const char* pName, std::string& pOut, std::string& pError) {
+    const auto it = pDoc.find(pName);
+    if (it == pDoc.end() || it->is_null()) return true;
+    if (!it->is_string()) {
+        pError = std::string("settings: \"") + pName + "\" must be a text";
+        return false;
+    }
+    pOut = it->get<std::string>();
+    return true;
+}
+
+bool readAddress(const nlohmann::json& pDoc, const char* pName, std::string& pOut, std::string& pError) {
+    if (!readText(pDoc, pName, pOut, pError)) return false;
+    if (pOut.empty() || pOut.rfind("http://", 0) == 0 || pOut.rfind("https://", 0) == 0) return true;
+    pError = std::string("settings: \"") + pName + "\" must be empty or begin with http:// or https://";
+    return false;
+}
 } // namespace
 
 std::optional<Settings> Settings::parse(std::string_view pJson, std::string& pError) {
@@ -44,6 +62,9 @@ std::optional<Settings> Settings::parse(std::string_view pJson, std::string& pEr
     if (!settings.backupKeyTable) return std::nullopt;
     settings.linkKeyTable = readKeyTable(doc, "linkKeyTable", LINK_KEY_LENGTH, pError);
     if (!settings.linkKeyTable) return std::nullopt;
+    if (!readAddress(doc, "timeServiceAddress", settings.timeServiceAddress, pError)) return std::nullopt;
+    if (!readAddress(doc, "gameServerBase", settings.gameServerBase, pError)) return std::nullopt;
+    if (!readText(doc, "marketLinkPattern", settings.marketLinkPattern, pError)) return std::nullopt;
     return settings;
 }
 

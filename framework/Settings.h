@@ -1,7 +1,9 @@
 // The game's settings, read once from JSON text (assets/settings.json): the
-// cipher key tables of the stores. Unknown members are ignored, so the file
-// can carry settings that other modules read. A key table that is missing or
-// of the wrong length is an error naming the member; nothing is guessed.
+// cipher key tables of the stores and the outside addresses. Unknown members
+// are ignored, so the file can carry settings that other modules read. A key
+// table that is missing or of the wrong length is an error naming the member;
+// nothing is guessed. An address that is absent or empty means offline: no
+// request goes out for it.
 #pragma once
 
 #include "framework/GameEncryption.h"
@@ -23,6 +25,14 @@ struct Settings {
     std::shared_ptr<const KeyTable> backupKeyTable;
     // Cipher of links; made at start-up.
     std::shared_ptr<const KeyTable> linkKeyTable;
+
+    // The time service: a GET answered with its date and time as text.
+    // Empty: the clock stays on the boot clock. http:// or https:// only.
+    std::string timeServiceAddress;
+    // Scheme and server of the game server, no trailing path ("http://host:port").
+    std::string gameServerBase;
+    // The store link of an app, "{0}" where the package name goes.
+    std::string marketLinkPattern;
 
     // nullopt with pError set when the text is not valid settings.
     [[nodiscard]] static std::optional<Settings> parse(std::string_view pJson, std::string& pError);

@@ -32,6 +32,12 @@ Engine::~Engine() {
     processDestroys();
     mTemplates->destroyAll();
     mDelays.clear();
+    while (!mSystems.empty()) {
+        // Popped before it is deleted, so a system's destructor no longer finds itself.
+        std::unique_ptr<EngineSystem> last = std::move(mSystems.back().system);
+        mSystems.pop_back();
+        last.reset();
+    }
     for (auto& list : mHooks)
         list.clear();
     auto& stack = engineStack();

@@ -20,11 +20,23 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
 
 class Platform;
+
+// A per-Engine subsystem of a lower layer (the physics scene, the crowd, the animator list, the UI
+// event hub), made on first use by Engine::system<T>() and destroyed after every object, so that
+// components may still reach it from onDisable and onDestroy while the engine shuts down.
+class EngineSystem {
+public:
+    EngineSystem() = default;
+    EngineSystem(const EngineSystem&) = delete;
+    EngineSystem& operator=(const EngineSystem&) = delete;
+    virtual ~EngineSystem() = default;
+};
 
 // Where a frame hook runs; the argument it gets is in brackets.
 enum class FrameStage {
@@ -67,6 +79,22 @@ public:
     // dispose the handle to remove it (safe from inside the hook).
     Disposable addFrameHook(FrameStage pStage, std::function<void(float)> pHook);
 
+    // The engine's one T (an EngineSystem constructible from Engine&), made on first use.
+    template <class T> T& system() {
+        static_assert(std::is_base_of_v<EngineSystem, T>, "systems derive from eng::EngineSystem");
+        if (T* found = findSystem<T>()) return *found;
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        mSystems.push_back({&systemKey<T>, std::move(owned)});
+        return ref;
+    }
+    // The engine's T, or null when nothing has asked for one yet (or the engine is past tearing it down).
+    template <class T> [[nodiscard]] T* findSystem() const {
+        for (const auto& entry : mSystems)
+            if (entry.key == &systemKey<T>) return static_cast<T*>(entry.system.get());
+        return nullptr;
+    }
+
     // Services. Each getter returns the installed one; setters take ownership
     // (null restores the default).
     [[nodiscard]] Prefs& prefs() { return *mPrefs; }
@@ -102,6 +130,12 @@ private:
     friend void destroy(GameObject*);
     friend void destroy(Component*);
 
+    template <class T> static constexpr char systemKey = 0; // one address per system type
+    struct SystemEntry {
+        const void* key = nullptr;
+        std::unique_ptr<EngineSystem> system;
+    };
+
     struct Hook {
         std::function<void(float)> fn;
         Disposable handle;
@@ -134,6 +168,7 @@ private:
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Scene> mTemplates;
     std::array<HookList, static_cast<size_t>(FrameStage::Count)> mHooks;
+    std::vector<SystemEntry> mSystems; // creation order; destroyed in reverse
     std::vector<Ref<Component>> mPendingStarts;
     std::vector<std::pair<Ref<Object>, bool>> mPendingDestroys;
     Platform* mPlatform = nullptr;

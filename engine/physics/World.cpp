@@ -5,18 +5,11 @@
 
 namespace eng::physics {
 
-namespace {
-
-constexpr float GRID_SLACK = 0.25f;
-
-} // namespace
-
 using detail::Core;
 using detail::CoreKind;
 
-World::World(LayerTable pLayers, WorldConfig pConfig) : mLayers(std::move(pLayers)) {
-    mGrid.configure(pConfig.gridMin, pConfig.cellSize, pConfig.cellsX, pConfig.cellsZ);
-}
+World::World(LayerTable pLayers, WorldConfig pConfig)
+    : mLayers(std::move(pLayers)), mConfig(pConfig), mGrids(static_cast<size_t>(MAX_LAYERS)) {}
 
 bool World::isValid(BodyId pId) const {
     return pId.index < mBodies.size() && mBodies[pId.index].alive && mBodies[pId.index].generation == pId.generation;
@@ -62,11 +55,7 @@ BodyId World::createBody(const BodyDesc& pDesc) {
     b.changed = true;
     refreshCore(b);
     refreshFilter(index);
-    if (b.shape.type == ShapeType::Plane) {
-        mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
-    } else {
-        markDirty(index);
-    }
+    if (b.shape.type == ShapeType::Plane) mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
     return {index, generation};
 }
 
@@ -74,11 +63,7 @@ void World::destroyBody(BodyId pId) {
     if (!isValid(pId)) return;
     Body& b = mBodies[pId.index];
     forgetPairs(pId.index);
-    if (b.inGrid) mGrid.remove(pId.index, b.cells);
-    b.inGrid = false;
     if (b.shape.type == ShapeType::Plane) std::erase(mPlanes, pId.index);
-    if (b.dirty) std::erase(mDirty, pId.index);
-    b.dirty = false;
     b.alive = false;
     refreshFilter(pId.index);
     ++b.generation; // stale handles and queued events of this body no longer match
@@ -87,20 +72,29 @@ void World::destroyBody(BodyId pId) {
 
 void World::refreshCore(Body& pBody) {
     Core& c = pBody.core;
+    const Quat& q = pBody.rot;
+    const float r = pBody.shape.radius;
     switch (pBody.shape.type) {
     case ShapeType::Sphere:
-        c = Core{};
         c.kind = CoreKind::Point;
         c.c = pBody.pos;
-        c.r = pBody.shape.radius;
-        break;
-    case ShapeType::Capsule:
-        c = Core{};
+        c.h = {};
+        c.r = r;
+        pBody.bounds = {pBody.pos - Vec3{r, r, r}, pBody.pos + Vec3{r, r, r}};
+        refreshSwept(pBody);
+        return;
+    case ShapeType::Capsule: {
         c.kind = CoreKind::Segment;
         c.c = pBody.pos;
-        c.h = pBody.rot * Vec3{0, pBody.shape.halfLength, 0};
-        c.r = pBody.shape.radius;
-        break;
+        // The rotated local y axis (the middle column of the rotation matrix), scaled.
+        const float l = pBody.shape.halfLength;
+        c.h = Vec3{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z + q.w * q.x)} * l;
+        c.r = r;
+        const Vec3 ext{std::fabs(c.h.x) + r, std::fabs(c.h.y) + r, std::fabs(c.h.z) + r};
+        pBody.bounds = {pBody.pos - ext, pBody.pos + ext};
+        refreshSwept(pBody);
+        return;
+    }
     case ShapeType::Box: c = detail::makeBoxCore(pBody.pos, pBody.rot, pBody.shape.halfExtents); break;
     case ShapeType::Plane:
         // Kept as the plane's normal (in h) and its point (in c).
@@ -109,61 +103,52 @@ void World::refreshCore(Body& pBody) {
         c.h = (pBody.rot * Vec3::up()).normalized();
         break;
     }
-    if (pBody.shape.type != ShapeType::Plane) {
-        pBody.bounds = detail::coreBounds(c);
-        mHot[static_cast<size_t>(&pBody - mBodies.data())].bounds = pBody.bounds;
-    }
+    if (pBody.shape.type != ShapeType::Plane) pBody.bounds = detail::coreBounds(c);
+    refreshSwept(pBody);
+}
+
+void World::refreshSwept(const Body& pBody) {
+    Hot& h = mHot[static_cast<size_t>(&pBody - mBodies.data())];
+    h.plane = pBody.shape.type == ShapeType::Plane;
+    const detail::Aabb& b = pBody.bounds;
+    const Vec3 back = pBody.startPos - pBody.pos;
+    h.swept = {{b.lo.x + std::min(back.x, 0.0f), b.lo.y + std::min(back.y, 0.0f), b.lo.z + std::min(back.z, 0.0f)},
+               {b.hi.x + std::max(back.x, 0.0f), b.hi.y + std::max(back.y, 0.0f), b.hi.z + std::max(back.z, 0.0f)}};
 }
 
 void World::refreshFilter(uint32_t pIndex) {
     const Body& b = mBodies[pIndex];
-    mHot[pIndex].filter = isLive(b) ? layerMask(b.layer) : 0u;
+    const uint32_t filter = isLive(b) ? layerMask(b.layer) : 0u;
+    if (filter == mHot[pIndex].filter) return;
+    mHot[pIndex].filter = filter;
+    touchGrid(b);
 }
 
-void World::markDirty(uint32_t pIndex) {
-    Body& b = mBodies[pIndex];
-    if (b.dirty || b.shape.type == ShapeType::Plane) return;
-    b.dirty = true;
-    mDirty.push_back(pIndex);
-}
-
-void World::placeInGrid(uint32_t pIndex, const detail::Aabb& pBounds) {
-    Body& b = mBodies[pIndex];
-    const detail::GridRange tight = mGrid.rangeOf(pBounds);
-    if (b.inGrid && tight.x0 >= b.cells.x0 && tight.x1 <= b.cells.x1 && tight.z0 >= b.cells.z0 &&
-        tight.z1 <= b.cells.z1)
-        return;
-    // Entered with some slack, so a body pacing about a cell border does not change cells every step.
-    const detail::GridRange range = mGrid.rangeOf({pBounds.lo - Vec3{GRID_SLACK, 0, GRID_SLACK},
-                                                   pBounds.hi + Vec3{GRID_SLACK, 0, GRID_SLACK}});
-    if (b.inGrid) mGrid.remove(pIndex, b.cells);
-    mGrid.insert(pIndex, range);
-    b.cells = range;
-    b.inGrid = true;
-}
-
-void World::flushGrid() {
-    for (const uint32_t index : mDirty) {
-        Body& b = mBodies[index];
-        if (!b.dirty) continue; // placed by step() meanwhile
-        b.dirty = false;
-        placeInGrid(index, b.bounds);
+void World::rebuildGrids(uint32_t pLayers) {
+    for (uint32_t m = pLayers; m; m &= m - 1) {
+        detail::Grid& g = mGrids[static_cast<size_t>(std::countr_zero(m))];
+        if (!g.configured()) g.configure(mConfig.gridMin, mConfig.cellSize, mConfig.cellsX, mConfig.cellsZ);
+        g.clear();
     }
-    mDirty.clear();
+    for (uint32_t i = 0; i < mHot.size(); ++i) {
+        const Hot& h = mHot[i];
+        // Entered along its sweep since the last step, so the pair search finds it where it passed.
+        if ((h.filter & pLayers) && !h.plane) mGrids[static_cast<size_t>(std::countr_zero(h.filter))].add(i, h.swept, h.filter);
+    }
+    for (uint32_t m = pLayers; m; m &= m - 1) {
+        const int layer = std::countr_zero(m);
+        detail::Grid& g = mGrids[static_cast<size_t>(layer)];
+        g.build();
+        if (g.layers()) mFilledGrids |= layerMask(layer);
+        else mFilledGrids &= ~layerMask(layer);
+    }
+    mStaleGrids &= ~pLayers;
 }
 
 void World::forgetPairs(uint32_t pIndex) {
     std::erase_if(mPairs, [pIndex](uint64_t pKey) {
         return static_cast<uint32_t>(pKey >> 32) == pIndex || static_cast<uint32_t>(pKey) == pIndex;
     });
-}
-
-uint32_t World::nextStamp() {
-    if (++mStamp == 0) { // wrapped: clear old stamps so none can match by accident
-        for (Hot& h : mHot) h.stamp = 0;
-        mStamp = 1;
-    }
-    return mStamp;
 }
 
 void World::setPose(BodyId pId, Vec3 pPosition, Quat pRotation) {
@@ -174,7 +159,7 @@ void World::setPose(BodyId pId, Vec3 pPosition, Quat pRotation) {
     b.startRot = pRotation;
     b.changed = true;
     refreshCore(b);
-    markDirty(pId.index);
+    touchGrid(b);
     forgetPairs(pId.index);
 }
 
@@ -183,7 +168,7 @@ void World::movePose(BodyId pId, Vec3 pPosition, Quat pRotation) {
     b.pos = pPosition;
     b.rot = pRotation;
     refreshCore(b);
-    markDirty(pId.index);
+    touchGrid(b);
 }
 
 void World::setEnabled(BodyId pId, bool pEnabled) {
@@ -205,6 +190,7 @@ void World::setActive(BodyId pId, bool pActive) {
     // An inactive body does not sweep from where it was switched off when it comes back.
     b.startPos = b.pos;
     b.startRot = b.rot;
+    refreshSwept(b);
     if (!pActive) forgetPairs(pId.index);
 }
 
@@ -213,6 +199,7 @@ void World::setTrigger(BodyId pId, bool pTrigger) { body(pId).trigger = pTrigger
 void World::setLayer(BodyId pId, int pLayer) {
     Body& b = body(pId);
     if (b.layer == pLayer) return;
+    touchGrid(b); // leaves the grid of its old layer
     b.layer = pLayer;
     b.changed = true;
     refreshFilter(pId.index); // pairs the matrix no longer allows are dropped by the next step
@@ -225,10 +212,6 @@ void World::setShape(BodyId pId, const Shape& pShape) {
     const bool wasPlane = b.shape.type == ShapeType::Plane;
     const bool isPlane = pShape.type == ShapeType::Plane;
     if (!wasPlane && isPlane) {
-        if (b.inGrid) mGrid.remove(pId.index, b.cells);
-        b.inGrid = false;
-        if (b.dirty) std::erase(mDirty, pId.index);
-        b.dirty = false;
         mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), pId.index), pId.index);
     } else if (wasPlane && !isPlane) {
         std::erase(mPlanes, pId.index);
@@ -236,7 +219,7 @@ void World::setShape(BodyId pId, const Shape& pShape) {
     b.shape = pShape;
     b.changed = true;
     refreshCore(b);
-    markDirty(pId.index);
+    touchGrid(b);
 }
 
 void World::setVelocity(BodyId pId, Vec3 pVelocity) { body(pId).vel = pVelocity; }

@@ -2,12 +2,14 @@
 // with a shape (sphere, capsule, oriented box, ground plane), a pose, a type (static, kinematic, dynamic),
 // enabled/active/trigger flags, a layer and a user value that the owning component keeps.
 //
-// One uniform grid in the x-z plane serves every query and the step's pair search; a shape is entered
-// in the cells its bounds cover, planes are kept apart and tested against everything. Costs: a query
-// visits the cells of its bounds and tests each candidate exactly (closed forms for spheres and capsules,
-// GJK for boxes against round shapes); step() integrates dynamic bodies (semi-implicit Euler), sweeps
-// every moving body over the step against the others, and records contact-began pairs for
-// dispatchContacts(). Once the grid cells and buffers have grown, steps and queries do not allocate.
+// Each layer has a uniform grid in the x-z plane that serves the queries and the step's pair search; a
+// shape is entered in the cells its bounds (over its sweep since the last step) cover, planes are kept
+// apart and tested against everything. Costs: a layer's grid is rebuilt, O(its bodies + cells), by the
+// first scan after one of its bodies moved or changed; a query visits the cells of its bounds in the
+// grids of its mask and tests each candidate exactly (closed forms for spheres and capsules and for round
+// shapes against still boxes, GJK for swept boxes); step() integrates dynamic bodies (semi-implicit
+// Euler), sweeps every moving body over the step against the others, and records contact-began pairs for
+// dispatchContacts(). Once the grids and buffers have grown, steps and queries do not allocate.
 //
 // What it does not do: no solver, no collision response, no friction, no world gravity (each body has its
 // own), no contact-ended or contact-stay events. A swept body keeps its end rotation over the sweep.
@@ -18,6 +20,7 @@
 #include "engine/physics/internal/Geometry.h"
 #include "engine/physics/internal/Grid.h"
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <span>
@@ -177,33 +180,33 @@ public:
     [[nodiscard]] size_t pendingContactCount() const { return mPending.size(); }
 
 private:
+    // Ordered so that what a move, step() and a query's candidate test read of a round body lies in
+    // its first three cache lines; a box's axes and the motion of dynamic bodies follow.
     struct Body {
-        Shape shape;
-        BodyType type = BodyType::Static;
-        Vec3 pos;
-        Quat rot;
-        Vec3 vel, angVel, gravity, force;
-        float mass = 1;
-        int layer = 0;
-        uint64_t user = 0;
-        uint32_t generation = 0;
         bool alive = false, enabled = true, active = true, trigger = false, useGravity = false;
         bool changed = false; // created, teleported, enabled or reshaped since the last step
-        bool dirty = false;   // grid cells not yet updated to the current pose
-        bool inGrid = false;
         bool mover = false;   // scratch of step()
-        detail::Core core;
+        BodyType type = BodyType::Static;
+        int layer = 0;
+        uint32_t generation = 0;
+        Shape shape;
+        Vec3 pos;
+        Quat rot;
         detail::Aabb bounds;
-        detail::GridRange cells;
         Vec3 startPos; // pose at the last step, where a sweep begins
         Quat startRot;
         Vec3 sweep; // scratch of step(): displacement over the step
+        Vec3 force;
+        detail::Core core;
+        Vec3 vel, angVel, gravity;
+        float mass = 1;
+        uint64_t user = 0;
     };
-    // What the candidate loops read, kept apart from the bodies so a scan touches few cache lines.
+    // What a grid rebuild reads, kept apart from the bodies so it touches few cache lines.
     struct Hot {
-        detail::Aabb bounds;
+        detail::Aabb swept;  // bounds along the sweep since the last step, as the grid takes them
         uint32_t filter = 0; // layer mask while alive, enabled and active, else 0
-        uint32_t stamp = 0;
+        bool plane = false;
     };
     struct Found {
         uint64_t key = 0;
@@ -227,12 +230,19 @@ private:
     }
     [[nodiscard]] bool isLive(const Body& pBody) const { return pBody.alive && pBody.enabled && pBody.active; }
     void refreshCore(Body& pBody);
+    void refreshSwept(const Body& pBody);
     void refreshFilter(uint32_t pIndex);
-    void markDirty(uint32_t pIndex);
-    void flushGrid();
-    void placeInGrid(uint32_t pIndex, const detail::Aabb& pBounds);
+    // The grid of the body's layer has to be rebuilt before its next scan.
+    void touchGrid(const Body& pBody) { mStaleGrids |= layerMask(pBody.layer); }
+    void rebuildGrids(uint32_t pLayers);
+    // Calls pFn(index) once for each live body whose layer meets pMask and whose grid bounds (its sweep
+    // since the last step) touch pBounds in x and z. pFn must not scan the grids itself.
+    template <class F> void scanGrids(const detail::Aabb& pBounds, uint32_t pMask, F&& pFn) {
+        if (const uint32_t stale = pMask & mStaleGrids) rebuildGrids(stale);
+        for (uint32_t m = pMask & mFilledGrids; m; m &= m - 1)
+            mGrids[static_cast<size_t>(std::countr_zero(m))].forEachOnce(pBounds, pMask, pFn);
+    }
     void forgetPairs(uint32_t pIndex);
-    uint32_t nextStamp();
     [[nodiscard]] bool planeTouches(const Body& pPlane, const detail::Core& pCore, Vec3 pSweep) const;
     void collectPairs(uint32_t pIndex);
     [[nodiscard]] static bool findsPair(const Body& pA, uint32_t pIndexA, const Body& pB, uint32_t pIndexB);
@@ -240,19 +250,28 @@ private:
     void finishQuery(std::span<BodyId> pOut, int& pCount);
 
     LayerTable mLayers;
-    detail::Grid mGrid;
+    // One grid per layer: a scan reads only the layers its mask names (a bullet looking for the other
+    // side's soldiers never meets its own side or the bullets), and a rebuild covers the layers whose
+    // bodies changed. Configured on a layer's first use.
+    WorldConfig mConfig;
+    std::vector<detail::Grid> mGrids;
+    uint32_t mStaleGrids = 0;  // layers whose grid misses changes
+    uint32_t mFilledGrids = 0; // layers whose grid holds bodies
     std::vector<Body> mBodies;
     std::vector<Hot> mHot;
     std::vector<uint32_t> mFree;
     std::vector<uint32_t> mPlanes;
-    std::vector<uint32_t> mDirty;
-    std::vector<uint32_t> mMovers;
+    struct Mover {
+        uint32_t index;
+        int layer;
+        bool dynamic, plane;
+    };
+    std::vector<Mover> mMovers;
     std::vector<uint32_t> mScratch;
     std::vector<uint64_t> mPairs;    // sorted (lower index << 32 | higher index)
     std::vector<Found> mTouching;    // scratch of step(); one entry per pair (testPair sees each once)
     std::vector<uint64_t> mMerged;   // scratch of step()
     std::vector<Pending> mPending;
-    uint32_t mStamp = 0;
     uint32_t mStillLayers = 0;           // scratch of step(): layers with live bodies that did not move
     uint32_t mMovingLayers = 0;          // ... with movers
     uint32_t mMovingKinematicLayers = 0; // ... with kinematic or static movers

@@ -15,7 +15,13 @@ constexpr float FAR_AWAY = 1e6f;
 } // namespace
 
 void World::finishQuery(std::span<BodyId> pOut, int& pCount) {
-    std::sort(mScratch.begin(), mScratch.end());
+    // Usually a handful of hits: insertion sort beats the general one there.
+    if (mScratch.size() <= 16) {
+        for (size_t i = 1; i < mScratch.size(); ++i)
+            for (size_t j = i; j > 0 && mScratch[j] < mScratch[j - 1]; --j) std::swap(mScratch[j], mScratch[j - 1]);
+    } else {
+        std::sort(mScratch.begin(), mScratch.end());
+    }
     const size_t n = std::min(mScratch.size(), pOut.size());
     for (size_t i = 0; i < n; ++i) pOut[i] = idAt(mScratch[i]);
     pCount = static_cast<int>(n);
@@ -24,7 +30,6 @@ void World::finishQuery(std::span<BodyId> pOut, int& pCount) {
 bool World::raycast(Vec3 pOrigin, Vec3 pDirection, float pMaxDistance, uint32_t pMask, RayHit& pHit) {
     const float len = pDirection.length();
     if (!(len > 1e-12f) || !(pMaxDistance > 0)) return false;
-    flushGrid();
     const Vec3 dir = pDirection / len;
     const float maxDistance = std::min(pMaxDistance, FAR_AWAY);
     const Vec3 end = pOrigin + dir * maxDistance;
@@ -40,12 +45,8 @@ bool World::raycast(Vec3 pOrigin, Vec3 pDirection, float pMaxDistance, uint32_t 
             bestN = pN;
         }
     };
-    const uint32_t stamp = nextStamp();
-    mGrid.forEach(mGrid.rangeOf(bounds), [&](uint32_t pIndex) {
-        Hot& h = mHot[pIndex];
-        if (h.stamp == stamp) return;
-        h.stamp = stamp;
-        if (!(pMask & h.filter) || !h.bounds.overlaps(bounds)) return;
+    scanGrids(bounds, pMask, [&](uint32_t pIndex) {
+        if (!mBodies[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         float t;
         Vec3 n;
@@ -75,15 +76,10 @@ int World::overlapCapsule(Vec3 pA, Vec3 pB, float pRadius, uint32_t pMask, std::
     q.c = (pA + pB) * 0.5f;
     q.h = (pB - pA) * 0.5f;
     q.r = pRadius;
-    flushGrid();
     mScratch.clear();
     const detail::Aabb bounds = detail::coreBounds(q);
-    const uint32_t stamp = nextStamp();
-    mGrid.forEach(mGrid.rangeOf(bounds), [&](uint32_t pIndex) {
-        Hot& h = mHot[pIndex];
-        if (h.stamp == stamp) return;
-        h.stamp = stamp;
-        if (!(pMask & h.filter) || !h.bounds.overlaps(bounds)) return;
+    scanGrids(bounds, pMask, [&](uint32_t pIndex) {
+        if (!mBodies[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         if (detail::coresTouch(q, {}, b.core)) mScratch.push_back(pIndex);
     });
@@ -98,15 +94,10 @@ int World::overlapCapsule(Vec3 pA, Vec3 pB, float pRadius, uint32_t pMask, std::
 
 int World::overlapBox(Vec3 pCenter, Vec3 pHalfExtents, Quat pRotation, uint32_t pMask, std::span<BodyId> pOut) {
     const detail::Core q = detail::makeBoxCore(pCenter, pRotation, pHalfExtents);
-    flushGrid();
     mScratch.clear();
     const detail::Aabb bounds = detail::coreBounds(q);
-    const uint32_t stamp = nextStamp();
-    mGrid.forEach(mGrid.rangeOf(bounds), [&](uint32_t pIndex) {
-        Hot& h = mHot[pIndex];
-        if (h.stamp == stamp) return;
-        h.stamp = stamp;
-        if (!(pMask & h.filter) || !h.bounds.overlaps(bounds)) return;
+    scanGrids(bounds, pMask, [&](uint32_t pIndex) {
+        if (!mBodies[pIndex].bounds.overlaps(bounds)) return;
         const Body& b = mBodies[pIndex];
         if (detail::coresTouch(q, {}, b.core)) mScratch.push_back(pIndex);
     });

@@ -92,12 +92,9 @@ void World::collectPairs(uint32_t pIndex) {
     // Skip the scan when no body this mover has to find can be on its layers.
     const uint32_t wanted = row & (mStillLayers | (a.type == BodyType::Dynamic ? mMovingLayers : mMovingKinematicLayers));
     if (!wanted) return;
-    const uint32_t stamp = nextStamp();
     const detail::Aabb swept = a.bounds.merged(shifted(a.bounds, -a.sweep));
-    mGrid.forEach(mGrid.rangeOf(swept), [&](uint32_t pOther) {
-        Hot& h = mHot[pOther];
-        if (pOther == pIndex || h.stamp == stamp || !(wanted & h.filter)) return;
-        h.stamp = stamp;
+    scanGrids(swept, wanted, [&](uint32_t pOther) {
+        if (pOther == pIndex) return;
         if (!findsPair(a, pIndex, mBodies[pOther], pOther)) return; // the other side looks for this pair
         testPair(pIndex, pOther);
     });
@@ -114,6 +111,9 @@ void World::step(float pDt) {
         if (!b.alive) continue;
         if (!b.active) {
             b.force = {};
+            b.startPos = b.pos;
+            b.startRot = b.rot;
+            b.changed = false;
             continue;
         }
         if (b.type == BodyType::Dynamic) {
@@ -122,28 +122,39 @@ void World::step(float pDt) {
             b.pos += b.vel * pDt;
             if (b.angVel.sqrLength() > 0) b.rot = integrateRotation(b.rot, b.angVel, pDt);
             refreshCore(b);
+            touchGrid(b);
         }
         b.force = {};
         b.sweep = b.pos - b.startPos;
         const bool moved = b.sweep.sqrLength() > 0 || !(b.rot == b.startRot);
         if (b.enabled && (moved || b.changed)) {
             b.mover = true;
-            mMovers.push_back(i);
+            mMovers.push_back({i, b.layer, b.type == BodyType::Dynamic, b.shape.type == ShapeType::Plane});
             mMovingLayers |= layerMask(b.layer);
             if (b.type != BodyType::Dynamic) mMovingKinematicLayers |= layerMask(b.layer);
-            if (b.shape.type != ShapeType::Plane) {
-                placeInGrid(i, b.bounds.merged(shifted(b.bounds, -b.sweep)));
-                b.dirty = false;
-            }
-        } else {
-            if (b.enabled && b.shape.type != ShapeType::Plane) mStillLayers |= layerMask(b.layer);
-            if (moved) markDirty(i);
+        } else if (b.enabled && b.shape.type != ShapeType::Plane) {
+            mStillLayers |= layerMask(b.layer);
         }
+        // The sweep is taken (the pair search reads sweep and bounds only): the next one starts here. The
+        // swept bounds are left as they are: until the body moves again they are a superset of its bounds,
+        // which is all a grid needs.
+        b.startPos = b.pos;
+        b.startRot = b.rot;
+        b.changed = false;
     }
-    flushGrid();
+    // A grid is rebuilt by the first scan that needs it: the projectiles' grid, say, only when something
+    // looks for projectiles.
 
     mTouching.clear();
-    for (const uint32_t m : mMovers) collectPairs(m);
+    uint32_t planeLayers = 0;
+    for (const uint32_t p : mPlanes) planeLayers |= layerMask(mBodies[p].layer);
+    for (const Mover& m : mMovers) {
+        // Most movers have nothing to look for (soldiers wait to be found by the bullets): skip them
+        // before touching their bodies.
+        const uint32_t row = mLayers.collisionMask(m.layer);
+        const uint32_t wanted = mStillLayers | (m.dynamic ? mMovingLayers : mMovingKinematicLayers) | planeLayers;
+        if (m.plane || (row & wanted)) collectPairs(m.index);
+    }
     std::sort(mTouching.begin(), mTouching.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
 
     // New pair list: old pairs between bodies that did not move keep their state; pairs with a mover
@@ -169,13 +180,7 @@ void World::step(float pDt) {
     }
     mPairs.swap(mMerged);
 
-    for (Body& b : mBodies) {
-        if (!b.alive) continue;
-        b.startPos = b.pos;
-        b.startRot = b.rot;
-        b.changed = false;
-    }
-    // Movers stay in the cells of their sweep (a superset of where they are) until they move again.
+    // The grids keep the movers' sweeps (a superset of where they are) until their next rebuild.
 }
 
 } // namespace eng::physics

@@ -1,7 +1,9 @@
 #include "engine/physics/internal/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace eng::physics::detail {
 
@@ -138,9 +140,13 @@ Core makeBoxCore(Vec3 pCenter, Quat pRotation, Vec3 pHalfExtents) {
     Core c;
     c.kind = CoreKind::Box;
     c.c = pCenter;
-    c.ax[0] = pRotation * Vec3::right();
-    c.ax[1] = pRotation * Vec3::up();
-    c.ax[2] = pRotation * Vec3::forward();
+    // The columns of the rotation matrix: the images of the unit axes, as pRotation * axis gives them.
+    const Quat& q = pRotation;
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    c.ax[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+    c.ax[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+    c.ax[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
     c.e = pHalfExtents;
     return c;
 }
@@ -150,12 +156,14 @@ Aabb coreBounds(const Core& pCore) {
     switch (pCore.kind) {
     case CoreKind::Point: break;
     case CoreKind::Segment: ext = {std::fabs(pCore.h.x), std::fabs(pCore.h.y), std::fabs(pCore.h.z)}; break;
-    case CoreKind::Box:
-        for (int i = 0; i < 3; ++i) {
-            const float e = i == 0 ? pCore.e.x : (i == 1 ? pCore.e.y : pCore.e.z);
-            ext += Vec3{std::fabs(pCore.ax[i].x), std::fabs(pCore.ax[i].y), std::fabs(pCore.ax[i].z)} * e;
-        }
+    case CoreKind::Box: {
+        const Vec3* a = pCore.ax;
+        const Vec3 e = pCore.e;
+        ext = {std::fabs(a[0].x) * e.x + std::fabs(a[1].x) * e.y + std::fabs(a[2].x) * e.z,
+               std::fabs(a[0].y) * e.x + std::fabs(a[1].y) * e.y + std::fabs(a[2].y) * e.z,
+               std::fabs(a[0].z) * e.x + std::fabs(a[1].z) * e.y + std::fabs(a[2].z) * e.z};
         break;
+    }
     }
     ext += Vec3{pCore.r, pCore.r, pCore.r};
     return {pCore.c - ext, pCore.c + ext};
@@ -257,6 +265,56 @@ float pointBoxDist2(Vec3 pP, const Core& pBox) {
     return out;
 }
 
+// In the box's frame the squared distance from the segment's point at t to the box is a sum of one
+// clamped linear term per axis: convex and quadratic between the (at most six) values of t where a
+// coordinate crosses a face. Each piece is minimised in closed form; the least of them is the answer.
+float segmentBoxDist2(Vec3 pP, Vec3 pQ, const Core& pBox) {
+    const Vec3 dp = pP - pBox.c, dq = pQ - pBox.c;
+    float a[3], d[3];
+    const float e[3] = {pBox.e.x, pBox.e.y, pBox.e.z};
+    for (int i = 0; i < 3; ++i) {
+        a[i] = dp.dot(pBox.ax[i]);
+        d[i] = dq.dot(pBox.ax[i]) - a[i];
+    }
+    float cuts[8];
+    int n = 0;
+    cuts[n++] = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-20f) continue;
+        for (const float face : {-e[i], e[i]}) {
+            const float t = (face - a[i]) / d[i];
+            if (t > 0 && t < 1) cuts[n++] = t;
+        }
+    }
+    cuts[n++] = 1;
+    for (int i = 2; i < n - 1; ++i) // insertion sort of the inner cuts
+        for (int j = i; j > 1 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+    float best = std::numeric_limits<float>::max();
+    for (int k = 0; k + 1 < n; ++k) {
+        const float t0 = cuts[k], t1 = cuts[k + 1];
+        const float mid = 0.5f * (t0 + t1);
+        // The axes whose coordinate lies beyond a face on this piece, each against that face.
+        float num = 0, den = 0;
+        for (int i = 0; i < 3; ++i) {
+            const float u = a[i] + mid * d[i];
+            if (u > e[i] || u < -e[i]) {
+                const float face = u > e[i] ? e[i] : -e[i];
+                num += d[i] * (a[i] - face);
+                den += d[i] * d[i];
+            }
+        }
+        const float t = den > 0 ? clampf(-num / den, t0, t1) : t0;
+        float f = 0;
+        for (int i = 0; i < 3; ++i) {
+            const float u = a[i] + t * d[i];
+            const float over = std::fabs(u) - e[i];
+            if (over > 0) f += over * over;
+        }
+        best = std::min(best, f);
+    }
+    return best;
+}
+
 bool boxesOverlap(const Core& pA, const Core& pB) {
     const float ea[3] = {pA.e.x, pA.e.y, pA.e.z};
     const float eb[3] = {pB.e.x, pB.e.y, pB.e.z};
@@ -302,10 +360,11 @@ bool coresTouch(const Core& pA, Vec3 pSweep, const Core& pB) {
         case CoreKind::Segment: return segmentSegmentDist2(pa0, pa1, pB.c - pB.h, pB.c + pB.h) <= reach * reach;
         case CoreKind::Box:
             if (pA.kind == CoreKind::Point && still) return pointBoxDist2(pA.c, pB) <= reach * reach;
-            break;
+            return segmentBoxDist2(pa0, pa1, pB) <= reach * reach;
         }
     } else if (still && pA.kind == CoreKind::Box) {
         if (pB.kind == CoreKind::Point) return pointBoxDist2(pB.c, pA) <= reach * reach;
+        if (pB.kind == CoreKind::Segment) return segmentBoxDist2(pB.c - pB.h, pB.c + pB.h, pA) <= reach * reach;
         if (pB.kind == CoreKind::Box && reach <= 0) return boxesOverlap(pA, pB);
     }
     return gjkDistance(pA, pSweep, pB, reach) <= reach;

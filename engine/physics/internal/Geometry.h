@@ -11,13 +11,14 @@ namespace eng::physics::detail {
 
 enum class CoreKind : uint8_t { Point, Segment, Box };
 
+// Points and segments use the first 32 bytes only.
 struct Core {
     CoreKind kind = CoreKind::Point;
+    float r = 0;   // radius grown around the core
     Vec3 c;        // centre
     Vec3 h;        // segment: half of the segment, from its centre to one end
     Vec3 ax[3]{};  // box: world axes
     Vec3 e;        // box: half extents
-    float r = 0;   // radius grown around the core
 };
 
 struct Aabb {
@@ -48,6 +49,7 @@ struct Aabb {
 [[nodiscard]] float segmentSegmentDist2(Vec3 pP1, Vec3 pQ1, Vec3 pP2, Vec3 pQ2);
 [[nodiscard]] float pointSegmentDist2(Vec3 pP, Vec3 pA, Vec3 pB);
 [[nodiscard]] float pointBoxDist2(Vec3 pP, const Core& pBox);
+[[nodiscard]] float segmentBoxDist2(Vec3 pP, Vec3 pQ, const Core& pBox);
 [[nodiscard]] bool boxesOverlap(const Core& pA, const Core& pB);
 
 // Ray against a grown core: the entry distance along the unit direction, in (0, pMaxDistance].

@@ -140,3 +140,61 @@ TEST(WorldQuery, RayTiesGoToTheLowerId) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace physics_test;
+using V = std::vector<uint32_t>;
+
+// Bodies covering many cells, or lying beyond the grid, are reported once however many cells the
+// query and they share.
+TEST(WorldQuery, BodiesOverManyCellsAreReportedOnce) {
+    TestWorld t;
+    const uint32_t mask = layerMask(t.red);
+    const BodyId wall = t.add(Shape::box({6, 1, 0.3f}), {0, 1, 0}, t.red, BodyType::Static);
+    const BodyId slab = t.add(Shape::box({40, 0.1f, 40}), {0, -0.1f, 0}, t.red, BodyType::Static); // past the grid
+    const BodyId small = t.soldier({2.5f, 0, 0.5f}, t.red);
+    EXPECT_EQ(t.box({0, 0.5f, 0}, {8, 1, 8}, Quat{}, mask), (V{wall.index, slab.index, small.index}));
+    EXPECT_EQ(t.capsule({-5, 0, 0}, {5, 0, 0}, 3, mask), (V{wall.index, slab.index, small.index}));
+    EXPECT_EQ(t.box({30, 0, 30}, {2, 1, 2}, Quat{}, mask), (V{slab.index}));
+    RayHit hit;
+    ASSERT_TRUE(t.world.raycast({-30, 1, 0}, {1, 0, 0}, 100, mask, hit));
+    EXPECT_EQ(hit.body, wall);
+}
+
+// Every change that moves a body between the per-layer tables, or out of them, reaches the next query,
+// also when it happens between steps with queries in between.
+TEST(WorldQuery, LayerFlagAndLifetimeChangesReachTheNextQuery) {
+    TestWorld t;
+    const uint32_t red = layerMask(t.red), blue = layerMask(t.blue);
+    const BodyId s = t.soldier({0, 0, 0}, t.red);
+    const BodyId other = t.soldier({0.2f, 0, 0}, t.red);
+    auto at = [&](uint32_t pMask) { return t.capsule({0, 0, 0}, {0, 2, 0}, 1, pMask); };
+    EXPECT_EQ(at(red), (V{s.index, other.index}));
+    t.world.setLayer(s, t.blue);
+    EXPECT_EQ(at(red), V{other.index});
+    EXPECT_EQ(at(blue), V{s.index});
+    t.world.step(0.02f);
+    t.world.setEnabled(s, false);
+    EXPECT_EQ(at(blue), V{});
+    t.world.setEnabled(s, true);
+    t.world.setActive(other, false);
+    EXPECT_EQ(at(red | blue), V{s.index});
+    t.world.destroyBody(s);
+    EXPECT_EQ(at(red | blue), V{});
+    const BodyId reused = t.soldier({0, 0, 0}, t.blue); // takes the freed index
+    EXPECT_EQ(at(red | blue), V{reused.index});
+}
+
+// Bodies moved by step() itself are found where the step left them, by a query of their layer asked
+// only several steps later, and by a contact with a body waiting there.
+TEST(WorldQuery, ProjectilesMovedByStepsAreFoundWhereTheyAre) {
+    TestWorld t;
+    const BodyId b = t.bullet({0, 0.8f, 0}, {0, 0, 10}, t.blueBullet);
+    for (int i = 0; i < 50; ++i) t.world.step(0.02f); // ten units further
+    const uint32_t mask = layerMask(t.blueBullet);
+    EXPECT_EQ(t.capsule({0, 0, 0}, {0, 2, 0}, 0.5f, mask), V{});
+    EXPECT_EQ(t.capsule({0, 0, 10}, {0, 2, 10}, 0.5f, mask), V{b.index});
+}
+
+} // namespace

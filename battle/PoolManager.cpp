@@ -1,0 +1,42 @@
+#include "battle/PoolManager.h"
+
+#include "engine/core/Transform.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace pool_detail {
+
+std::string typeName(const std::type_info& pType) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(pType.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : pType.name();
+    // Only the class's own name: the text after the last "::" outside template arguments.
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i + 1 < name.size(); ++i) {
+        if (name[i] == '<') ++depth;
+        if (name[i] == '>') --depth;
+        if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
+}
+
+} // namespace pool_detail
+
+void PoolManager::awake() {
+    sInstance = eng::Ref<PoolManager>(this);
+}
+
+void PoolManager::onDestroy() {
+    if (sInstance.get() == this) sInstance.reset();
+}
+
+void PoolManager::freeAll() {
+    eng::Transform& self = transform();
+    for (int i = 0; i < self.childCount(); ++i)
+        self.child(i).gameObject().setActive(false);
+}

@@ -1,0 +1,88 @@
+// The battle's shared constants: physics layers and masks that keep the two
+// sides and their projectiles apart, animator parameter ids of the soldier
+// animations, and the team colours. Filled once at start-up by loadValue(),
+// before any soldier exists; after that every read is a static field read.
+// It does not decide what collides with what: that is the layer table's
+// matrix (assets/physics/layers.json).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+class GameObject;
+namespace physics {
+class LayerTable;
+}
+} // namespace eng
+
+// Linear RGBA, each channel 0..1.
+struct GameColor {
+    float r = 0, g = 0, b = 0, a = 1;
+    constexpr bool operator==(const GameColor&) const = default;
+
+    // "#RRGGBB" or "#RRGGBBAA" (hex, either case); nullopt for anything else.
+    [[nodiscard]] static std::optional<GameColor> parseHtml(std::string_view pText);
+};
+
+class VantrelGameLayer {
+public:
+    // Layer names the layer table must carry, in field order.
+    static constexpr std::string_view LAYER_NAMES[] = {
+        "BlueTeam", "RedTeam",           "BlueBullet",       "RedBullet",      "BlueBomb",
+        "RedBomb",  "BlueThroughBullet", "RedThroughBullet", "BlueHealBullet", "RedHealBullet",
+    };
+
+    // Layer indexes (-1 until loaded).
+    static inline int LAYER_BLUE_TEAM = -1;
+    static inline int LAYER_RED_TEAM = -1;
+    static inline int LAYER_BLUE_BULLET = -1;
+    static inline int LAYER_RED_BULLET = -1;
+    static inline int LAYER_BLUE_BOMB = -1;
+    static inline int LAYER_RED_BOMB = -1;
+    static inline int LAYER_BLUE_THROUGH_BULLET = -1;
+    static inline int LAYER_RED_THROUGH_BULLET = -1;
+    static inline int LAYER_BLUE_HEAL = -1;
+    static inline int LAYER_RED_HEAL = -1;
+
+    // Single-layer masks (0 until loaded).
+    static inline uint32_t MASK_BLUE_TEAM = 0;
+    static inline uint32_t MASK_RED_TEAM = 0;
+    static inline uint32_t MASK_BLUE_BULLET = 0;
+    static inline uint32_t MASK_RED_BULLET = 0;
+
+    // Animator parameter ids (eng::anim::stringToHash of the names).
+    static inline int animHashAttack = 0;             // "attack", bool
+    static inline int animHashRelax = 0;              // "relax", bool
+    static inline int animHashDie = 0;                // "die", bool
+    static inline int animHashWin = 0;                // "win", bool
+    static inline int animHashSkill01 = 0;            // "skill_01", int: 1 while a special move plays
+    static inline int animHashPickUp = 0;             // "pick_up", bool
+    static inline int animHashAttackType = 0;         // "atkType", float
+    static inline int animHashIdleSpecial = 0;        // "idle_special", bool
+    static inline int animHashAttackBlend = 0;        // "attack_Blend", float
+    static inline int animHashIdleBlend = 0;          // "idle_Blend", float
+    static inline int animHashIdleSpecialTrigger = 0; // "idle_special_trigger", trigger
+
+    static inline GameColor BLUE_TEAM_COLOR{};
+    static inline GameColor RED_TEAM_COLOR{};
+
+    // The layer table under the asset name "physics/layers.json" of the
+    // current engine's resources. False (pError says why) when it cannot be
+    // read or lacks a layer; the fields are then left as they were.
+    [[nodiscard]] static bool loadValue(std::string* pError = nullptr);
+    // The same from a table already loaded.
+    [[nodiscard]] static bool loadValue(const eng::physics::LayerTable& pTable,
+                                        std::string* pError = nullptr);
+
+    // MASK_RED_TEAM for an object on a blue team, bullet, bomb or through-bullet
+    // layer; MASK_BLUE_TEAM for every other layer (blue heal objects included).
+    [[nodiscard]] static uint32_t getTargetMask(const eng::GameObject& pObject);
+    // The blue variant when the object is on LAYER_BLUE_TEAM, else the red one.
+    [[nodiscard]] static int myBulletLayer(const eng::GameObject& pObject);
+    [[nodiscard]] static int myBombLayer(const eng::GameObject& pObject);
+    [[nodiscard]] static int myThroughBulletLayer(const eng::GameObject& pObject);
+    [[nodiscard]] static int myHealBulletLayer(const eng::GameObject& pObject);
+};

@@ -1,0 +1,66 @@
+// Start-up time to the ready player data, headless, with the shipped tables:
+// from loading "Splash" to GameData::dataReady (settings, framework, asset
+// collection with every table text, battle layers, every table parsed and
+// checked, the profile built and loaded). A first start also saves the new
+// day; a returning start reads a saved profile. Goal: at most 50 ms.
+#include "data/AssetCollection.h"
+#include "data/GameData.h"
+#include "scenes/GameScenes.h"
+#include "tests/testkit/HeadlessEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+void bootOnce(testkit::HeadlessEngine& pH) {
+    registerGameScenes(pH.engine().scenes());
+    pH.engine().scenes().loadSceneAsync("Splash");
+    if (!pH.runUntil([] { return GameData::instance() && GameData::isDataReady(); }, 10))
+        throw std::runtime_error("start-up did not reach the ready player data");
+}
+
+std::string savedProfile() {
+    testkit::HeadlessEngine h;
+    bootOnce(h);
+    GameData::instance()->save();
+    return h.prefs().getString(GameData::STORE_KEY, "");
+}
+
+// Shutting the engine down (which saves) is not part of start-up.
+void shutDown(benchmark::State& pState, std::optional<testkit::HeadlessEngine>& pH) {
+    pState.PauseTiming();
+    pH.reset();
+    AssetCollection::setInstance(nullptr);
+    pState.ResumeTiming();
+}
+
+void BM_FirstStartToDataReady(benchmark::State& pState) {
+    std::optional<testkit::HeadlessEngine> h;
+    for (auto _ : pState) {
+        h.emplace();
+        bootOnce(*h);
+        benchmark::DoNotOptimize(GameData::instance());
+        shutDown(pState, h);
+    }
+}
+BENCHMARK(BM_FirstStartToDataReady)->Unit(benchmark::kMillisecond);
+
+void BM_ReturningStartToDataReady(benchmark::State& pState) {
+    const std::string profile = savedProfile();
+    std::optional<testkit::HeadlessEngine> h;
+    for (auto _ : pState) {
+        h.emplace();
+        h->prefs().setString(GameData::STORE_KEY, profile);
+        bootOnce(*h);
+        benchmark::DoNotOptimize(GameData::instance());
+        shutDown(pState, h);
+    }
+}
+BENCHMARK(BM_ReturningStartToDataReady)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,129 @@
+#include "data/GameData.h"
+
+#include "battle/SlotManager.h"
+#include "data/AssetCollection.h"
+#include "data/GameEvents.h"
+#include "data/InfoGroup.h"
+#include "data/LogicGeneral.h"
+#include "data/PlayerGroups.h"
+#include "framework/DataSaver.h"
+#include "framework/GameEncryption.h"
+
+#include <algorithm>
+
+GameData& GameData::createFromAsset(const AssetCollection& pAssets, eng::Prefs& pPrefs,
+                                    const Settings& pSettings) {
+    GameTables tables = GameTables::load(pAssets.tables());
+    auto store = OneKeyDataSaver::create(STORE_KEY, PrefFileData::create(pPrefs));
+    mOwned.reset();
+    mOwned = std::make_unique<GameData>(ROOT_KEY, std::move(store), std::move(tables), pSettings);
+    mInstance = mOwned.get();
+    return *mOwned;
+}
+
+void GameData::destroyInstance() {
+    mOwned.reset();
+}
+
+GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, GameTables pTables,
+                   const Settings& pSettings)
+    : DataGroup(0), mRootKey(std::move(pRootKey)), mStore(std::move(pStore)), mTables(std::move(pTables)) {
+    mInstance = this;
+    mDataReady = false;
+    try {
+        mEncryption = GameEncryption::create(pSettings.backupKeyTable);
+        mStoreEncryption = GameEncryption::create(pSettings.profileKeyTable);
+
+        mOptionGroup = addData(std::make_unique<OptionGroup>(ID_OPTION));
+        mSlotManager = addData(std::make_unique<SlotManager>(ID_SLOT_MANAGER, mTables.units));
+        // Ids 2 (casino), 3 (shop) and 4 (seven-day gift) join here with their groups.
+        mInfo = addData(std::make_unique<InfoGroup>(ID_INFO));
+        mChest = addData(std::make_unique<ChestGroup>(ID_CHEST, mTables.mythChest));
+        // Ids 7 (server account), 9 (purchase log) and 10 (pack records) join here with their groups.
+        addData(DataGroup::create(ID_EMPTY_GROUP));
+        // Id 12 (unit packs) is built here and kept out of the tree once it exists.
+        mBackUpRecord = addData(IntegerData::create(ID_BACKUP_RECORD, 0));
+        // Id 14 (daily quests) is built here and kept out of the tree once it exists.
+        mDayGroup = addData(std::make_unique<DayGroup>(ID_DAY));
+        mBoosterGroup = addData(std::make_unique<BoosterGroup>(ID_BOOSTER));
+
+        setKey(mRootKey);
+        setDataSaver(mStore.get());
+        mStore->setDataEncryption(mStoreEncryption);
+        if (auto* oneKey = dynamic_cast<OneKeyDataSaver*>(mStore.get())) oneKey->setRootData(this);
+        load();
+        postLoad();
+
+        mDayGroup->checkNewDay();
+    } catch (...) {
+        mInstance = nullptr;
+        throw;
+    }
+    mDataReady = true;
+}
+
+GameData::~GameData() {
+    if (mInstance == this) {
+        mInstance = nullptr;
+        mDataReady = false;
+    }
+}
+
+int GameData::levelToPlay() const {
+    return playingFromEditor ? editLevel : mInfo->currentLevel();
+}
+
+void GameData::setLevelToPlay(int pLevel) {
+    if (!playingFromEditor) mInfo->setCurrentLevel(pLevel);
+}
+
+const LevelData& GameData::getNormalModeCurrentLevel() {
+    const int last = getTotalLevels() - 1;
+    const int index = std::clamp(LogicGeneral::calcLevelToPlay() - 1, 0, std::max(last, 0));
+    return mTables.missions[static_cast<std::size_t>(index)];
+}
+
+const LevelData* GameData::currentLevelData() {
+    switch (mCurrentGameMode) {
+    case GAME_MODE::ELITE_BOSS:
+        return nullptr;
+    case GAME_MODE::PVP:
+        return &mPvpLevel;
+    default:
+        return &getNormalModeCurrentLevel();
+    }
+}
+
+bool GameData::canPurchase(int pGoldCost, int pGemCost) const {
+    return mInfo->currentGold() >= pGoldCost && mInfo->currentGem() >= pGemCost;
+}
+
+bool GameData::purchase(int pGoldCost, int pGemCost) {
+    if (!canPurchase(pGoldCost, pGemCost)) return false;
+    mInfo->setCurrentGold(mInfo->currentGold() - pGoldCost);
+    mInfo->setCurrentGem(mInfo->currentGem() - pGemCost);
+    return true;
+}
+
+void GameData::onWin() {
+    mJustWin = true;
+    mInfo->level().setValue(mInfo->currentLevel() + 1);
+    // The seven-day gift's checkAndCreateTodayReward runs here once its group exists.
+}
+
+void GameData::startGame() {
+    mJustWin = false;
+    mJustPlayBattle = false;
+}
+
+void GameData::onNewDay() {
+    // Order of the roll-over: seven-day gift, daily flags, unit packs, daily
+    // quests, shop, casino; groups not yet in the build are skipped.
+    mInfo->showBundlePack().setValue(false);
+    mInfo->acquireDailyVipPack().setValue(false);
+    save();
+    Events::instance().Raise(EventNewDay());
+}
+
+// Daily quests never progress in this game: nothing calls this.
+void GameData::increase(int /*pQuestTypeId*/, int /*pQuantity*/, int /*pTargetId*/) {}

@@ -1,0 +1,99 @@
+#include "battle/PoolManager.h"
+
+#include "tests/testkit/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts its enable hooks; cloned with the object.
+struct Bullet : eng::Cloneable<Bullet> {
+    int enables = 0;
+    int speed = 3;
+    void onEnable() override { ++enables; }
+};
+
+struct Flash : eng::Cloneable<Flash> {};
+
+class PoolTest : public ::testing::Test {
+protected:
+    testkit::HeadlessEngine h;
+    eng::GameObject& bulletTemplate = makeTemplate("Bullet");
+    eng::GameObject& managerObject = h.create("PoolManager");
+    PoolManager& manager = managerObject.addComponent<PoolManager>();
+
+    eng::GameObject& makeTemplate(const char* pName) {
+        eng::GameObject& t = h.createTemplate(pName);
+        t.addComponent<Bullet>().speed = 9;
+        return t;
+    }
+    int activeChildren() const {
+        int count = 0;
+        for (int i = 0; i < managerObject.transform().childCount(); ++i)
+            count += managerObject.transform().child(i).gameObject().activeSelf() ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(PoolTest, TheManagerKeepsOnePoolPerTemplate) {
+    EXPECT_EQ(PoolManager::instance(), &manager);
+    Bullet& tmpl = *bulletTemplate.getComponent<Bullet>();
+    SimplePool<Bullet>* pool = manager.getPool(tmpl, 5);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->pool().size(), 5u) << "preloaded copies";
+    EXPECT_EQ(managerObject.transform().childCount(), 5);
+    EXPECT_EQ(activeChildren(), 0) << "preloaded copies wait inactive";
+    EXPECT_EQ(manager.getPool(tmpl, 20), pool) << "the second preload is ignored";
+    EXPECT_EQ(pool->pool().size(), 5u);
+    EXPECT_EQ(manager.getPool(*bulletTemplate.addComponent<Flash>().gameObject().getComponent<Flash>(), 0),
+              nullptr)
+        << "the template's pool holds another type";
+}
+
+TEST_F(PoolTest, ObtainReusesHiddenCopiesAndClonesOnlyWhenNoneIsFree) {
+    SimplePool<Bullet>* pool = manager.getPool(*bulletTemplate.getComponent<Bullet>(), 0);
+    Bullet* first = pool->obtain();
+    Bullet* second = pool->obtain();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second) << "both were taken: a new copy";
+    EXPECT_EQ(first->speed, 9) << "a copy of the template";
+    EXPECT_TRUE(first->gameObject().activeInHierarchy());
+    EXPECT_EQ(first->enables, 1);
+    EXPECT_FALSE(bulletTemplate.activeInHierarchy()) << "the template itself never runs";
+
+    first->gameObject().setActive(false);
+    EXPECT_EQ(pool->obtain(), first) << "a hidden copy is free again";
+    EXPECT_EQ(first->enables, 2) << "obtaining runs the enable hooks";
+    EXPECT_EQ(pool->pool().size(), 2u);
+
+    manager.freeAll();
+    EXPECT_EQ(activeChildren(), 0);
+    h.runFrames(2);
+    EXPECT_EQ(managerObject.transform().childCount(), 2) << "nothing is destroyed";
+    EXPECT_EQ(pool->obtain(), first);
+    EXPECT_EQ(pool->obtain(), second);
+}
+
+TEST_F(PoolTest, FreeAllLeavesPoolsWithAnotherParent) {
+    SimplePool<Bullet>* managed = manager.getPool(*bulletTemplate.getComponent<Bullet>(), 2);
+    Bullet* managedCopy = managed->obtain();
+    SimplePool<Bullet> own(*makeTemplate("Shell").getComponent<Bullet>(), nullptr, 1);
+    ASSERT_NE(own.poolParent(), nullptr);
+    EXPECT_EQ(own.poolParent()->gameObject().name(), "Bullet_SimplePool");
+    Bullet* ownCopy = own.obtain();
+    ASSERT_NE(ownCopy, nullptr);
+    EXPECT_EQ(own.pool().size(), 1u) << "the preloaded copy is reused";
+
+    manager.freeAll();
+    EXPECT_FALSE(managedCopy->gameObject().activeSelf());
+    EXPECT_TRUE(ownCopy->gameObject().activeSelf());
+}
+
+TEST_F(PoolTest, TheInstanceClearsWhenTheManagerIsDestroyed) {
+    eng::destroy(&managerObject);
+    h.runFrames(1);
+    EXPECT_EQ(PoolManager::instance(), nullptr);
+}
+
+} // namespace
