@@ -3,7 +3,7 @@
 // live in SoldierTargeting.cpp, SoldierMovement.cpp and SoldierCombat.cpp.
 #include "battle/Soldier.h"
 
-#include "battle/BattleEvents.h"
+#include "data/GameEvents.h"
 #include "battle/HpBarController.h"
 #include "battle/SoldierAnimIds.h"
 #include "battle/SoldierAttack.h"

@@ -10,7 +10,7 @@
 // reads from the player's data comes through BattleContext.
 #pragma once
 
-#include "battle/BattleEvents.h"
+#include "data/GameEvents.h"
 #include "battle/Soldier.h"
 #include "data/LevelData.h"
 #include "engine/core/Component.h"

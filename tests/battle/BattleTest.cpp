@@ -1,6 +1,6 @@
 // Whole battles through the headless harness: the campaign's first missions, a full level-9 battle,
 // determinism, per-step invariants and the boosters raised as the battle screen raises them.
-#include "battle/BattleEvents.h"
+#include "data/GameEvents.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
 // The battle controller's rules on a real scene: grid cells and formations, reinforcement cells, booster
 // targets, enemy strengthening, outside armies, the result and its countdown, pause, retry and quit.
-#include "battle/BattleEvents.h"
+#include "data/GameEvents.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
 #include "engine/core/GameObject.h"

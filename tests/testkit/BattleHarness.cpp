@@ -1,6 +1,6 @@
 #include "tests/testkit/BattleHarness.h"
 
-#include "battle/BattleEvents.h"
+#include "data/GameEvents.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
 #include "engine/core/GameObject.h"
