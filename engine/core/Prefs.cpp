@@ -19,9 +19,15 @@ std::string MemoryPrefs::getString(const std::string& pKey, const std::string& p
     auto it = mValues.find(pKey);
     return it == mValues.end() ? pDefault : it->second;
 }
-void MemoryPrefs::setString(const std::string& pKey, const std::string& pValue) { mValues[pKey] = pValue; }
-bool MemoryPrefs::hasKey(const std::string& pKey) const { return mValues.count(pKey) != 0; }
-void MemoryPrefs::deleteKey(const std::string& pKey) { mValues.erase(pKey); }
+void MemoryPrefs::setString(const std::string& pKey, const std::string& pValue) {
+    mValues[pKey] = pValue;
+}
+bool MemoryPrefs::hasKey(const std::string& pKey) const {
+    return mValues.count(pKey) != 0;
+}
+void MemoryPrefs::deleteKey(const std::string& pKey) {
+    mValues.erase(pKey);
+}
 bool MemoryPrefs::flush() {
     ++mFlushCount;
     return true;
@@ -34,7 +40,14 @@ FilePrefs::FilePrefs(std::string pPath) : mPath(std::move(pPath)) {
     ss << in.rdbuf();
     auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        logWarning("preferences file is damaged, starting empty: " + mPath);
+        // The damaged bytes are kept aside, so the next save cannot destroy what may still be recovered.
+        in.close();
+        const std::string aside = mPath + ".damaged";
+        std::error_code ec;
+        std::filesystem::rename(mPath, aside, ec);
+        logWarning("preferences file is damaged, starting empty: " + mPath +
+                   (ec ? std::string(" (could not keep a copy: ") + ec.message() + ")"
+                       : " (kept as " + aside + ")"));
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -50,7 +63,9 @@ void FilePrefs::setString(const std::string& pKey, const std::string& pValue) {
     mValues[pKey] = pValue;
     mDirty = true;
 }
-bool FilePrefs::hasKey(const std::string& pKey) const { return mValues.count(pKey) != 0; }
+bool FilePrefs::hasKey(const std::string& pKey) const {
+    return mValues.count(pKey) != 0;
+}
 void FilePrefs::deleteKey(const std::string& pKey) {
     if (mValues.erase(pKey) != 0) mDirty = true;
 }
@@ -73,7 +88,8 @@ bool writeAll(int pFd, const std::string& pText) {
 bool FilePrefs::flush() {
     if (!mDirty && std::filesystem::exists(mPath)) return true;
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [k, v] : mValues) doc[k] = v;
+    for (const auto& [k, v] : mValues)
+        doc[k] = v;
     const std::string text = doc.dump();
 
     std::filesystem::path target(mPath);

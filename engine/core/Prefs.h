@@ -12,7 +12,8 @@ namespace eng {
 class Prefs {
 public:
     virtual ~Prefs() = default;
-    [[nodiscard]] virtual std::string getString(const std::string& pKey, const std::string& pDefault) const = 0;
+    [[nodiscard]] virtual std::string getString(const std::string& pKey,
+                                                const std::string& pDefault) const = 0;
     virtual void setString(const std::string& pKey, const std::string& pValue) = 0;
     [[nodiscard]] virtual bool hasKey(const std::string& pKey) const = 0;
     virtual void deleteKey(const std::string& pKey) = 0;
@@ -36,7 +37,8 @@ private:
 
 class FilePrefs : public Prefs {
 public:
-    // Reads pPath when it exists; a damaged or missing file starts empty.
+    // Reads pPath when it exists; a missing file starts empty, a damaged one starts empty and is
+    // renamed to pPath + ".damaged".
     explicit FilePrefs(std::string pPath);
 
     [[nodiscard]] std::string getString(const std::string& pKey, const std::string& pDefault) const override;

@@ -4,12 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
 std::filesystem::path freshDir(const char* pName) {
-    auto dir = std::filesystem::temp_directory_path() / ("vt_prefs_" + std::string(pName) + "_" +
-                                                         std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("vt_prefs_" + std::string(pName) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -50,6 +51,10 @@ TEST(FilePrefs, DamagedFileStartsEmpty) {
     p.setString("gS", "v");
     EXPECT_TRUE(p.flush());
     EXPECT_EQ(eng::FilePrefs(path).getString("gS", ""), "v");
+    std::ifstream aside(path + ".damaged");
+    std::stringstream kept;
+    kept << aside.rdbuf();
+    EXPECT_EQ(kept.str(), "{not json");
 }
 
 } // namespace
