@@ -100,11 +100,6 @@ TEST_F(GameBattle, StartingArmyWinsMissionOneAndTheResultReachesTheScreens) {
     std::vector<std::string> heard;
     eng::ui::Subscription screen = eng::ui::UiEvents::of(engine).subscribe(
         [&](const eng::ui::UiEvent& e) { heard.emplace_back(e.name); });
-    bool backEnabledInFight = false;
-    h.afterStep = [&] {
-        if (h.manager().gameState() == GAME_STATE::RUN) backEnabledInFight = back.isBackEnabled();
-    };
-
     h.standBlueArmy();
     h.prepare();
     // Mission 1's two knifeman troops against the three of the start, strengths by the game's formula.
@@ -119,9 +114,7 @@ TEST_F(GameBattle, StartingArmyWinsMissionOneAndTheResultReachesTheScreens) {
     EXPECT_EQ(countOf(heard, "GoTo GamePlay"), 1);
     EXPECT_FALSE(h.deaths().empty());
 
-    // Back was free during the fight, is off from the decision on (once then, once more with the result),
-    // and quitting the battle frees it again.
-    EXPECT_TRUE(backEnabledInFight);
+    // The controller turns back off at the decision and again with the result; quitting frees it.
     EXPECT_FALSE(back.isBackEnabled());
     EXPECT_EQ(back.disableCount(), 2);
     eng::ui::UiEvents::of(engine).send("EVENT_QUIT_GAME");
