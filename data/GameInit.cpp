@@ -37,7 +37,7 @@ void GameInit::startUp() {
     const std::optional<Settings> settings = Settings::loadFile(settingsPath.string(), error);
     if (!settings) throw DataError("settings.json", "", error);
     KConfig::configure(*settings);
-    // The game's named events (a deployed troop, a claimed reward) reach every screen and the battle.
+    // The game code's named events ("EVENT_DEPLOY_TROOP" and the like) go out on the UI events.
     eng::Engine* engine = &gameObject().engine();
     UiEventSender::install([engine](std::string_view pName) { eng::ui::UiEvents::of(*engine).send(pName); });
 
