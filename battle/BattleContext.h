@@ -32,7 +32,8 @@ public:
     // The equipped troops in roster order (cell = slotId, unit id, unit level), only those standing on
     // a cell (slotId above 0).
     [[nodiscard]] virtual std::vector<UnitGroupData> equippedTroops() const = 0;
-    // The row behind the rearmost occupied one (0 for an empty board).
+    // The row (1-based) of the rearmost occupied cell, 1 for an empty board; reinforcements stand in the
+    // two rows behind it.
     [[nodiscard]] virtual int rowCallSupport() const = 0;
     [[nodiscard]] virtual const BaseUnitDataManager& catalogue() const = 0;
 

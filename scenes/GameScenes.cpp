@@ -1,9 +1,17 @@
 #include "scenes/GameScenes.h"
 
+#include "battle/GameBattleContext.h"
+#include "data/AssetCollection.h"
 #include "data/GameInit.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "framework/KGame.h"
+#include "scenes/GameBattle.h"
+
+#include <memory>
+#include <stdexcept>
 
 namespace {
 // The start-up object carries the framework and the map loader and outlives
@@ -20,10 +28,22 @@ void buildSplash(eng::Scene& pScene) {
     splash->addComponent<Splash>().backgroundLoader = loader;
 }
 
-// The game scene and the map scenes hold little until the battle and the screens fill them.
+// The game scene holds the battle over the player data; the screens are still to come.
 void buildGame(eng::Scene& pScene) {
     pScene.createObject("GameRoot");
+    eng::Engine& engine = pScene.engine();
+    // The content folder start-up read the tables from, so the battle's files come from the same place.
+    std::filesystem::path root = AssetCollection::defaultRoot();
+    if (const GameInit* init = engine.scenes().findObjectOfType<GameInit>();
+        init && !init->contentRoot.empty())
+        root = init->contentRoot;
+    try {
+        (void)buildBattle(engine, std::make_unique<GameBattleContext>(engine), root / "assets");
+    } catch (const std::runtime_error& e) {
+        eng::logError(std::string("game scene: no battle: ") + e.what());
+    }
 }
+// The map scenes hold little until the scenery fills them.
 void buildMap(eng::Scene& pScene) {
     pScene.createObject("MapRoot");
 }

@@ -1,15 +1,22 @@
 #include "tests/testkit/BattleHarness.h"
 
-#include "data/GameEvents.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
+#include "data/AssetCollection.h"
+#include "data/GameData.h"
+#include "data/GameEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiEvents.h"
+#include "scenes/GameBattle.h"
+#include "scenes/GameScenes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace testkit {
 
@@ -20,7 +27,8 @@ const std::filesystem::path SOURCE_DIR{VT_SOURCE_DIR};
 const LevelData* TestBattleContext::levelToFight() {
     if (enemyArmy) return &*enemyArmy;
     if (mTables.missions.empty()) return nullptr;
-    const size_t index = static_cast<size_t>(std::clamp(level, 1, static_cast<int>(mTables.missions.size())) - 1);
+    const size_t index =
+        static_cast<size_t>(std::clamp(level, 1, static_cast<int>(mTables.missions.size())) - 1);
     return &mTables.missions[index];
 }
 
@@ -51,10 +59,7 @@ int TestBattleContext::boosterLevel(int pLevelToPlay) const {
 
 void TestBattleContext::sendUiEvent(std::string_view pName) {
     uiEvents.emplace_back(pName);
-    // A copy: a listener may send further events (retry sends "GoTo GamePlay").
-    const auto listeners = uiListeners;
-    for (const auto& l : listeners)
-        l(pName);
+    eng::ui::UiEvents::of(mEngine).send(pName);
 }
 
 const GameTables& BattleHarness::tables() {
@@ -62,40 +67,84 @@ const GameTables& BattleHarness::tables() {
     return loaded;
 }
 
-BattleHarness::BattleHarness(uint32_t pSeed)
-    : mHeadless(std::make_unique<HeadlessEngine>(pSeed)), mContext(std::make_unique<TestBattleContext>(tables())) {
+BattleHarness::BattleHarness(uint32_t pSeed, BattleProfile pProfile)
+    : mHeadless(std::make_unique<HeadlessEngine>(pSeed)) {
     eng::Engine& engine = mHeadless->engine();
-    mTemplates = buildBattleTemplates(engine, SOURCE_DIR / "assets");
-    mScene = buildBattleScene(engine, mTemplates, *mContext, SOURCE_DIR / "assets" / "physics" / "layers.json");
-    SoldierManager* manager = mScene.manager;
-    // The controller hears named UI events before any screen would.
-    mContext->uiListeners.push_back([manager](std::string_view pName) { manager->gameEventListener(pName); });
-    mSubscriptions.push_back(Events::instance().AddListener<EventUnitDie>([this](const EventUnitDie&) { onUnitDie(); }));
+    if (pProfile == BattleProfile::Test) {
+        mContext = std::make_unique<TestBattleContext>(tables(), engine);
+        mHost = &buildBattle(engine, *mContext, SOURCE_DIR / "assets");
+    } else {
+        // A first start on empty preferences, as the app boots: the game scene builds the battle.
+        registerGameScenes(engine.scenes());
+        engine.scenes().loadSceneAsync("Splash");
+        const bool ready = mHeadless->runUntil(
+            [&engine] {
+                return engine.scenes().sceneByName("Game_H") != nullptr &&
+                       engine.scenes().sceneByName("Splash") == nullptr;
+            },
+            30);
+        mHost = ready ? engine.scenes().findObjectOfType<BattleHost>() : nullptr;
+        if (mHost == nullptr) throw std::runtime_error("start-up did not reach a game scene with a battle");
+    }
+    // After the controller's own subscription: the record shows what every screen would hear.
+    mUiRecorder = eng::ui::UiEvents::of(engine).subscribe(
+        [this](const eng::ui::UiEvent& pEvent) { mUiEvents.emplace_back(pEvent.name); });
+    mSubscriptions.push_back(
+        Events::instance().AddListener<EventUnitDie>([this](const EventUnitDie&) { onUnitDie(); }));
     mStepHook = engine.addFrameHook(eng::FrameStage::FixedCrowd, [this](float) {
         if (afterStep) afterStep();
     });
 }
 
 BattleHarness::~BattleHarness() {
+    const bool player = mContext == nullptr;
     mStepHook.dispose();
     mSubscriptions.clear();
+    mUiRecorder.reset();
+    // The start-up object drops the player data as the engine shuts down; the published assets go after.
+    mHeadless.reset();
+    if (player) AssetCollection::setInstance(nullptr);
+}
+
+TestBattleContext& BattleHarness::context() {
+    assert(mContext != nullptr && "a test context only for BattleProfile::Test");
+    return *mContext;
+}
+
+BattleContext& BattleHarness::battleContext() {
+    return mHost->context();
+}
+
+GameData& BattleHarness::gameData() {
+    assert(mContext == nullptr && GameData::instance() != nullptr &&
+           "player data only for BattleProfile::Player");
+    return *GameData::instance();
+}
+
+const BattleScene& BattleHarness::scene() const {
+    return mHost->scene();
+}
+const BattleTemplates& BattleHarness::templates() const {
+    return mHost->templates();
 }
 
 void BattleHarness::standBlueArmy() {
-    for (const UnitGroupData& troop : mContext->roster)
-        (void)mScene.manager->spawnUnit(troop, true, false);
+    for (const UnitGroupData& troop : battleContext().equippedTroops())
+        (void)manager().spawnUnit(troop, true, false);
 }
 
 void BattleHarness::prepare() {
-    mContext->sendUiEvent("GoTo GamePlay");
+    battleContext().sendUiEvent("GoTo GamePlay");
     Events::instance().Raise(EventPrepareForBattle{});
 }
 
-void BattleHarness::start() { Events::instance().Raise(EventStartBattle{}); }
+void BattleHarness::start() {
+    Events::instance().Raise(EventStartBattle{});
+}
 
 BattleResult BattleHarness::runToResult(double pMaxSeconds) {
     auto result = [this]() -> std::optional<BattleResult> {
-        for (const std::string& e : mContext->uiEvents) {
+        for (const std::string& e : mUiEvents) {
             if (e == "GoTo GameVictory") return BattleResult::Victory;
             if (e == "GoTo GameDefeat") return BattleResult::Defeat;
         }
@@ -116,7 +165,7 @@ BattleResult BattleHarness::play(double pMaxSeconds) {
 void BattleHarness::onUnitDie() {
     ++mUnitDieEvents;
     const int64_t step = steps();
-    for (const std::vector<Soldier*>* list : {&mScene.manager->blueSoldiers(), &mScene.manager->redSoldiers()})
+    for (const std::vector<Soldier*>* list : {&manager().blueSoldiers(), &manager().redSoldiers()})
         for (const Soldier* s : *list)
             if (s->isKilled() && std::find(mRecorded.begin(), mRecorded.end(), s) == mRecorded.end()) {
                 mRecorded.push_back(s);
@@ -124,7 +173,9 @@ void BattleHarness::onUnitDie() {
             }
 }
 
-int64_t BattleHarness::steps() const { return mHeadless->engine().time().fixedStepCount(); }
+int64_t BattleHarness::steps() const {
+    return mHeadless->engine().time().fixedStepCount();
+}
 
 uint64_t BattleHarness::stateHash() const {
     uint64_t h = 1469598103934665603ull;
@@ -137,7 +188,8 @@ uint64_t BattleHarness::stateHash() const {
     };
     const int64_t step = steps();
     mix(&step, sizeof step);
-    for (const std::vector<Soldier*>* list : {&mScene.manager->blueSoldiers(), &mScene.manager->redSoldiers()}) {
+    const SoldierManager& m = *scene().manager;
+    for (const std::vector<Soldier*>* list : {&m.blueSoldiers(), &m.redSoldiers()}) {
         for (const Soldier* s : *list) {
             const std::string& name = s->gameObject().name();
             mix(name.data(), name.size());

@@ -1,12 +1,15 @@
-// A headless battle: an engine on fakes, the battle templates and scene objects, and a battle context over
-// the authored tables and a roster the test gives. It stands the blue army from the roster (as the home
-// board would), raises the events of the battle screen ("GoTo GamePlay", EventPrepareForBattle,
-// EventStartBattle) and runs fixed steps until the result screen is requested, with a cap. It records a
-// trace of deaths (fixed step and soldier name) and hashes the final state, so two runs can be compared.
+// A headless battle: an engine on fakes and the battle the game builds (scenes/GameBattle.h), over one of
+// two contexts: a test context over the authored tables and a roster the test gives, or the game's own
+// over a real player profile, reached by starting the game up to its game scene. It stands the blue army
+// from the context's equipped troops (as the home board would), raises the events of the battle screen
+// ("GoTo GamePlay", EventPrepareForBattle, EventStartBattle) and runs fixed steps until the result screen
+// is requested, with a cap. It records the named UI events, a trace of deaths (fixed step and soldier
+// name) and hashes the final state, so two runs can be compared.
 #pragma once
 
 #include "battle/BattleContext.h"
 #include "data/GameTables.h"
+#include "engine/ui/Subscription.h"
 #include "framework/Events.h"
 #include "scenes/BattleScene.h"
 #include "scenes/BattleTemplates.h"
@@ -19,23 +22,25 @@
 #include <string>
 #include <vector>
 
+class BattleHost;
+class GameData;
 class Soldier;
 class SoldierManager;
 
 namespace testkit {
 
 // The context over the authored tables: mission pLevel of the table (or an army set by the test), the
-// roster as a troop list, the game's formulas; named UI events are recorded and routed to listeners.
+// roster as a troop list, stand-ins of the game's formulas; named UI events are recorded and sent on to
+// the engine's UiEvents, where the controller hears them.
 class TestBattleContext final : public BattleContext {
 public:
-    explicit TestBattleContext(const GameTables& pTables) : mTables(pTables) {}
+    TestBattleContext(const GameTables& pTables, eng::Engine& pEngine) : mTables(pTables), mEngine(pEngine) {}
 
     int level = 1;
     bool normal = true;
     std::vector<UnitGroupData> roster;  // cell (slotId), unit id, level
     std::optional<LevelData> enemyArmy; // instead of the mission
     std::vector<std::string> uiEvents;
-    std::vector<std::function<void(std::string_view)>> uiListeners;
     int backButtonChanges = 0;
 
     [[nodiscard]] int levelToPlay() const override { return level; }
@@ -52,6 +57,7 @@ public:
 
 private:
     const GameTables& mTables;
+    eng::Engine& mEngine;
 };
 
 struct DeathRecord {
@@ -62,21 +68,34 @@ struct DeathRecord {
 
 enum class BattleResult { Victory, Defeat, Timeout };
 
+// Which context the battle runs over.
+enum class BattleProfile {
+    Test,   // TestBattleContext, built straight from the battle builder
+    Player, // the game's context over a new player profile: start-up through "Splash" to "Game_H"
+};
+
 class BattleHarness {
 public:
-    explicit BattleHarness(uint32_t pSeed = 1);
+    explicit BattleHarness(uint32_t pSeed = 1, BattleProfile pProfile = BattleProfile::Test);
     ~BattleHarness();
 
     // The authored tables, read once per process.
     [[nodiscard]] static const GameTables& tables();
 
     [[nodiscard]] HeadlessEngine& headless() { return *mHeadless; }
-    [[nodiscard]] TestBattleContext& context() { return *mContext; }
-    [[nodiscard]] SoldierManager& manager() { return *mScene.manager; }
-    [[nodiscard]] const BattleScene& scene() const { return mScene; }
-    [[nodiscard]] const BattleTemplates& templates() const { return mTemplates; }
+    // The test context (BattleProfile::Test only).
+    [[nodiscard]] TestBattleContext& context();
+    // The context the controller uses, whichever it is.
+    [[nodiscard]] BattleContext& battleContext();
+    // The live player data (BattleProfile::Player only).
+    [[nodiscard]] GameData& gameData();
+    [[nodiscard]] SoldierManager& manager() { return *scene().manager; }
+    [[nodiscard]] const BattleScene& scene() const;
+    [[nodiscard]] const BattleTemplates& templates() const;
+    // Every named UI event sent since the harness was made, in order.
+    [[nodiscard]] const std::vector<std::string>& uiEvents() const { return mUiEvents; }
 
-    // Stands the roster's troops on their cells as blue soldiers.
+    // Stands the context's equipped troops on their cells as blue soldiers.
     void standBlueArmy();
     // "GoTo GamePlay" and EventPrepareForBattle, as the battle screen opens.
     void prepare();
@@ -100,9 +119,10 @@ private:
     void onUnitDie();
 
     std::unique_ptr<HeadlessEngine> mHeadless;
-    std::unique_ptr<TestBattleContext> mContext;
-    BattleTemplates mTemplates;
-    BattleScene mScene;
+    std::unique_ptr<TestBattleContext> mContext; // null for BattleProfile::Player
+    BattleHost* mHost = nullptr;
+    std::vector<std::string> mUiEvents;
+    eng::ui::Subscription mUiRecorder;
     std::vector<DeathRecord> mDeaths;
     std::vector<const Soldier*> mRecorded;
     int mUnitDieEvents = 0;
