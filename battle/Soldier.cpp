@@ -3,14 +3,14 @@
 // live in SoldierTargeting.cpp, SoldierMovement.cpp and SoldierCombat.cpp.
 #include "battle/Soldier.h"
 
-#include "data/GameEvents.h"
 #include "battle/HpBarController.h"
-#include "battle/SoldierAnimIds.h"
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierColorController.h"
 #include "battle/SoldierManager.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitSkill.h"
+#include "battle/VantrelGameLayer.h"
+#include "data/GameEvents.h"
 #include "engine/anim/AnimatorState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -131,11 +131,11 @@ void Soldier::onSpawned() {
     mParts.setPathCanMove(false);
     mSoldierState = SoldierState::IDLE;
     if (mShadow) mShadow->setActive(true);
-    setAnimBool(soldier_anim::PICK_UP, false);
-    setAnimBool(soldier_anim::ATTACK, false);
-    setAnimBool(soldier_anim::DIE, false);
-    setAnimBool(soldier_anim::WIN, false);
-    setAnimBool(soldier_anim::RELAX, true);
+    setAnimBool(VantrelGameLayer::animHashPickUp, false);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
+    setAnimBool(VantrelGameLayer::animHashDie, false);
+    setAnimBool(VantrelGameLayer::animHashWin, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
     mCurHp = maxHp();
     if (mHpBarController) mHpBarController->updateHpBar(1);
     mParts.setColliderEnabled(false);
@@ -279,9 +279,9 @@ void Soldier::beKilled() {
     if (SoldierManager* m = mSoldierManager.get()) m->killUnit(this);
     soldierSetState(SoldierState::DIE);
     if (mShadow) mShadow->setActive(false);
-    setAnimBool(soldier_anim::RELAX, false);
-    setAnimBool(soldier_anim::ATTACK, false);
-    setAnimBool(soldier_anim::DIE, true);
+    setAnimBool(VantrelGameLayer::animHashRelax, false);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
+    setAnimBool(VantrelGameLayer::animHashDie, true);
     removeAIstate();
     mTDie = (mDieClipLength > 0 ? mDieClipLength : 1.5f) + eng::logicRandom().range(1.0f, 2.0f);
     // The controller recounts the sides at once.
@@ -330,12 +330,12 @@ void Soldier::victory() {
     cancelDisposables();
     removeAIstate();
     mSoldierState = SoldierState::VICTORY;
-    setAnimBool(soldier_anim::RELAX, true);
-    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
     mTIdleToWin = eng::logicRandom().range(0.0f, 0.75f);
     eng::Ref<Soldier> self(this);
     addDisposable(eng::delay(mTIdleToWin, [self] {
-        if (Soldier* s = self.get()) s->setAnimBool(soldier_anim::WIN, true);
+        if (Soldier* s = self.get()) s->setAnimBool(VantrelGameLayer::animHashWin, true);
     }));
 }
 
@@ -352,11 +352,11 @@ void Soldier::idleForView() {
     mParts.setPathCanMove(false);
     if (mShadow) mShadow->setActive(true);
     mSoldierState = SoldierState::IDLE;
-    setAnimBool(soldier_anim::PICK_UP, false);
-    setAnimBool(soldier_anim::RELAX, true);
-    setAnimBool(soldier_anim::ATTACK, false);
-    setAnimBool(soldier_anim::DIE, false);
-    setAnimBool(soldier_anim::WIN, false);
+    setAnimBool(VantrelGameLayer::animHashPickUp, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
+    setAnimBool(VantrelGameLayer::animHashDie, false);
+    setAnimBool(VantrelGameLayer::animHashWin, false);
     setAnimSpeed(1);
     mParts.setColliderEnabled(false);
     mParts.setAgentUpdatePosition(false);
@@ -367,7 +367,7 @@ void Soldier::idleForView() {
 void Soldier::pickUpState() {
     idleForView();
     if (mShadow) mShadow->setActive(false);
-    setAnimBool(soldier_anim::PICK_UP, true);
+    setAnimBool(VantrelGameLayer::animHashPickUp, true);
 }
 
 void Soldier::onMangedUpdateHome(float pDt) {
@@ -383,7 +383,7 @@ void Soldier::onMangedUpdateHome(float pDt) {
         if (mHomeIdleTime <= 0) {
             mHomeIdleTime = mIdleNormalDuration * static_cast<float>(eng::fxRandom().range(5, 21));
             if (mShadow && mShadow->activeSelf() && eng::fxRandom().range(0, 2) == 0)
-                setAnimTrigger(soldier_anim::IDLE_SPECIAL_TRIGGER);
+                setAnimTrigger(VantrelGameLayer::animHashIdleSpecialTrigger);
         }
     }
     stepAnimator(pDt);

@@ -3,6 +3,7 @@
 #include "battle/BulletPhysics.h"
 #include "battle/Skill.h"
 #include "battle/Soldier.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/anim/StringHash.h"
 #include "engine/core/GameObject.h"
@@ -16,7 +17,6 @@ using eng::GameObject;
 using eng::Vec3;
 
 namespace {
-constexpr int ANIM_ATTACK_TYPE = eng::anim::stringToHash("atkType");
 constexpr float SHAKE_AHEAD = 1.2f;
 constexpr float SHAKE_HEIGHT = 100.0f;
 // The earth shake's shared cast buffer: shakes run one at a time on the main thread.
@@ -117,7 +117,7 @@ float SoldierAttack::startAttack() {
                 attackType = ATTACK_TYPE_AIR;
         }
     }
-    unit->setAnimFloat(ANIM_ATTACK_TYPE, attackType);
+    unit->setAnimFloat(VantrelGameLayer::animHashAttackType, attackType);
     return clipLength(0);
 }
 

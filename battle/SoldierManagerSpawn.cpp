@@ -1,7 +1,7 @@
 // Standing troops on the grids from the soldier pools, freeing them, and the booster target choice.
 #include "battle/BattleContext.h"
-#include "battle/BattleLayers.h"
 #include "battle/SoldierManager.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/Delays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -93,10 +93,10 @@ Soldier* SoldierManager::spawnUnit(int pId, int pLevel, bool pBlue) {
     (pBlue ? mAliveBlueSoldiers : mAliveRedSoldiers).push_back(s);
     if (pBlue) {
         s->transform().setLocalRotation(eng::Quat::identity());
-        s->setLayerMask(static_cast<int>(BattleLayers::maskBlueTeam()));
+        s->setLayerMask(static_cast<int>(VantrelGameLayer::MASK_BLUE_TEAM));
     } else {
         s->transform().setLocalRotation(eng::Quat::axisAngle(eng::Vec3::up(), 180.0f));
-        s->setLayerMask(static_cast<int>(BattleLayers::maskRedTeam()));
+        s->setLayerMask(static_cast<int>(VantrelGameLayer::MASK_RED_TEAM));
     }
     s->gameObject().setName(name + (pBlue ? "_blue_" : "_red_") + std::to_string(full.size()));
     s->onSpawned();

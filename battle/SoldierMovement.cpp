@@ -2,8 +2,8 @@
 // knock-back.
 #include "battle/Soldier.h"
 
-#include "battle/SoldierAnimIds.h"
 #include "battle/SoldierAttack.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -134,8 +134,8 @@ void Soldier::moveToPoint(eng::Vec3 pPoint) {
     setDestination(pPoint, 0.2f);
     setAiEnable(true);
     mSoldierState = SoldierState::MOVE;
-    setAnimBool(soldier_anim::RELAX, false);
-    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, false);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
 }
 
 void Soldier::cancelMoveToPoint() {
@@ -163,8 +163,8 @@ void Soldier::stun(float pSeconds, bool pFromBooster) {
     if (!(pSeconds > 0)) return;
     mStunTime += pSeconds;
     mSoldierState = SoldierState::IDLE;
-    setAnimBool(soldier_anim::RELAX, true);
-    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
 }
 
 void Soldier::knockBack(eng::Vec3 pVelocity) {
@@ -173,8 +173,8 @@ void Soldier::knockBack(eng::Vec3 pVelocity) {
     if (!(m > 0)) return;
     mTossDisposable.dispose();
     mSoldierState = SoldierState::IDLE;
-    setAnimBool(soldier_anim::RELAX, true);
-    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
     if (mSoldierAttack) mSoldierAttack->clearAttackState();
     setAiEnable(false);
     mParts.setAgentUpdatePosition(false);

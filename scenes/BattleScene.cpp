@@ -1,9 +1,9 @@
 #include "scenes/BattleScene.h"
 
-#include "battle/BattleLayers.h"
 #include "battle/BulletPhysics.h"
 #include "battle/ProjectileAttack.h"
 #include "battle/SoldierManager.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -28,7 +28,7 @@ BattleScene buildBattleScene(eng::Engine& pEngine, const BattleTemplates& pTempl
                              const std::filesystem::path& pLayersFile) {
     eng::physics::LayerTable::LoadResult layers = eng::physics::LayerTable::load(pLayersFile.string());
     if (!layers.table) throw std::runtime_error(layers.error);
-    (void)BattleLayers::load(*layers.table);
+    (void)VantrelGameLayer::loadValue(*layers.table);
 
     eng::SceneManager& scenes = pEngine.scenes();
     BattleScene s;

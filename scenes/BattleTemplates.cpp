@@ -1,6 +1,5 @@
 #include "scenes/BattleTemplates.h"
 
-#include "battle/BattleLayers.h"
 #include "battle/BomberBullet.h"
 #include "battle/BoosterMedkitBullet.h"
 #include "battle/GiantAttack.h"
@@ -11,6 +10,7 @@
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitBullet.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/anim/ControllerLoader.h"
 #include "engine/core/Engine.h"
@@ -66,9 +66,10 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue, std::shared_p
                       const BattleTemplates& pShared) {
     eng::GameObject& root =
         *pStore.createObject("Unit" + std::to_string(pUnitId) + (pBlue ? "_blue" : "_red"));
-    root.setLayer(pBlue ? BattleLayers::LAYER_BLUE_TEAM : BattleLayers::LAYER_RED_TEAM);
+    root.setLayer(pBlue ? VantrelGameLayer::LAYER_BLUE_TEAM : VantrelGameLayer::LAYER_RED_TEAM);
     auto& soldier = root.addComponent<Soldier>();
-    soldier.setLayerMask(static_cast<int>(pBlue ? BattleLayers::maskBlueTeam() : BattleLayers::maskRedTeam()));
+    soldier.setLayerMask(
+        static_cast<int>(pBlue ? VantrelGameLayer::MASK_BLUE_TEAM : VantrelGameLayer::MASK_RED_TEAM));
     soldier.parts().setHasBody(true);
     soldier.parts().setKinematic(true);
     soldier.parts().setBoxHeight(1.4f);
@@ -114,14 +115,14 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.placeFx = store.createObject("PlaceFx");
 
     eng::GameObject& bomb = *store.createObject("BoosterBomb");
-    bomb.setLayer(BattleLayers::LAYER_BLUE_BOMB);
+    bomb.setLayer(VantrelGameLayer::LAYER_BLUE_BOMB);
     t.boosterBomb = &bomb.addComponent<BomberBullet>();
     t.boosterBomb->gravityForce = &bomb.addComponent<GravityForce>();
     t.boosterBomb->explosionPrefab = t.explosion;
     t.boosterBomb->shape = eng::physics::Shape::sphere(0.2f);
 
     eng::GameObject& medkit = *store.createObject("BoosterMedkit");
-    medkit.setLayer(BattleLayers::LAYER_BLUE_HEAL);
+    medkit.setLayer(VantrelGameLayer::LAYER_BLUE_HEAL);
     t.boosterMedkit = &medkit.addComponent<BoosterMedkitBullet>();
     t.boosterMedkit->gravityForce = &medkit.addComponent<GravityForce>();
     t.boosterMedkit->healCirclePool = BulletPool<BoosterHealCircle>(t.healCircle->getComponent<BoosterHealCircle>());

@@ -2,8 +2,8 @@
 // resistances, stun, knock-back, the clean spawn and the win pose.
 #include "tests/battle/SoldierFixture.h"
 
-#include "battle/SoldierAnimIds.h"
 #include "battle/UnitSkill.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/core/GameObject.h"
 
@@ -58,7 +58,7 @@ TEST(SoldierAttackCycle, ClipIsFittedToThePeriodAndTheCycleLastsThePeriod) {
         EXPECT_FLOAT_EQ(blue.swingTimer(), c.swing);
         EXPECT_NEAR(blue.reloadTimer(), c.reload, 1e-5f);
         EXPECT_TRUE(blue.attackReloading());
-        EXPECT_TRUE(f.animatorOf(blue).getBool(soldier_anim::ATTACK));
+        EXPECT_TRUE(f.animatorOf(blue).getBool(VantrelGameLayer::animHashAttack));
 
         // Timers advance only in ATTACK, and the next attack starts in the step the reload ends: count
         // the steps spent in ATTACK from one attack start to the next.
@@ -145,7 +145,7 @@ TEST(SoldierDeath, DiesOnceSinksAndLeavesTheLists) {
         EXPECT_EQ(s.soldierState(), SoldierState::DIE);
         EXPECT_TRUE(f.manager().aliveRedSoldiers().empty());
         EXPECT_EQ(f.manager().redSoldiers().size(), 1u);
-        EXPECT_TRUE(f.animatorOf(s).getBool(soldier_anim::DIE));
+        EXPECT_TRUE(f.animatorOf(s).getBool(VantrelGameLayer::animHashDie));
         EXPECT_GE(s.tDie(), c.minSeconds - 0.7f);
         EXPECT_LE(s.tDie(), c.maxSeconds - 0.7f);
         EXPECT_FALSE(s.getHit(10)); // once dead, nothing more lands
@@ -279,15 +279,15 @@ TEST(SoldierVictory, CancelsPendingActionsBeforeTheWinPose) {
     f.startAll();
     f.step(10); // the move is queued, then started
     ASSERT_EQ(blue.soldierState(), SoldierState::SKILL);
-    ASSERT_EQ(f.animatorOf(blue).getInt(soldier_anim::SKILL_01), 1);
+    ASSERT_EQ(f.animatorOf(blue).getInt(VantrelGameLayer::animHashSkill01), 1);
 
     blue.victory();
     EXPECT_EQ(blue.soldierState(), SoldierState::VICTORY);
-    EXPECT_FALSE(f.animatorOf(blue).getBool(soldier_anim::ATTACK));
+    EXPECT_FALSE(f.animatorOf(blue).getBool(VantrelGameLayer::animHashAttack));
     // The move's routine would have turned the winner back to IDLE after its clip: it is gone.
     f.frames(90);
     EXPECT_EQ(blue.soldierState(), SoldierState::VICTORY);
-    EXPECT_TRUE(f.animatorOf(blue).getBool(soldier_anim::WIN));
+    EXPECT_TRUE(f.animatorOf(blue).getBool(VantrelGameLayer::animHashWin));
     EXPECT_FALSE(blue.getHit(10));
 }
 
@@ -326,6 +326,6 @@ TEST(SoldierSkills, SpecialMoveWaitsForTheStunToEnd) {
     EXPECT_FALSE(blue.queueForSkill());
     f.frames(33); // its clip ends: back to IDLE, counting again
     EXPECT_NE(blue.soldierState(), SoldierState::SKILL);
-    EXPECT_EQ(f.animatorOf(blue).getInt(soldier_anim::SKILL_01), 0);
+    EXPECT_EQ(f.animatorOf(blue).getInt(VantrelGameLayer::animHashSkill01), 0);
     EXPECT_LT(move.secondElapsed(), move.timeDelay);
 }
