@@ -54,15 +54,16 @@ void ExplosiveBullet::explode() {
             (void)soldier->getHit(damageAt(damage, damageRange, d));
         }
     }
-    if (explosionPool.valid()) (void)explosionPool.show({centre.x, EXPLOSION_HEIGHT, centre.z}, EXPLOSION_SECONDS);
+    if (explosionPool)
+        (void)explosionPool->showFor({centre.x, EXPLOSION_HEIGHT, centre.z}, EXPLOSION_SECONDS);
     if (mIsBooster && cameraShake) cameraShake(SHAKE_SECONDS, SHAKE_STRENGTH);
 }
 
 void BazookaBullet::start() {
-    if (!explosionPool.valid() && explosionPrefab) explosionPool = BulletFxPool(explosionPrefab.get(), 0);
+    if (!explosionPool) explosionPool = PoolManager::fetch(explosionPrefab.get(), 0);
 }
 
 BomberBullet& BomberBullet::loadFx() {
-    if (!explosionPool.valid() && explosionPrefab) explosionPool = BulletFxPool(explosionPrefab.get(), 5);
+    if (!explosionPool) explosionPool = PoolManager::fetch(explosionPrefab.get(), 5);
     return *this;
 }

@@ -64,14 +64,13 @@ void BoosterMedkitBullet::onEnable() {
 }
 
 void BoosterMedkitBullet::start() {
-    if (!healCirclePool.valid() && boosterHealCircle != nullptr)
-        healCirclePool = BulletPool<BoosterHealCircle>(boosterHealCircle);
+    if (!healCirclePool) healCirclePool = PoolManager::fetch(boosterHealCircle, 0);
 }
 
 void BoosterMedkitBullet::onCollisionWithTarget(GameObject& pTarget) {
     (void)pTarget;
     const Vec3 p = transform().position();
-    if (BoosterHealCircle* circle = healCirclePool.obtain()) {
+    if (BoosterHealCircle* circle = healCirclePool ? healCirclePool->obtain() : nullptr) {
         circle->transform().setPosition({p.x, 0, p.z});
         mCurrentCircle = circle;
     }

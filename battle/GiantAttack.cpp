@@ -29,10 +29,10 @@ void GiantAttack::onMessage(std::string_view pName) {
 }
 
 void GiantAttack::slam() {
-    if (!slamFxPool.valid() && slamFxPrefab) slamFxPool = BulletFxPool(slamFxPrefab.get(), 0);
-    if (!slamFxPool.valid() || unit == nullptr) return;
+    if (!slamFxPool) slamFxPool = PoolManager::fetch(slamFxPrefab.get(), 0);
+    if (!slamFxPool || unit == nullptr) return;
     const eng::Transform& t = unit->transform();
-    (void)slamFxPool.show(t.position() + t.forward() * SLAM_AHEAD, SLAM_FX_SECONDS);
+    (void)slamFxPool->showFor(t.position() + t.forward() * SLAM_AHEAD, SLAM_FX_SECONDS);
 }
 
 void GiantStunSkill::onMessage(std::string_view pName) {

@@ -38,7 +38,7 @@ void JeepAttack::awake() {
 void JeepAttack::startGame() {
     SoldierAttack::startGame();
     mIsExplosed = false;
-    if (!explosionPool.valid() && explosionPrefab) explosionPool = BulletFxPool(explosionPrefab.get(), 0);
+    if (!explosionPool) explosionPool = PoolManager::fetch(explosionPrefab.get(), 0);
 }
 
 int JeepAttack::blastDamage(float pDamage, float pRadius, float pDistance) {
@@ -100,7 +100,7 @@ void JeepAttack::suicide(Skill* pSkill) {
         }
     }
 
-    if (explosionPool.valid()) (void)explosionPool.show({jeep.x, EXPLOSION_HEIGHT, jeep.z}, EXPLOSION_SECONDS);
+    if (explosionPool) (void)explosionPool->showFor({jeep.x, EXPLOSION_HEIGHT, jeep.z}, EXPLOSION_SECONDS);
 
     mIsExplosed = true;
     unit->beKilled();

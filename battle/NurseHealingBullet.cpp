@@ -32,7 +32,7 @@ void NurseHealingBullet::onEnable() {
 }
 
 void NurseHealingBullet::start() {
-    if (!healingPool.valid() && healingPrefab) healingPool = BulletFxPool(healingPrefab.get(), 0);
+    if (!healingPool) healingPool = PoolManager::fetch(healingPrefab.get(), 0);
 }
 
 void NurseHealingBullet::fixedUpdate() {
@@ -63,5 +63,5 @@ void NurseHealingBullet::onCollisionWithTarget(GameObject& pTarget) {
     Soldier* soldier = soldierOf(pTarget);
     if (soldier == nullptr) return;
     soldier->heal(healingHp);
-    if (healingPool.valid()) (void)healingPool.show(soldier->transform().position(), HEALING_FX_SECONDS);
+    if (healingPool) (void)healingPool->showFor(soldier->transform().position(), HEALING_FX_SECONDS);
 }

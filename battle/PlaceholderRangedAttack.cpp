@@ -27,11 +27,9 @@ void PlaceholderRangedAttack::fireTrigger() {
     Soldier* target = unit->currentTarget();
     if (target == nullptr) return;
     unit->turnToTarget(target->transform());
-    if (!bulletPool.valid()) {
-        if (bulletPrefab == nullptr) return;
-        bulletPool = BulletPool<ProjectileBullet>(bulletPrefab);
-    }
-    ProjectileBullet* bullet = bulletPool.obtain();
+    if (!bulletPool) bulletPool = PoolManager::fetch(bulletPrefab, 0);
+    if (!bulletPool) return;
+    ProjectileBullet* bullet = bulletPool->obtain();
     if (bullet == nullptr) return;
     const Vec3 from =
         firePoint != nullptr ? firePoint->position() : unit->transform().position() + Vec3::up() * DEFAULT_FIRE_HEIGHT;

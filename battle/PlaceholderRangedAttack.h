@@ -6,7 +6,7 @@
 // a bullet template or the physics.
 #pragma once
 
-#include "battle/BulletFxPool.h"
+#include "battle/PoolManager.h"
 #include "battle/SoldierAttack.h"
 #include "battle/UnitBullet.h"
 
@@ -29,5 +29,5 @@ public:
     // Where bullets leave the weapon; the soldier's position raised by 1 when unset.
     eng::Transform* firePoint = nullptr;
     ProjectileBullet* bulletPrefab = nullptr;
-    BulletPool<ProjectileBullet> bulletPool;
+    PoolRef<ProjectileBullet> bulletPool;
 };

@@ -1,5 +1,6 @@
 // Standing troops on the grids from the soldier pools, freeing them, and the booster target choice.
 #include "battle/BattleContext.h"
+#include "battle/PoolManager.h"
 #include "battle/SoldierManager.h"
 #include "battle/VantrelGameLayer.h"
 #include "engine/core/Delays.h"
@@ -149,7 +150,7 @@ void SoldierManager::showPlaceFx(eng::Vec3 pWorldPosition) {
 }
 
 void SoldierManager::freeAll() {
-    if (mContext != nullptr) mContext->freeAllPools();
+    if (PoolManager* pools = PoolManager::instance()) pools->freeAll();
     for (std::vector<Soldier*>* list : {&mBlueSoldiers, &mRedSoldiers})
         for (Soldier* s : *list)
             if (s != nullptr) s->onFree();

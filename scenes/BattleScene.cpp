@@ -1,6 +1,7 @@
 #include "scenes/BattleScene.h"
 
 #include "battle/BulletPhysics.h"
+#include "battle/PoolManager.h"
 #include "battle/ProjectileAttack.h"
 #include "battle/SoldierManager.h"
 #include "battle/VantrelGameLayer.h"
@@ -43,6 +44,8 @@ BattleScene buildBattleScene(eng::Engine& pEngine, const BattleTemplates& pTempl
     s.blueGroup = scenes.createObject("BlueGroup", &root.transform());
     s.redGroup = scenes.createObject("RedGroup", &root.transform());
     s.homeView = scenes.createObject("HomeView", &root.transform());
+    // Bullets and effects of the weapons are pooled under it.
+    scenes.createObject("PoolManager", &root.transform())->addComponent<PoolManager>();
 
     // The launcher stands behind the player's army, above the ground.
     eng::GameObject& launcher = *scenes.createObject("BoosterLauncher", &root.transform());

@@ -58,7 +58,6 @@ SoldierAttack& addWeapon(eng::GameObject& pRoot, int pUnitId, const BattleTempla
     if (isMelee(pUnitId)) return pRoot.addComponent<SoldierMeleeAttack>();
     auto& ranged = pRoot.addComponent<PlaceholderRangedAttack>();
     ranged.bulletPrefab = pShared.bullet;
-    ranged.bulletPool = BulletPool<ProjectileBullet>(pShared.bullet);
     return ranged;
 }
 
@@ -125,7 +124,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     medkit.setLayer(VantrelGameLayer::LAYER_BLUE_HEAL);
     t.boosterMedkit = &medkit.addComponent<BoosterMedkitBullet>();
     t.boosterMedkit->gravityForce = &medkit.addComponent<GravityForce>();
-    t.boosterMedkit->healCirclePool = BulletPool<BoosterHealCircle>(t.healCircle->getComponent<BoosterHealCircle>());
+    t.boosterMedkit->boosterHealCircle = t.healCircle->getComponent<BoosterHealCircle>();
     t.boosterMedkit->shape = eng::physics::Shape::sphere(0.2f);
 
     for (int id = 1; id <= pUnitCount; ++id) {

@@ -1,5 +1,6 @@
 #include "tests/battle/AttackFixture.h"
 
+#include "battle/PoolManager.h"
 #include "engine/core/Engine.h"
 
 #include <stdexcept>
@@ -15,6 +16,7 @@ AttackFixture::AttackFixture() {
     mGround = &engine().create("Ground");
     mGround->setLayer(mPhysics->layers().LAYER_GROUND);
     (void)mPhysics->addStatic(*mGround, eng::physics::Shape::plane());
+    engine().create("PoolManager").addComponent<PoolManager>();
     // The weapons are driven by hand: the controller does not step the soldiers.
     manager().setGameState(GAME_STATE::IDLE);
 }

@@ -258,10 +258,11 @@ TEST_F(AttackTest, ThePlaceholderRangedAttackShootsTheTargetForTheProfileDamage)
     EXPECT_EQ(red.curHp(), 90); // no profile in use: the first profile's damage
     EXPECT_EQ(between.curHp(), 100);
     // The bullet came back to its pool and is reused by the next shot.
-    ASSERT_EQ(gun.bulletPool.copies().size(), 1u);
-    EXPECT_FALSE(gun.bulletPool.copies()[0]->gameObject().activeSelf());
+    ASSERT_TRUE(gun.bulletPool);
+    ASSERT_EQ(gun.bulletPool->pool().size(), 1u);
+    EXPECT_FALSE(gun.bulletPool->pool()[0]->gameObject().activeSelf());
     gun.fire();
-    EXPECT_EQ(gun.bulletPool.copies().size(), 1u);
+    EXPECT_EQ(gun.bulletPool->pool().size(), 1u);
 }
 
 } // namespace
