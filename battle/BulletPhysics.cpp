@@ -2,6 +2,7 @@
 
 #include "battle/Soldier.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 
 using eng::GameObject;
 using eng::Quat;
@@ -92,7 +93,7 @@ BodyId BulletPhysics::addSoldier(Soldier& pSoldier, const eng::physics::Shape& p
     e.centerY = pCenterY;
     e.syncedPos = owner.transform().position() + Vec3{0, pCenterY, 0};
     mWorld.setPose(id, e.syncedPos, Quat::identity());
-    mWorld.setEnabled(id, pSoldier.parts().colliderEnabled());
+    mWorld.setEnabled(id, pSoldier.myCollider() != nullptr && pSoldier.myCollider()->enabled());
     return id;
 }
 
@@ -184,7 +185,8 @@ void BulletPhysics::syncBody(uint32_t pIndex, Entry& pEntry) {
     }
     if (pEntry.kind == Kind::Soldier) {
         Soldier* soldier = pEntry.soldier.get();
-        const bool on = soldier != nullptr && soldier->parts().colliderEnabled();
+        const bool on =
+            soldier != nullptr && soldier->myCollider() != nullptr && soldier->myCollider()->enabled();
         if (mWorld.isEnabled(id) != on) mWorld.setEnabled(id, on);
     }
     const Vec3 pos = owner->transform().position() + Vec3{0, pEntry.centerY, 0};

@@ -121,14 +121,12 @@ void Soldier::onFindTargetComplete() {
         } else {
             mSoldierState = SoldierState::MOVE;
             mCurrentAttack = nullptr;
-            mParts.setPathCanMove(true);
             setAiEnable(true);
             setAnimBool(VantrelGameLayer::animHashRelax, false);
             setAnimBool(VantrelGameLayer::animHashAttack, false);
         }
         return;
     }
-    mParts.setPathCanMove(false);
     setAiEnable(false);
     mSoldierState = SoldierState::IDLE;
     setAnimBool(VantrelGameLayer::animHashRelax, true);

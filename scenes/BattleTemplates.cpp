@@ -12,16 +12,26 @@
 #include "battle/UnitBullet.h"
 #include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/ControllerLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavAgentComponent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "scenes/SoldierRig.h"
 
 #include <stdexcept>
 
 namespace {
+
+// A soldier's body: an upright capsule standing on the ground.
+constexpr float SOLDIER_RADIUS = 0.25f;
+constexpr float SOLDIER_HEIGHT = 1.4f;
+// The agent's radius keeps neighbours of a troop (0.4 apart in formation) from pushing each other apart.
+constexpr float AGENT_RADIUS = 0.2f;
 
 // Units that strike in melee; every other unit shoots.
 bool isMelee(int pUnitId) {
@@ -69,9 +79,22 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue, std::shared_p
     auto& soldier = root.addComponent<Soldier>();
     soldier.setLayerMask(
         static_cast<int>(pBlue ? VantrelGameLayer::MASK_BLUE_TEAM : VantrelGameLayer::MASK_RED_TEAM));
-    soldier.parts().setHasBody(true);
-    soldier.parts().setKinematic(true);
-    soldier.parts().setBoxHeight(1.4f);
+
+    // The one team collider, moved by its transform (kinematic, no gravity) except while tossed.
+    auto& body = root.addComponent<eng::Rigidbody>();
+    body.setKinematic(true);
+    body.setUseGravity(false);
+    auto& collider = root.addComponent<eng::CapsuleCollider>(SOLDIER_RADIUS, SOLDIER_HEIGHT);
+    collider.setCenter({0, SOLDIER_HEIGHT * 0.5f, 0});
+
+    eng::nav::AgentParams agent;
+    agent.radius = AGENT_RADIUS;
+    agent.height = SOLDIER_HEIGHT;
+    root.addComponent<eng::NavAgent>(agent);
+
+    // The battle steps the animator from its physics step, so that no hit event is late.
+    auto& animator = root.addComponent<eng::Animator>(pAnim);
+    animator.setManualUpdate(true);
 
     SoldierAttack& weapon = addWeapon(root, pUnitId, pShared);
     weapon.attackClips = {clipLength(*pAnim, "attack"), clipLength(*pAnim, "skill")};
@@ -85,8 +108,7 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue, std::shared_p
     skin.skins = {SkinLevel{1, {}}, SkinLevel{4, {gear4}}, SkinLevel{7, {gear4, gear7}}};
     soldier.setShadow(pStore.createObject("Shadow", &root.transform()));
 
-    auto& rig = root.addComponent<SoldierRig>();
-    rig.controller = std::move(pAnim);
+    root.addComponent<SoldierRig>();
     soldier.fillReferences();
     return &soldier;
 }

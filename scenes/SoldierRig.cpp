@@ -2,7 +2,6 @@
 
 #include "battle/BulletPhysics.h"
 #include "battle/Soldier.h"
-#include "battle/SoldierAttack.h"
 #include "engine/core/GameObject.h"
 
 SoldierRig::~SoldierRig() = default;
@@ -10,10 +9,7 @@ SoldierRig::~SoldierRig() = default;
 void SoldierRig::awake() {
     Soldier* soldier = gameObject().getComponent<Soldier>();
     if (soldier == nullptr) return;
-    if (!mAnimator && controller) mAnimator = std::make_unique<eng::anim::AnimatorState>(controller);
-    // Clip events go to the weapon's object, where the attack component hears "fire".
-    SoldierAttack* attack = gameObject().getComponentInChildren<SoldierAttack>(true);
-    soldier->setAnimator(mAnimator.get(), attack != nullptr ? &attack->gameObject() : &gameObject());
+    soldier->fillReferences();
     if (BulletPhysics* physics = BulletPhysics::current(); physics != nullptr && mBody.isNull())
         mBody = physics->addSoldier(*soldier, bodyShape, bodyCenterY);
 }

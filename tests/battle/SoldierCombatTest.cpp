@@ -195,7 +195,7 @@ TEST(SoldierResistance, StunAndKnockBackGoThroughTheUnitsSkills) {
     immune.soldierSetState(SoldierState::ATTACK);
     immune.knockBack({0, 0, -8});
     EXPECT_EQ(immune.soldierState(), SoldierState::ATTACK);
-    EXPECT_TRUE(immune.parts().isKinematic());
+    EXPECT_TRUE(immune.rb()->isKinematic());
 }
 
 TEST(SoldierStun, StunnedSoldierOnlyCountsDownAndIgnoresRefusedStates) {
@@ -226,21 +226,44 @@ TEST(SoldierStun, StunnedSoldierOnlyCountsDownAndIgnoresRefusedStates) {
 
 TEST(SoldierKnockBack, TossDeceleratesAndEndsKinematic) {
     SoldierFixture f;
-    Soldier& s = f.add(SoldierTag::BLUE, {0, 0, 0}, {.skills = {SoldierFixture::skill(IDs::SKILL_RESIST_KNOCKBACK, -0.5f)}});
-    s.parts().setHasBody(true);
+    Soldier& s = f.add(SoldierTag::BLUE, {0, 0, 0},
+                       {.skills = {SoldierFixture::skill(IDs::SKILL_RESIST_KNOCKBACK, -0.5f)}});
     f.startAll();
     s.soldierSetState(SoldierState::ATTACK);
     s.knockBack({0, 0, -12}); // resisted to 6 units/s
     EXPECT_EQ(s.soldierState(), SoldierState::IDLE);
-    EXPECT_FALSE(s.parts().isKinematic());
+    EXPECT_FALSE(s.rb()->isKinematic());
     EXPECT_GE(f.attackOf(s).clearCount, 1);
-    EXPECT_NEAR(s.parts().velocity().z, -6.0f, 1e-4f);
-    EXPECT_NEAR(s.parts().velocity().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(s.rb()->velocity().z, -6.0f, 1e-4f);
+    EXPECT_NEAR(s.rb()->velocity().x, 0.0f, 1e-6f);
     f.frames(6); // 0.1 s at 30 units/s^2 off: about 3 units/s left
-    EXPECT_NEAR(s.parts().velocity().z, -3.0f, 0.6f);
+    EXPECT_NEAR(s.rb()->velocity().z, -3.0f, 0.6f);
     f.frames(12);
-    EXPECT_EQ(s.parts().velocity(), eng::Vec3{});
-    EXPECT_TRUE(s.parts().isKinematic());
+    EXPECT_EQ(s.rb()->velocity(), eng::Vec3{});
+    EXPECT_TRUE(s.rb()->isKinematic());
+}
+
+// A soldier walking to a far target is carried back by its body while its agent waits, and walks on from
+// where the toss left it.
+TEST(SoldierKnockBack, TheBodyCarriesAWalkingSoldierAndItsAgentResumesThere) {
+    SoldierFixture f;
+    Soldier& s = f.add(SoldierTag::BLUE, {0, 0, 0}, {.skills = {}, .agent = true});
+    f.add(SoldierTag::RED, {0, 0, 30});
+    f.startAll();
+    f.step(1);
+    ASSERT_EQ(s.soldierState(), SoldierState::MOVE);
+    s.knockBack({0, 0, -6});
+    float farthest = 0;
+    for (int i = 0; i < 30 && !s.rb()->isKinematic(); ++i) {
+        f.frames(1);
+        farthest = std::min(farthest, s.transform().position().z);
+    }
+    ASSERT_TRUE(s.rb()->isKinematic());
+    // About 6^2 / (2 * 30) = 0.6 back, less what the steps of the state machine took off.
+    EXPECT_LT(farthest, -0.3f);
+    EXPECT_NEAR(s.agent()->nextPosition().z, s.transform().position().z, 1e-4f);
+    f.step(25);
+    EXPECT_GT(s.transform().position().z, farthest + 0.2f) << "walking on toward the target";
 }
 
 TEST(SoldierSpawn, APooledSoldierStartsClean) {
@@ -264,7 +287,7 @@ TEST(SoldierSpawn, APooledSoldierStartsClean) {
     EXPECT_EQ(blue.swingTimer(), -1.0f);
     EXPECT_GE(blue.idleSecondsFirstAttack(), 0.0f);
     EXPECT_LE(blue.idleSecondsFirstAttack(), 1.25f);
-    EXPECT_FALSE(blue.parts().colliderEnabled());
+    EXPECT_FALSE(blue.myCollider()->enabled());
 }
 
 TEST(SoldierVictory, CancelsPendingActionsBeforeTheWinPose) {
