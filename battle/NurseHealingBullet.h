@@ -39,5 +39,5 @@ protected:
     void fixedUpdate() override;
 
 private:
-    std::array<eng::GameObject*, 1> mHits{};
+    std::array<eng::Collider*, 1> mHits{};
 };

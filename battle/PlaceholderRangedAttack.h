@@ -2,8 +2,8 @@
 // rocket, grenade, flame, ...) is not built yet, so that every unit can fight. At the hit moment it
 // turns to the current target and fires one pooled ProjectileBullet from its fire point at the target's
 // middle (its position raised by half its height), at speed 15, for the shooter's attack damage, on the
-// shooter's bullet layer (a target of unknown height is aimed 0.5 above its feet); the bullet lives long enough to cross the distance. Nothing without a target,
-// a bullet template or the physics.
+// shooter's bullet layer (a target of unknown height is aimed 0.5 above its feet); the bullet lives long
+// enough to cross the distance. Nothing without a target, a bullet template or a pool manager.
 #pragma once
 
 #include "battle/PoolManager.h"

@@ -21,7 +21,6 @@
 #include "engine/nav/NavAgentComponent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "scenes/SoldierRig.h"
 
 #include <stdexcept>
 
@@ -32,6 +31,13 @@ constexpr float SOLDIER_RADIUS = 0.25f;
 constexpr float SOLDIER_HEIGHT = 1.4f;
 // The agent's radius keeps neighbours of a troop (0.4 apart in formation) from pushing each other apart.
 constexpr float AGENT_RADIUS = 0.2f;
+
+// A bullet's body: a small sphere on a dynamic rigid body without engine gravity (thrown bullets fall by
+// their GravityForce).
+void addBulletBody(eng::GameObject& pObject, float pRadius) {
+    pObject.addComponent<eng::SphereCollider>(pRadius);
+    pObject.addComponent<eng::Rigidbody>().setUseGravity(false);
+}
 
 // Units that strike in melee; every other unit shoots.
 bool isMelee(int pUnitId) {
@@ -108,7 +114,6 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue, std::shared_p
     skin.skins = {SkinLevel{1, {}}, SkinLevel{4, {gear4}}, SkinLevel{7, {gear4, gear7}}};
     soldier.setShadow(pStore.createObject("Shadow", &root.transform()));
 
-    root.addComponent<SoldierRig>();
     soldier.fillReferences();
     return &soldier;
 }
@@ -130,6 +135,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
 
     eng::GameObject& bulletObject = *store.createObject("Bullet");
     t.bullet = &bulletObject.addComponent<ProjectileBullet>();
+    addBulletBody(bulletObject, 0.08f);
     t.explosion = store.createObject("Explosion");
     t.healCircle = store.createObject("HealCircle");
     t.healCircle->addComponent<BoosterHealCircle>();
@@ -140,14 +146,14 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.boosterBomb = &bomb.addComponent<BomberBullet>();
     t.boosterBomb->gravityForce = &bomb.addComponent<GravityForce>();
     t.boosterBomb->explosionPrefab = t.explosion;
-    t.boosterBomb->shape = eng::physics::Shape::sphere(0.2f);
+    addBulletBody(bomb, 0.2f);
 
     eng::GameObject& medkit = *store.createObject("BoosterMedkit");
     medkit.setLayer(VantrelGameLayer::LAYER_BLUE_HEAL);
     t.boosterMedkit = &medkit.addComponent<BoosterMedkitBullet>();
     t.boosterMedkit->gravityForce = &medkit.addComponent<GravityForce>();
     t.boosterMedkit->boosterHealCircle = t.healCircle->getComponent<BoosterHealCircle>();
-    t.boosterMedkit->shape = eng::physics::Shape::sphere(0.2f);
+    addBulletBody(medkit, 0.2f);
 
     for (int id = 1; id <= pUnitCount; ++id) {
         std::string error;
