@@ -352,3 +352,36 @@ TEST(SoldierSkills, SpecialMoveWaitsForTheStunToEnd) {
     EXPECT_EQ(f.animatorOf(blue).getInt(VantrelGameLayer::animHashSkill01), 0);
     EXPECT_LT(move.secondElapsed(), move.timeDelay);
 }
+
+// Five soldiers abreast walk up to one enemy. In straight lines they converge on the same point; on their
+// agents they flow around each other and keep their bodies apart.
+TEST(SoldierWalking, OnAgentsSoldiersDoNotOverlapWhileClosingIn) {
+    for (bool agents : {false, true}) {
+        SCOPED_TRACE(agents ? "on agents" : "in straight lines");
+        SoldierFixture f;
+        UnitSpec walker{.maxRange = 1.0f, .skills = {}, .agent = agents};
+        std::vector<Soldier*> blues;
+        for (int i = 0; i < 5; ++i)
+            blues.push_back(&f.add(SoldierTag::BLUE, {-1.0f + 0.5f * static_cast<float>(i), 0, 0}, walker));
+        Soldier& red = f.add(SoldierTag::RED, {0, 0, 8},
+                             {.hp = 100000, .maxRange = 0.5f, .skills = {}, .agent = agents});
+        f.startAll();
+        float closest = 1e9f;
+        for (int step = 0; step < 250; ++step) {
+            f.step(1);
+            for (size_t a = 0; a < blues.size(); ++a)
+                for (size_t b = a + 1; b < blues.size(); ++b)
+                    closest = std::min(closest, eng::distance(blues[a]->transform().position(),
+                                                              blues[b]->transform().position()));
+        }
+        // Agents of radius 0.2 stand at least about two radii apart; straight lines meet.
+        if (agents) {
+            EXPECT_GT(closest, 0.3f);
+        } else {
+            EXPECT_LT(closest, 0.2f);
+        }
+        for (Soldier* s : blues)
+            EXPECT_LT(eng::distance(s->transform().position(), red.transform().position()), 2.0f)
+                << "closed in";
+    }
+}
