@@ -2,7 +2,10 @@
 
 #include "battle/GravityForce.h"
 #include "battle/Soldier.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
 
 #include <array>
 #include <cmath>
@@ -17,14 +20,17 @@ constexpr float EXPLOSION_HEIGHT = 0.5f;
 constexpr float SHAKE_SECONDS = 0.5f;
 constexpr float SHAKE_STRENGTH = 0.25f;
 // Shared by every explosion: explosions run one at a time on the main thread.
-std::array<GameObject*, ExplosiveBullet::MAX_HITS> gHits{};
+std::array<eng::Collider*, ExplosiveBullet::MAX_HITS> gHits{};
 } // namespace
 
 ExplosiveBullet::ExplosiveBullet(const ExplosiveBullet& pOther)
     : Cloneable(pOther), gravityForce(pOther.gravityForce), damageRange(pOther.damageRange),
       explosionPrefab(pOther.explosionPrefab), mIsBooster(pOther.mIsBooster) {}
 
-void ExplosiveBullet::remapRefs(const eng::RefRemap& pMap) { pMap.apply(gravityForce); }
+void ExplosiveBullet::remapRefs(const eng::RefRemap& pMap) {
+    UnitBullet::remapRefs(pMap);
+    pMap.apply(gravityForce);
+}
 
 int ExplosiveBullet::damageAt(int pDamage, float pRange, float pDistance) {
     const float n = static_cast<float>(pDamage);
@@ -44,25 +50,24 @@ void ExplosiveBullet::onCollisionWithTarget(GameObject& pTarget) {
 
 void ExplosiveBullet::explode() {
     const Vec3 centre = transform().position();
-    if (BulletPhysics* physics = BulletPhysics::current()) {
-        const int n = physics->overlapCapsule(centre, centre + Vec3::up() * SWEEP_HEIGHT, damageRange,
-                                              physics->layers().getTargetMask(gameObject()), gHits);
-        for (int i = 0; i < n; ++i) {
-            Soldier* soldier = soldierOf(*gHits[static_cast<size_t>(i)]);
-            if (soldier == nullptr) continue;
-            const float d = eng::distance(soldier->transform().position(), centre);
-            (void)soldier->getHit(damageAt(damage, damageRange, d));
-        }
+    const int n = eng::Physics::overlapCapsule(centre, centre + Vec3::up() * SWEEP_HEIGHT, damageRange, gHits,
+                                               VantrelGameLayer::getTargetMask(gameObject()));
+    for (int i = 0; i < n; ++i) {
+        Soldier* soldier = soldierOf(gHits[static_cast<size_t>(i)]->gameObject());
+        if (soldier == nullptr) continue;
+        const float d = eng::distance(soldier->transform().position(), centre);
+        (void)soldier->getHit(damageAt(damage, damageRange, d));
     }
-    if (explosionPool.valid()) (void)explosionPool.show({centre.x, EXPLOSION_HEIGHT, centre.z}, EXPLOSION_SECONDS);
+    if (explosionPool)
+        (void)explosionPool->showFor({centre.x, EXPLOSION_HEIGHT, centre.z}, EXPLOSION_SECONDS);
     if (mIsBooster && cameraShake) cameraShake(SHAKE_SECONDS, SHAKE_STRENGTH);
 }
 
 void BazookaBullet::start() {
-    if (!explosionPool.valid() && explosionPrefab) explosionPool = BulletFxPool(explosionPrefab.get(), 0);
+    if (!explosionPool) explosionPool = PoolManager::fetch(explosionPrefab.get(), 0);
 }
 
 BomberBullet& BomberBullet::loadFx() {
-    if (!explosionPool.valid() && explosionPrefab) explosionPool = BulletFxPool(explosionPrefab.get(), 5);
+    if (!explosionPool) explosionPool = PoolManager::fetch(explosionPrefab.get(), 5);
     return *this;
 }

@@ -5,7 +5,7 @@
 // Cost: one swept-sphere query into a fixed buffer per explosion.
 #pragma once
 
-#include "battle/BulletFxPool.h"
+#include "battle/PoolManager.h"
 #include "battle/UnitBullet.h"
 
 #include <functional>
@@ -28,7 +28,7 @@ public:
     GravityForce* gravityForce = nullptr;
     float damageRange = 0;
     eng::Ref<eng::GameObject> explosionPrefab;
-    BulletFxPool explosionPool;
+    PoolRef<eng::GameObject> explosionPool;
 
     // The main camera's shake (seconds, strength on the screen axes); set by the battle scene.
     static inline std::function<void(float, float)> cameraShake;

@@ -5,6 +5,8 @@
 #include "engine/core/Delays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
 
 #include <array>
 
@@ -13,7 +15,7 @@ using eng::Vec3;
 
 namespace {
 constexpr float SWEEP_HEIGHT = 10.0f;
-std::array<GameObject*, BoosterMedkitBullet::MAX_HITS> gHits{};
+std::array<eng::Collider*, BoosterMedkitBullet::MAX_HITS> gHits{};
 } // namespace
 
 // --- BoosterHealCircle --------------------------------------------------------------------------------
@@ -45,6 +47,7 @@ BoosterMedkitBullet::BoosterMedkitBullet(const BoosterMedkitBullet& pOther)
       boosterHealCircle(pOther.boosterHealCircle) {}
 
 void BoosterMedkitBullet::remapRefs(const eng::RefRemap& pMap) {
+    UnitBullet::remapRefs(pMap);
     pMap.apply(gravityForce);
     pMap.apply(boosterHealCircle);
 }
@@ -64,14 +67,13 @@ void BoosterMedkitBullet::onEnable() {
 }
 
 void BoosterMedkitBullet::start() {
-    if (!healCirclePool.valid() && boosterHealCircle != nullptr)
-        healCirclePool = BulletPool<BoosterHealCircle>(boosterHealCircle);
+    if (!healCirclePool) healCirclePool = PoolManager::fetch(boosterHealCircle, 0);
 }
 
 void BoosterMedkitBullet::onCollisionWithTarget(GameObject& pTarget) {
     (void)pTarget;
     const Vec3 p = transform().position();
-    if (BoosterHealCircle* circle = healCirclePool.obtain()) {
+    if (BoosterHealCircle* circle = healCirclePool ? healCirclePool->obtain() : nullptr) {
         circle->transform().setPosition({p.x, 0, p.z});
         mCurrentCircle = circle;
     }
@@ -85,12 +87,12 @@ void BoosterMedkitBullet::onCollisionWithTarget(GameObject& pTarget) {
 
 void BoosterMedkitBullet::actionHeal() {
     ++mHealsDone;
-    BulletPhysics* physics = BulletPhysics::current();
-    if (physics == nullptr) return;
     const Vec3 c = transform().position();
-    const int n = physics->overlapCapsule(c, c + Vec3::up() * SWEEP_HEIGHT, recoverRange, targetMask, gHits);
+    const int n =
+        eng::Physics::overlapCapsule(c, c + Vec3::up() * SWEEP_HEIGHT, recoverRange, gHits, targetMask);
     for (int i = 0; i < n; ++i)
-        if (Soldier* soldier = soldierOf(*gHits[static_cast<size_t>(i)])) soldier->heal(recoverHp);
+        if (Soldier* soldier = soldierOf(gHits[static_cast<size_t>(i)]->gameObject()))
+            soldier->heal(recoverHp);
 }
 
 void BoosterMedkitBullet::update() { advance(eng::Engine::current().time().deltaTime()); }

@@ -7,7 +7,7 @@
 // hide(). Cost: one swept-sphere query per heal into a fixed buffer.
 #pragma once
 
-#include "battle/BulletFxPool.h"
+#include "battle/PoolManager.h"
 #include "battle/UnitBullet.h"
 
 #include <cstdint>
@@ -55,7 +55,7 @@ public:
     int recoverHp = 0;
     uint32_t targetMask = 0;
     BoosterHealCircle* boosterHealCircle = nullptr; // template
-    BulletPool<BoosterHealCircle> healCirclePool;
+    PoolRef<BoosterHealCircle> healCirclePool;
 
 protected:
     void onEnable() override;

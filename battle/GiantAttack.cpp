@@ -1,8 +1,10 @@
 #include "battle/GiantAttack.h"
 
-#include "battle/BulletPhysics.h"
 #include "battle/Soldier.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
 
 #include <array>
 
@@ -11,7 +13,7 @@ using eng::Vec3;
 
 namespace {
 constexpr float SLAM_AHEAD = 1.2f;
-std::array<GameObject*, SoldierAttack::MAX_HITS> gStunHits{};
+std::array<eng::Collider*, SoldierAttack::MAX_HITS> gStunHits{};
 } // namespace
 
 GiantAttack::GiantAttack(const GiantAttack& pOther) : Cloneable(pOther), slamFxPrefab(pOther.slamFxPrefab) {}
@@ -29,10 +31,10 @@ void GiantAttack::onMessage(std::string_view pName) {
 }
 
 void GiantAttack::slam() {
-    if (!slamFxPool.valid() && slamFxPrefab) slamFxPool = BulletFxPool(slamFxPrefab.get(), 0);
-    if (!slamFxPool.valid() || unit == nullptr) return;
+    if (!slamFxPool) slamFxPool = PoolManager::fetch(slamFxPrefab.get(), 0);
+    if (!slamFxPool || unit == nullptr) return;
     const eng::Transform& t = unit->transform();
-    (void)slamFxPool.show(t.position() + t.forward() * SLAM_AHEAD, SLAM_FX_SECONDS);
+    (void)slamFxPool->showFor(t.position() + t.forward() * SLAM_AHEAD, SLAM_FX_SECONDS);
 }
 
 void GiantStunSkill::onMessage(std::string_view pName) {
@@ -40,14 +42,13 @@ void GiantStunSkill::onMessage(std::string_view pName) {
 }
 
 void GiantStunSkill::skill01() {
-    BulletPhysics* physics = BulletPhysics::current();
-    if (physics == nullptr || unit == nullptr) return;
+    if (unit == nullptr) return;
     const Vec3 c = transform().position();
-    const int n = physics->overlapCapsule(c, c + Vec3::up() * HEIGHT, RADIUS,
-                                          physics->layers().getTargetMask(unit->gameObject()), gStunHits);
+    const int n = eng::Physics::overlapCapsule(c, c + Vec3::up() * HEIGHT, RADIUS, gStunHits,
+                                               VantrelGameLayer::getTargetMask(unit->gameObject()));
     const Vec3 giant = unit->transform().position();
     for (int i = 0; i < n; ++i) {
-        Soldier* soldier = gStunHits[static_cast<size_t>(i)]->getComponent<Soldier>();
+        Soldier* soldier = gStunHits[static_cast<size_t>(i)]->gameObject().getComponent<Soldier>();
         if (soldier == nullptr) continue;
         (void)soldier->getHit(unit->atkDamage());
         if (soldier->isAlive())

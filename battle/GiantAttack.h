@@ -4,7 +4,7 @@
 // RiflemanDeadshotSkill is a timed move with no code of its own.
 #pragma once
 
-#include "battle/BulletFxPool.h"
+#include "battle/PoolManager.h"
 #include "battle/SoldierAttack.h"
 #include "battle/UnitSkill.h"
 
@@ -19,7 +19,7 @@ public:
     void slam();
 
     eng::Ref<eng::GameObject> slamFxPrefab;
-    BulletFxPool slamFxPool;
+    PoolRef<eng::GameObject> slamFxPool;
 };
 
 class GiantStunSkill : public eng::Cloneable<GiantStunSkill, UnitSkill> {

@@ -1,10 +1,11 @@
 #include "battle/GravityForce.h"
 
-#include "battle/BulletPhysics.h"
-#include "battle/UnitBullet.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 
-UnitBullet* GravityForce::rb() const { return gameObject().getComponent<UnitBullet>(); }
+eng::Rigidbody* GravityForce::rb() const {
+    return gameObject().getComponent<eng::Rigidbody>();
+}
 
 void GravityForce::setGravityScale(float pScale) {
     gravityScale = pScale;
@@ -15,8 +16,9 @@ void GravityForce::onEnable() { apply(true); }
 void GravityForce::onDisable() { apply(false); }
 
 void GravityForce::apply(bool pOn) {
-    BulletPhysics* physics = BulletPhysics::current();
-    UnitBullet* bullet = rb();
-    if (physics == nullptr || bullet == nullptr || !bullet->hasBody()) return;
-    physics->setGravity(bullet->bodyId(), pOn, gravity());
+    eng::Rigidbody* body = rb();
+    if (body == nullptr) return;
+    // The body's own gravity is this force: an acceleration of every step, whatever the mass.
+    body->setGravity(gravity());
+    body->setUseGravity(pOn);
 }

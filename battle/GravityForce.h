@@ -7,7 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-class UnitBullet;
+namespace eng {
+class Rigidbody;
+}
 
 class GravityForce : public eng::Cloneable<GravityForce> {
 public:
@@ -29,6 +31,6 @@ protected:
 
 private:
     void apply(bool pOn);
-    // The body of the bullet on the same object, or null.
-    [[nodiscard]] UnitBullet* rb() const;
+    // The rigid body on the same object, or null.
+    [[nodiscard]] eng::Rigidbody* rb() const;
 };

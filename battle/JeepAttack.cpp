@@ -1,11 +1,13 @@
 #include "battle/JeepAttack.h"
 
-#include "battle/BulletPhysics.h"
 #include "battle/Skill.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
 
 #include <array>
 #include <cmath>
@@ -38,7 +40,7 @@ void JeepAttack::awake() {
 void JeepAttack::startGame() {
     SoldierAttack::startGame();
     mIsExplosed = false;
-    if (!explosionPool.valid() && explosionPrefab) explosionPool = BulletFxPool(explosionPrefab.get(), 0);
+    if (!explosionPool) explosionPool = PoolManager::fetch(explosionPrefab.get(), 0);
 }
 
 int JeepAttack::blastDamage(float pDamage, float pRadius, float pDistance) {
@@ -73,8 +75,7 @@ void JeepAttack::suicide(Skill* pSkill) {
     const float u = pSkill->configValue() * static_cast<float>(unit->atkDamage());
     const Vec3 here = transform().position();
     const Vec3 jeep = unit->transform().position();
-    BulletPhysics* physics = BulletPhysics::current();
-    const bool blue = physics != nullptr && unit->gameObject().layer() == physics->layers().LAYER_BLUE_TEAM;
+    const bool blue = unit->gameObject().layer() == VantrelGameLayer::LAYER_BLUE_TEAM;
 
     if (SoldierManager* manager = unit->soldierManager()) {
         for (Soldier* crew :
@@ -85,13 +86,13 @@ void JeepAttack::suicide(Skill* pSkill) {
         }
     }
 
-    if (physics != nullptr) {
+    {
         // On the stack: a blast can kill another jeep, whose own blast runs inside this loop.
-        std::array<GameObject*, MAX_HITS> hits{};
-        const int n = physics->overlapCapsule(here, here + Vec3::up() * BLAST_HEIGHT, r,
-                                              physics->layers().getTargetMask(unit->gameObject()), hits);
+        std::array<eng::Collider*, MAX_HITS> hits{};
+        const int n = eng::Physics::overlapCapsule(here, here + Vec3::up() * BLAST_HEIGHT, r, hits,
+                                                   VantrelGameLayer::getTargetMask(unit->gameObject()));
         for (int i = 0; i < n; ++i) {
-            Soldier* soldier = hits[static_cast<size_t>(i)]->getComponent<Soldier>();
+            Soldier* soldier = hits[static_cast<size_t>(i)]->gameObject().getComponent<Soldier>();
             if (soldier == nullptr) continue;
             const Vec3 p = soldier->transform().position();
             (void)soldier->getHit(blastDamage(u, r, eng::distance(p, here)));
@@ -100,7 +101,7 @@ void JeepAttack::suicide(Skill* pSkill) {
         }
     }
 
-    if (explosionPool.valid()) (void)explosionPool.show({jeep.x, EXPLOSION_HEIGHT, jeep.z}, EXPLOSION_SECONDS);
+    if (explosionPool) (void)explosionPool->showFor({jeep.x, EXPLOSION_HEIGHT, jeep.z}, EXPLOSION_SECONDS);
 
     mIsExplosed = true;
     unit->beKilled();

@@ -5,7 +5,7 @@
 // life; a jeep whose unit type has no suicide skill dies without a blast.
 #pragma once
 
-#include "battle/BulletFxPool.h"
+#include "battle/PoolManager.h"
 #include "battle/SoldierAttack.h"
 
 class JeepAttack : public eng::Cloneable<JeepAttack, SoldierAttack> {
@@ -29,7 +29,7 @@ public:
     void setExplosed(bool pExplosed) { mIsExplosed = pExplosed; }
 
     eng::Ref<eng::GameObject> explosionPrefab;
-    BulletFxPool explosionPool;
+    PoolRef<eng::GameObject> explosionPool;
 
 protected:
     void awake() override;

@@ -2,8 +2,11 @@
 
 #include "battle/GravityForce.h"
 #include "battle/Soldier.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -18,7 +21,10 @@ NurseHealingBullet::NurseHealingBullet(const NurseHealingBullet& pOther)
     : Cloneable(pOther), gravityForce(pOther.gravityForce), healingHp(pOther.healingHp),
       healingPrefab(pOther.healingPrefab) {}
 
-void NurseHealingBullet::remapRefs(const eng::RefRemap& pMap) { pMap.apply(gravityForce); }
+void NurseHealingBullet::remapRefs(const eng::RefRemap& pMap) {
+    UnitBullet::remapRefs(pMap);
+    pMap.apply(gravityForce);
+}
 
 void NurseHealingBullet::onEnable() {
     UnitBullet::onEnable();
@@ -32,19 +38,20 @@ void NurseHealingBullet::onEnable() {
 }
 
 void NurseHealingBullet::start() {
-    if (!healingPool.valid() && healingPrefab) healingPool = BulletFxPool(healingPrefab.get(), 0);
+    if (!healingPool) healingPool = PoolManager::fetch(healingPrefab.get(), 0);
 }
 
 void NurseHealingBullet::fixedUpdate() {
     const float dt = eng::Engine::current().time().fixedDeltaTime();
     if (delayActiveCollider > 0) {
         delayActiveCollider -= dt;
-    } else if (BulletPhysics* physics = BulletPhysics::current()) {
-        const BulletLayers& l = physics->layers();
-        const uint32_t mask = gameObject().layer() == l.LAYER_BLUE_HEAL ? l.MASK_BLUE_TEAM : l.MASK_RED_TEAM;
-        const int n = physics->overlapBox(transform().position(), Vec3{HALF_BOX, HALF_BOX, HALF_BOX},
-                                          eng::Quat::identity(), mask, mHits);
-        if (n > 0) onCollisionWithTarget(*mHits[0]);
+    } else {
+        const uint32_t mask = gameObject().layer() == VantrelGameLayer::LAYER_BLUE_HEAL
+                                  ? VantrelGameLayer::MASK_BLUE_TEAM
+                                  : VantrelGameLayer::MASK_RED_TEAM;
+        const int n = eng::Physics::overlapBox(transform().position(), Vec3{HALF_BOX, HALF_BOX, HALF_BOX},
+                                               eng::Quat::identity(), mHits, mask);
+        if (n > 0) onCollisionWithTarget(mHits[0]->gameObject());
     }
     if (!gameObject().activeSelf() || delayHide <= 0) return;
     delayHide -= dt;
@@ -63,5 +70,5 @@ void NurseHealingBullet::onCollisionWithTarget(GameObject& pTarget) {
     Soldier* soldier = soldierOf(pTarget);
     if (soldier == nullptr) return;
     soldier->heal(healingHp);
-    if (healingPool.valid()) (void)healingPool.show(soldier->transform().position(), HEALING_FX_SECONDS);
+    if (healingPool) (void)healingPool->showFor(soldier->transform().position(), HEALING_FX_SECONDS);
 }

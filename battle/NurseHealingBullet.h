@@ -5,7 +5,7 @@
 // Cost: one box query per physics step into a one-entry buffer.
 #pragma once
 
-#include "battle/BulletFxPool.h"
+#include "battle/PoolManager.h"
 #include "battle/UnitBullet.h"
 
 #include <array>
@@ -28,7 +28,7 @@ public:
     GravityForce* gravityForce = nullptr;
     int healingHp = 0;
     eng::Ref<eng::GameObject> healingPrefab;
-    BulletFxPool healingPool;
+    PoolRef<eng::GameObject> healingPool;
     float collidePosY = 0;
     float delayHide = 0;
     float delayActiveCollider = 0;
@@ -39,5 +39,5 @@ protected:
     void fixedUpdate() override;
 
 private:
-    std::array<eng::GameObject*, 1> mHits{};
+    std::array<eng::Collider*, 1> mHits{};
 };

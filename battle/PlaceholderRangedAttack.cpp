@@ -1,7 +1,7 @@
 #include "battle/PlaceholderRangedAttack.h"
 
-#include "battle/BulletPhysics.h"
 #include "battle/Soldier.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 
 using eng::Vec3;
@@ -23,15 +23,13 @@ void PlaceholderRangedAttack::remapRefs(const eng::RefRemap& pMap) {
 }
 
 void PlaceholderRangedAttack::fireTrigger() {
-    if (unit == nullptr || BulletPhysics::current() == nullptr) return;
+    if (unit == nullptr) return;
     Soldier* target = unit->currentTarget();
     if (target == nullptr) return;
     unit->turnToTarget(target->transform());
-    if (!bulletPool.valid()) {
-        if (bulletPrefab == nullptr) return;
-        bulletPool = BulletPool<ProjectileBullet>(bulletPrefab);
-    }
-    ProjectileBullet* bullet = bulletPool.obtain();
+    if (!bulletPool) bulletPool = PoolManager::fetch(bulletPrefab, 0);
+    if (!bulletPool) return;
+    ProjectileBullet* bullet = bulletPool->obtain();
     if (bullet == nullptr) return;
     const Vec3 from =
         firePoint != nullptr ? firePoint->position() : unit->transform().position() + Vec3::up() * DEFAULT_FIRE_HEIGHT;
@@ -41,19 +39,16 @@ void PlaceholderRangedAttack::fireTrigger() {
     fireBullet(*unit, *bullet, from, to, SPEED, eng::distance(from, to) / SPEED + EXTRA_LIFETIME);
 }
 
-void PlaceholderRangedAttack::fireBullet(Soldier& pUnit, UnitBullet& pBullet, Vec3 pFrom, Vec3 pTo, float pSpeed,
-                                         float pLifeTime) {
-    const BulletPhysics* physics = BulletPhysics::current();
-    if (physics == nullptr) return;
+void PlaceholderRangedAttack::fireBullet(Soldier& pUnit, UnitBullet& pBullet, Vec3 pFrom, Vec3 pTo,
+                                         float pSpeed, float pLifeTime) {
     Vec3 direction = (pTo - pFrom).normalized();
     if (direction.sqrLength() == 0) direction = pUnit.transform().forward();
     const Vec3 velocity = direction * pSpeed;
     pBullet.damage = pUnit.atkDamage();
     eng::GameObject& object = pBullet.gameObject();
-    object.setLayer(physics->layers().myBulletLayer(pUnit.gameObject()));
+    object.setLayer(VantrelGameLayer::myBulletLayer(pUnit.gameObject()));
     object.transform().setLocalScale(Vec3::one());
     object.transform().setPositionAndRotation(pFrom, eng::Quat::lookRotation(velocity));
-    pBullet.placeBody();
     pBullet.setVelocity(velocity);
     pBullet.scheduleDisappear(pLifeTime);
 }

@@ -2,11 +2,11 @@
 // rocket, grenade, flame, ...) is not built yet, so that every unit can fight. At the hit moment it
 // turns to the current target and fires one pooled ProjectileBullet from its fire point at the target's
 // middle (its position raised by half its height), at speed 15, for the shooter's attack damage, on the
-// shooter's bullet layer (a target of unknown height is aimed 0.5 above its feet); the bullet lives long enough to cross the distance. Nothing without a target,
-// a bullet template or the physics.
+// shooter's bullet layer (a target of unknown height is aimed 0.5 above its feet); the bullet lives long
+// enough to cross the distance. Nothing without a target, a bullet template or a pool manager.
 #pragma once
 
-#include "battle/BulletFxPool.h"
+#include "battle/PoolManager.h"
 #include "battle/SoldierAttack.h"
 #include "battle/UnitBullet.h"
 
@@ -29,5 +29,5 @@ public:
     // Where bullets leave the weapon; the soldier's position raised by 1 when unset.
     eng::Transform* firePoint = nullptr;
     ProjectileBullet* bulletPrefab = nullptr;
-    BulletPool<ProjectileBullet> bulletPool;
+    PoolRef<ProjectileBullet> bulletPool;
 };

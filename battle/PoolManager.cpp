@@ -1,5 +1,6 @@
 #include "battle/PoolManager.h"
 
+#include "engine/core/Delays.h"
 #include "engine/core/Transform.h"
 
 #include <cxxabi.h>
@@ -23,6 +24,13 @@ std::string typeName(const std::type_info& pType) {
         if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
     }
     return name.substr(start);
+}
+
+void hideAfter(eng::GameObject& pObject, float pSeconds) {
+    eng::Ref<eng::GameObject> ref(&pObject);
+    (void)eng::delay(pSeconds, [ref] {
+        if (eng::GameObject* object = ref.get()) object->setActive(false);
+    });
 }
 
 } // namespace pool_detail

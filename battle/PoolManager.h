@@ -12,6 +12,23 @@
 #include <map>
 #include <memory>
 
+class PoolManager;
+
+// A pool taken from a manager, kept by the component that uses it: reads null once the manager (which
+// owns the pool) is gone, so a component that outlives its scene's manager makes nothing.
+template <class T> class PoolRef {
+public:
+    PoolRef() = default;
+    [[nodiscard]] SimplePool<T>* get() const;
+    [[nodiscard]] explicit operator bool() const { return get() != nullptr; }
+    SimplePool<T>* operator->() const { return get(); }
+
+private:
+    friend class PoolManager;
+    eng::Ref<PoolManager> mManager;
+    SimplePool<T>* mPool = nullptr;
+};
+
 class PoolManager final : public eng::Component {
 public:
     // The manager of the current game scene, or null.
@@ -21,13 +38,23 @@ public:
     // call; later calls return it and ignore pPreload. Null when that object's
     // pool was made for another component type.
     template <class T> [[nodiscard]] SimplePool<T>* getPool(T& pTemplate, int pPreload) {
-        const uint64_t key = pTemplate.gameObject().instanceId();
+        const uint64_t key = pool_detail::objectOf(pTemplate).instanceId();
         auto found = mPools.find(key);
         if (found != mPools.end()) return dynamic_cast<SimplePool<T>*>(found->second.get());
         auto pool = std::make_unique<SimplePool<T>>(pTemplate, &transform(), pPreload);
         SimplePool<T>* raw = pool.get();
         mPools.emplace(key, std::move(pool));
         return raw;
+    }
+
+    // getPool on the current manager, as a kept handle; empty without a manager or a template.
+    template <class T> [[nodiscard]] static PoolRef<T> fetch(T* pTemplate, int pPreload) {
+        PoolRef<T> ref;
+        PoolManager* manager = instance();
+        if (manager == nullptr || pTemplate == nullptr) return ref;
+        ref.mPool = manager->getPool(*pTemplate, pPreload);
+        if (ref.mPool != nullptr) ref.mManager = eng::Ref<PoolManager>(manager);
+        return ref;
     }
 
     // Deactivates every direct child of this object: every copy of every pool made here.
@@ -41,3 +68,7 @@ private:
     static inline eng::Ref<PoolManager> sInstance;
     std::map<uint64_t, std::unique_ptr<BasePool>> mPools;
 };
+
+template <class T> SimplePool<T>* PoolRef<T>::get() const {
+    return mManager.get() != nullptr ? mPool : nullptr;
+}

@@ -90,7 +90,7 @@ void ProjectileAttack::FireSpeed(UnitBullet& pBullet, Vec3 pStartPoint, Vec3 pTa
 }
 
 void ProjectileAttack::launch(UnitBullet& pBullet) {
+    // The body jumps to the fire point at the next physics step.
     pBullet.transform().setPosition(firePoint);
-    pBullet.placeBody();
     pBullet.setVelocity(mLaunchDirection * currentSpeed);
 }

@@ -3,12 +3,15 @@
 // copy (linear in the pool's size) and clones the template only when none is
 // free; once a pool is warm, obtaining allocates nothing. Nothing is ever
 // destroyed by the pool; copies die with their scene.
+// T is a component type, or eng::GameObject itself for plain effect objects
+// (explosions, dust, muzzle flashes) that carry no component of their own.
 #pragma once
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -21,6 +24,22 @@ public:
 namespace pool_detail {
 // The class's own name without namespaces ("UnitBullet").
 [[nodiscard]] std::string typeName(const std::type_info& pType);
+
+// Deactivates pObject after pSeconds of game time, unless it is gone by then.
+void hideAfter(eng::GameObject& pObject, float pSeconds);
+
+template <class T> [[nodiscard]] eng::GameObject& objectOf(T& pItem) {
+    if constexpr (std::is_same_v<T, eng::GameObject>)
+        return pItem;
+    else
+        return pItem.gameObject();
+}
+template <class T> [[nodiscard]] T* itemOf(eng::GameObject& pObject) {
+    if constexpr (std::is_same_v<T, eng::GameObject>)
+        return &pObject;
+    else
+        return pObject.getComponent<T>();
+}
 } // namespace pool_detail
 
 template <class T> class SimplePool final : public BasePool {
@@ -40,7 +59,7 @@ public:
         for (int i = 0; i < pPreload; ++i)
             (void)obtain();
         for (const eng::Ref<T>& copy : mPool)
-            if (copy) copy->gameObject().setActive(false);
+            if (T* item = copy.get()) pool_detail::objectOf(*item).setActive(false);
     }
     SimplePool(const SimplePool&) = delete;
     SimplePool& operator=(const SimplePool&) = delete;
@@ -50,17 +69,18 @@ public:
     [[nodiscard]] T* obtain() {
         for (const eng::Ref<T>& copy : mPool) {
             T* item = copy.get();
-            if (item != nullptr && !item->gameObject().activeSelf() &&
-                !item->gameObject().isDestroyQueued()) {
-                item->gameObject().setActive(true);
+            if (item == nullptr) continue;
+            eng::GameObject& object = pool_detail::objectOf(*item);
+            if (!object.activeSelf() && !object.isDestroyQueued()) {
+                object.setActive(true);
                 return item;
             }
         }
         T* source = mTemplate.get();
         eng::GameObject* parent = mPoolParent.get();
         if (source == nullptr || parent == nullptr) return nullptr;
-        eng::GameObject* clone = eng::instantiate(source->gameObject(), &parent->transform());
-        T* item = clone->getComponent<T>();
+        eng::GameObject* clone = eng::instantiate(pool_detail::objectOf(*source), &parent->transform());
+        T* item = pool_detail::itemOf<T>(*clone);
         if (item == nullptr) return nullptr;
         mPool.emplace_back(item);
         clone->setActive(true);
@@ -75,7 +95,25 @@ public:
     // The copies made so far, in making order (free and taken).
     [[nodiscard]] const std::vector<eng::Ref<T>>& pool() const { return mPool; }
 
+    // Takes a copy, puts it at pPosition (and pRotation) and deactivates it after pSeconds of game time.
+    T* showFor(eng::Vec3 pPosition, float pSeconds) { return showFor(pPosition, nullptr, pSeconds); }
+    T* showFor(eng::Vec3 pPosition, eng::Quat pRotation, float pSeconds) {
+        return showFor(pPosition, &pRotation, pSeconds);
+    }
+
 private:
+    T* showFor(eng::Vec3 pPosition, const eng::Quat* pRotation, float pSeconds) {
+        T* item = obtain();
+        if (item == nullptr) return nullptr;
+        eng::GameObject& object = pool_detail::objectOf(*item);
+        if (pRotation != nullptr)
+            object.transform().setPositionAndRotation(pPosition, *pRotation);
+        else
+            object.transform().setPosition(pPosition);
+        pool_detail::hideAfter(object, pSeconds);
+        return item;
+    }
+
     eng::Ref<T> mTemplate;
     eng::Ref<eng::GameObject> mPoolParent;
     std::vector<eng::Ref<T>> mPool;

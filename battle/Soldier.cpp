@@ -3,52 +3,43 @@
 // live in SoldierTargeting.cpp, SoldierMovement.cpp and SoldierCombat.cpp.
 #include "battle/Soldier.h"
 
-#include "data/GameEvents.h"
 #include "battle/HpBarController.h"
-#include "battle/SoldierAnimIds.h"
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierColorController.h"
 #include "battle/SoldierManager.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitSkill.h"
-#include "engine/anim/AnimatorState.h"
+#include "battle/VantrelGameLayer.h"
+#include "data/GameEvents.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavAgentComponent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
-
-namespace {
-
-// Forwards the animator's clip events to the components of one object.
-class MessageSink final : public eng::anim::EventSink {
-public:
-    explicit MessageSink(eng::GameObject* pTarget) : mTarget(pTarget) {}
-    void onAnimationEvent(std::string_view pName) override {
-        if (mTarget) mTarget->sendMessage(pName);
-    }
-
-private:
-    eng::GameObject* mTarget;
-};
-
-} // namespace
 
 Soldier::Soldier() = default;
 
 // A clone keeps the template's parts and settings; run-time state starts fresh.
 Soldier::Soldier(const Soldier& pOther)
     : eng::Cloneable<Soldier>(pOther), mLayerMask(pOther.mLayerMask), mSoldierTag(pOther.mSoldierTag),
-      mAnimator(pOther.mAnimator), mAnimatorEventTarget(pOther.mAnimatorEventTarget),
-      mSoldierAttack(pOther.mSoldierAttack), mDieClipLength(pOther.mDieClipLength),
-      mUnitSkills(pOther.mUnitSkills), mSkinController(pOther.mSkinController),
-      mSoldierColorController(pOther.mSoldierColorController), mShadow(pOther.mShadow),
-      mHpBarController(pOther.mHpBarController), mParts(pOther.mParts) {}
+      mAnimator(pOther.mAnimator), mMyCollider(pOther.mMyCollider), mMyBoxCollider(pOther.mMyBoxCollider),
+      mRb(pOther.mRb), mAgent(pOther.mAgent), mSoldierAttack(pOther.mSoldierAttack),
+      mDieClipLength(pOther.mDieClipLength), mUnitSkills(pOther.mUnitSkills),
+      mSkinController(pOther.mSkinController), mSoldierColorController(pOther.mSoldierColorController),
+      mShadow(pOther.mShadow), mHpBarController(pOther.mHpBarController) {}
 
 Soldier::~Soldier() = default;
 
 void Soldier::remapRefs(const eng::RefRemap& pMap) {
-    pMap.apply(mAnimatorEventTarget);
+    pMap.apply(mAnimator);
+    pMap.apply(mMyCollider);
+    pMap.apply(mMyBoxCollider);
+    pMap.apply(mRb);
+    pMap.apply(mAgent);
     pMap.apply(mSoldierAttack);
     pMap.applyAll(mUnitSkills);
     pMap.apply(mSkinController);
@@ -61,13 +52,21 @@ SoldierManager* Soldier::soldierManager() const { return mSoldierManager.get(); 
 
 void Soldier::setSoldierManager(SoldierManager* pManager) { mSoldierManager = pManager; }
 
-void Soldier::setAnimator(eng::anim::AnimatorState* pAnimator, eng::GameObject* pEventTarget) {
-    mAnimator = pAnimator;
-    mAnimatorEventTarget = pEventTarget;
-}
-
 void Soldier::fillReferences() {
     eng::GameObject& self = gameObject();
+    if (!mAnimator) mAnimator = self.getComponent<eng::Animator>();
+    if (!mMyBoxCollider) mMyBoxCollider = self.getComponent<eng::BoxCollider>();
+    if (!mMyCollider) {
+        // The team collider: the first collider that is not the height box (the box when it is alone).
+        for (eng::Collider* c : self.getComponents<eng::Collider>())
+            if (c != mMyBoxCollider) {
+                mMyCollider = c;
+                break;
+            }
+        if (!mMyCollider) mMyCollider = mMyBoxCollider;
+    }
+    if (!mRb) mRb = self.getComponent<eng::Rigidbody>();
+    if (!mAgent) mAgent = self.getComponent<eng::NavAgent>();
     if (!mSoldierAttack) mSoldierAttack = self.getComponentInChildren<SoldierAttack>(true);
     if (mUnitSkills.empty()) mUnitSkills = self.getComponentsInChildren<UnitSkill>(true);
     if (!mSkinController) mSkinController = self.getComponentInChildren<SoldierSkinController>(true);
@@ -75,7 +74,7 @@ void Soldier::fillReferences() {
     if (!mHpBarController) mHpBarController = self.getComponentInChildren<HpBarController>(true);
     for (UnitSkill* s : mUnitSkills)
         if (s && !s->unit) s->unit = this;
-    if (mDieClipLength <= 0 && mAnimator) {
+    if (mDieClipLength <= 0 && mAnimator && mAnimator->hasController()) {
         // The death clip: the last clip named "die", else the first named "idle".
         const std::vector<eng::anim::Clip>& clips = mAnimator->controller().clips;
         const eng::anim::Clip* chosen = nullptr;
@@ -104,7 +103,7 @@ float Soldier::now() const { return static_cast<float>(gameObject().engine().tim
 Soldier& Soldier::setData(UnitData pData) {
     mUnitData = std::move(pData);
     mCurrentAttack = nullptr; // pointed into the old profiles
-    if (mParts.hasAgent()) mParts.setAgentSpeed(unitSpeed());
+    if (mAgent) mAgent->setSpeed(unitSpeed());
     return *this;
 }
 
@@ -128,17 +127,16 @@ void Soldier::onSpawned() {
     // The first-run set-up must precede the reset even when the soldier is spawned in the frame it was
     // made (start() waits for the next frame's start phase).
     if (!mStartedUp) start();
-    mParts.setPathCanMove(false);
     mSoldierState = SoldierState::IDLE;
     if (mShadow) mShadow->setActive(true);
-    setAnimBool(soldier_anim::PICK_UP, false);
-    setAnimBool(soldier_anim::ATTACK, false);
-    setAnimBool(soldier_anim::DIE, false);
-    setAnimBool(soldier_anim::WIN, false);
-    setAnimBool(soldier_anim::RELAX, true);
+    setAnimBool(VantrelGameLayer::animHashPickUp, false);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
+    setAnimBool(VantrelGameLayer::animHashDie, false);
+    setAnimBool(VantrelGameLayer::animHashWin, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
     mCurHp = maxHp();
     if (mHpBarController) mHpBarController->updateHpBar(1);
-    mParts.setColliderEnabled(false);
+    setColliderEnabled(false);
     mIdleFindTarget = 0;
     mIdleSecondsFirstAttack = eng::logicRandom().range(0.0f, 1.25f);
     mCurrentAttack = nullptr;
@@ -151,9 +149,9 @@ void Soldier::onSpawned() {
         for (const AttackData& a : mUnitData.attackDatas)
             mMinAttackableRange = std::min(mMinAttackableRange, a.minRange);
     }
-    mParts.setAgentUpdatePosition(false);
-    mParts.setAgentEnabled(false);
-    mParts.setKinematic(true);
+    setAgentUpdatePosition(false);
+    setAgentEnabled(false);
+    setKinematic(true);
     setAnimSpeed(1);
     mDelayFirstAttack = true;
     for (UnitSkill* s : mUnitSkills)
@@ -176,9 +174,9 @@ void Soldier::onSpawned() {
 }
 
 void Soldier::startBattle() {
-    mParts.setAgentEnabled(true);
-    mParts.setAgentUpdatePosition(true);
-    mParts.setColliderEnabled(true);
+    setAgentEnabled(true);
+    setAgentUpdatePosition(true);
+    setColliderEnabled(true);
     if (mSoldierAttack) mSoldierAttack->startGame();
 }
 
@@ -205,9 +203,38 @@ void Soldier::onManagedUpdate(float pDt) {
 }
 
 void Soldier::stepAnimator(float pDt) {
-    if (!mAnimator) return;
-    MessageSink sink(mAnimatorEventTarget ? mAnimatorEventTarget : &gameObject());
-    mAnimator->update(pDt, sink);
+    // Clip events reach the components of the animator's object (the weapon hears "fire").
+    if (mAnimator) mAnimator->update(pDt);
+}
+
+// --- Parts --------------------------------------------------------------------------------------------
+
+void Soldier::setColliderEnabled(bool pEnabled) {
+    if (mMyCollider) mMyCollider->setEnabled(pEnabled);
+}
+
+void Soldier::setKinematic(bool pKinematic) {
+    if (mRb) mRb->setKinematic(pKinematic);
+}
+
+void Soldier::setBodyVelocity(eng::Vec3 pVelocity) {
+    if (mRb) mRb->setVelocity(pVelocity);
+}
+
+bool Soldier::agentEnabled() const {
+    return mAgent && mAgent->enabled();
+}
+
+void Soldier::setAgentEnabled(bool pEnabled) {
+    if (mAgent) mAgent->setEnabled(pEnabled);
+}
+
+void Soldier::setAgentUpdatePosition(bool pUpdate) {
+    if (mAgent) mAgent->setUpdatePosition(pUpdate);
+}
+
+void Soldier::setAgentStoppingDistance(float pDistance) {
+    if (mAgent) mAgent->setStoppingDistance(pDistance);
 }
 
 void Soldier::soldierSetState(SoldierState pState) {
@@ -232,8 +259,8 @@ float Soldier::damageRange() const {
 }
 
 float Soldier::height() const {
-    if (mParts.hasAgent()) return mParts.agentHeight();
-    return mParts.boxHeight();
+    if (mAgent) return mAgent->height();
+    return mMyBoxCollider ? mMyBoxCollider->size().y : 0.0f;
 }
 
 void Soldier::setAnimBool(int pId, bool pValue) {
@@ -279,9 +306,9 @@ void Soldier::beKilled() {
     if (SoldierManager* m = mSoldierManager.get()) m->killUnit(this);
     soldierSetState(SoldierState::DIE);
     if (mShadow) mShadow->setActive(false);
-    setAnimBool(soldier_anim::RELAX, false);
-    setAnimBool(soldier_anim::ATTACK, false);
-    setAnimBool(soldier_anim::DIE, true);
+    setAnimBool(VantrelGameLayer::animHashRelax, false);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
+    setAnimBool(VantrelGameLayer::animHashDie, true);
     removeAIstate();
     mTDie = (mDieClipLength > 0 ? mDieClipLength : 1.5f) + eng::logicRandom().range(1.0f, 2.0f);
     // The controller recounts the sides at once.
@@ -289,13 +316,13 @@ void Soldier::beKilled() {
 }
 
 void Soldier::removeAIstate() {
-    if (mParts.agentEnabled()) {
-        mParts.setAgentStoppingDistance(FLOAT_MAX);
-        mParts.setAgentStopped(true);
-        mParts.setAgentUpdatePosition(false);
-        mParts.setAgentEnabled(false);
+    if (agentEnabled()) {
+        mAgent->setStoppingDistance(FLOAT_MAX);
+        mAgent->setIsStopped(true);
+        mAgent->setUpdatePosition(false);
+        mAgent->setEnabled(false);
     }
-    mParts.setColliderEnabled(false);
+    setColliderEnabled(false);
     mTt01 = -1;
     mTt02 = -1;
     mFiring = false;
@@ -303,8 +330,8 @@ void Soldier::removeAIstate() {
     mMovingToPoint = false;
     if (mSoldierAttack) mSoldierAttack->clearAttackState();
     mTossDisposable.dispose();
-    mParts.setVelocity({});
-    mParts.setKinematic(false);
+    setBodyVelocity({});
+    setKinematic(false);
 }
 
 void Soldier::onStateDie(float pDt) {
@@ -330,52 +357,51 @@ void Soldier::victory() {
     cancelDisposables();
     removeAIstate();
     mSoldierState = SoldierState::VICTORY;
-    setAnimBool(soldier_anim::RELAX, true);
-    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
     mTIdleToWin = eng::logicRandom().range(0.0f, 0.75f);
     eng::Ref<Soldier> self(this);
     addDisposable(eng::delay(mTIdleToWin, [self] {
-        if (Soldier* s = self.get()) s->setAnimBool(soldier_anim::WIN, true);
+        if (Soldier* s = self.get()) s->setAnimBool(VantrelGameLayer::animHashWin, true);
     }));
 }
 
 void Soldier::onFree() {
     gameObject().setActive(false);
     transform().setPosition({-1000, -1000, -1000});
-    mParts.setAgentEnabled(false);
-    mParts.setAgentUpdatePosition(false);
+    setAgentEnabled(false);
+    setAgentUpdatePosition(false);
 }
 
 // --- Home board ---------------------------------------------------------------------------------------
 
 void Soldier::idleForView() {
-    mParts.setPathCanMove(false);
     if (mShadow) mShadow->setActive(true);
     mSoldierState = SoldierState::IDLE;
-    setAnimBool(soldier_anim::PICK_UP, false);
-    setAnimBool(soldier_anim::RELAX, true);
-    setAnimBool(soldier_anim::ATTACK, false);
-    setAnimBool(soldier_anim::DIE, false);
-    setAnimBool(soldier_anim::WIN, false);
+    setAnimBool(VantrelGameLayer::animHashPickUp, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
+    setAnimBool(VantrelGameLayer::animHashDie, false);
+    setAnimBool(VantrelGameLayer::animHashWin, false);
     setAnimSpeed(1);
-    mParts.setColliderEnabled(false);
-    mParts.setAgentUpdatePosition(false);
-    mParts.setAgentEnabled(false);
-    mParts.setKinematic(true);
+    setColliderEnabled(false);
+    setAgentUpdatePosition(false);
+    setAgentEnabled(false);
+    setKinematic(true);
 }
 
 void Soldier::pickUpState() {
     idleForView();
     if (mShadow) mShadow->setActive(false);
-    setAnimBool(soldier_anim::PICK_UP, true);
+    setAnimBool(VantrelGameLayer::animHashPickUp, true);
 }
 
 void Soldier::onMangedUpdateHome(float pDt) {
     // The home board steps the soldier every frame; the fidget waits for the idle clip's length. Home
     // poses are presentation: their draws use the fx stream.
     if (mIdleNormalDuration <= 0) {
-        if (mAnimator && mAnimator->isName("Idle")) {
-            mIdleNormalDuration = mAnimator->stateLength();
+        if (mAnimator && mAnimator->currentStateInfo().isName("Idle")) {
+            mIdleNormalDuration = mAnimator->currentStateInfo().length;
             mHomeIdleTime = mIdleNormalDuration * static_cast<float>(eng::fxRandom().range(5, 21));
         }
     } else {
@@ -383,7 +409,7 @@ void Soldier::onMangedUpdateHome(float pDt) {
         if (mHomeIdleTime <= 0) {
             mHomeIdleTime = mIdleNormalDuration * static_cast<float>(eng::fxRandom().range(5, 21));
             if (mShadow && mShadow->activeSelf() && eng::fxRandom().range(0, 2) == 0)
-                setAnimTrigger(soldier_anim::IDLE_SPECIAL_TRIGGER);
+                setAnimTrigger(VantrelGameLayer::animHashIdleSpecialTrigger);
         }
     }
     stepAnimator(pDt);

@@ -1,9 +1,13 @@
 // Soldier: one battle figure of a troop, as a state machine stepped by the battle controller once per
 // physics step (onManagedUpdate). It searches a target among the living enemies, walks to it (on its
-// navigation agent, or in a straight line without one), attacks on a rhythm fitted to its attack clip,
-// side-steps or backs off between attacks, takes damage, can be stunned and knocked back, runs timed special
-// moves (UnitSkill), dies, sinks into the ground and is hidden for reuse by the controller's pool.
-// The weapon (what happens at the hit frame of the attack clip) is the attack component, SoldierAttack.
+// navigation agent, flowing around the others, or in a straight line without one), attacks on a rhythm fitted
+// to its attack clip, side-steps or backs off between attacks, takes damage, can be stunned and knocked back,
+// runs timed special moves (UnitSkill), dies, sinks into the ground and is hidden for reuse by the
+// controller's pool. The weapon (what happens at the hit frame of the attack clip) is the attack component,
+// SoldierAttack. The engine components it drives sit on its own object and are found there: the team collider
+// (on only while fighting), an optional box collider (height fallback), the rigid body (kinematic except
+// while tossed, dying or winning), the optional navigation agent and the animator, which the soldier steps
+// itself from its physics step (manualUpdate) so that no clip event is late.
 //
 // Cost per step: a few float updates; a target search walks the opponents' alive list once into a reused
 // scratch list (no allocation), and re-paths are throttled to one per 0.25 to 0.5 s.
@@ -12,7 +16,6 @@
 #pragma once
 
 #include "battle/Skill.h"
-#include "battle/SoldierParts.h"
 #include "data/AttackData.h"
 #include "data/BaseUnitData.h"
 #include "engine/core/Component.h"
@@ -24,11 +27,13 @@
 #include <vector>
 
 namespace eng {
+class Animator;
+class BoxCollider;
+class Collider;
 class GameObject;
+class NavAgent;
+class Rigidbody;
 class Transform;
-namespace anim {
-class AnimatorState;
-}
 } // namespace eng
 
 class SoldierManager;
@@ -156,7 +161,10 @@ public:
     [[nodiscard]] bool targetTooNear() const { return mTargetTooNear; }
     [[nodiscard]] float currentDistaneToTarget() const { return mCurrentDistaneToTarget; }
     [[nodiscard]] SoldierAttack* soldierAttack() const { return mSoldierAttack; }
-    [[nodiscard]] eng::anim::AnimatorState* animator() const { return mAnimator; }
+    [[nodiscard]] eng::Animator* animator() const { return mAnimator; }
+    [[nodiscard]] eng::Collider* myCollider() const { return mMyCollider; }
+    [[nodiscard]] eng::Rigidbody* rb() const { return mRb; }
+    [[nodiscard]] eng::NavAgent* agent() const { return mAgent; }
     [[nodiscard]] const std::vector<UnitSkill*>& unitSkills() const { return mUnitSkills; }
     // Delayed actions and routines owned by the soldier: cancelled at death, at the next spawn and by
     // victory(). Weapons and special units add theirs here.
@@ -171,18 +179,11 @@ public:
     void setSkinController(SoldierSkinController* pSkin) { mSkinController = pSkin; }
     void setColorController(SoldierColorController* pColor) { mSoldierColorController = pColor; }
     void setShadow(eng::GameObject* pShadow) { mShadow = pShadow; }
-    // The animator runtime and the object whose components receive its clip events (the attack
-    // component's object). The soldier steps it itself from onManagedUpdate.
-    void setAnimator(eng::anim::AnimatorState* pAnimator, eng::GameObject* pEventTarget);
     // Seconds of the death clip; 0 or less: none (1.5 s is used).
     void setDieClipLength(float pSeconds) { mDieClipLength = pSeconds; }
-    // Physics and navigation parts (collider on while fighting, body kinematic except while tossed,
-    // optional agent), shared with the engine's components.
-    [[nodiscard]] SoldierParts& parts() { return mParts; }
-    [[nodiscard]] const SoldierParts& parts() const { return mParts; }
-    // Fills empty references from the soldier's own object and children (attack component, unit skills,
-    // skin and colour controllers, hp bar) and the death clip from the animator. Also run when the
-    // component first runs.
+    // Fills empty references from the soldier's own object (animator, colliders, rigid body, agent) and
+    // children (attack component, unit skills, skin and colour controllers, hp bar) and the death clip
+    // from the animator. Also run when the component first runs.
     void fillReferences();
 
 protected:
@@ -218,6 +219,14 @@ protected:
     [[nodiscard]] float now() const;
     void stepAnimator(float pDt);
     eng::Routine tossRoutine(float pSpeed, eng::Vec3 pDirection);
+    // The parts each may be missing; these do nothing for a missing one.
+    void setColliderEnabled(bool pEnabled);
+    void setKinematic(bool pKinematic);
+    void setBodyVelocity(eng::Vec3 pVelocity);
+    [[nodiscard]] bool agentEnabled() const;
+    void setAgentEnabled(bool pEnabled);
+    void setAgentUpdatePosition(bool pUpdate);
+    void setAgentStoppingDistance(float pDistance);
 
     // Run-time state, in the order of the design.
     int mCurHp = 0;
@@ -226,8 +235,11 @@ protected:
     UnitData mUnitData;
     SoldierTag mSoldierTag = SoldierTag::BLUE;
     SoldierState mSoldierState = SoldierState::IDLE;
-    eng::anim::AnimatorState* mAnimator = nullptr;
-    eng::GameObject* mAnimatorEventTarget = nullptr;
+    eng::Animator* mAnimator = nullptr;
+    eng::Collider* mMyCollider = nullptr;
+    eng::BoxCollider* mMyBoxCollider = nullptr;
+    eng::Rigidbody* mRb = nullptr;
+    eng::NavAgent* mAgent = nullptr;
     SoldierAttack* mSoldierAttack = nullptr;
     float mDieClipLength = 0;
     std::vector<UnitSkill*> mUnitSkills;
@@ -275,5 +287,4 @@ protected:
     SkillController mSkillController;
     bool mHasSkillController = false;
     bool mStartedUp = false;
-    SoldierParts mParts;
 };

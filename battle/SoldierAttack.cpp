@@ -1,12 +1,14 @@
 #include "battle/SoldierAttack.h"
 
-#include "battle/BulletPhysics.h"
 #include "battle/Skill.h"
 #include "battle/Soldier.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/anim/StringHash.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
 #include "framework/MathUtils.h"
 
 #include <array>
@@ -16,11 +18,10 @@ using eng::GameObject;
 using eng::Vec3;
 
 namespace {
-constexpr int ANIM_ATTACK_TYPE = eng::anim::stringToHash("atkType");
 constexpr float SHAKE_AHEAD = 1.2f;
 constexpr float SHAKE_HEIGHT = 100.0f;
 // The earth shake's shared cast buffer: shakes run one at a time on the main thread.
-std::array<GameObject*, SoldierAttack::MAX_HITS> gHits{};
+std::array<eng::Collider*, SoldierAttack::MAX_HITS> gHits{};
 
 // value[pIndex] of a skill, 0 when the row has fewer values (the table loader checks the counts).
 float valueAt(const Skill& pSkill, size_t pIndex) {
@@ -117,7 +118,7 @@ float SoldierAttack::startAttack() {
                 attackType = ATTACK_TYPE_AIR;
         }
     }
-    unit->setAnimFloat(ANIM_ATTACK_TYPE, attackType);
+    unit->setAnimFloat(VantrelGameLayer::animHashAttackType, attackType);
     return clipLength(0);
 }
 
@@ -151,18 +152,16 @@ void SoldierAttack::onMessage(std::string_view pName) {
 }
 
 void SoldierAttack::earthShake(Soldier& pUnit, const Skill& pSkill) {
-    BulletPhysics* physics = BulletPhysics::current();
-    if (physics == nullptr) return;
     const float r = valueAt(pSkill, 1);
     const float k = valueAt(pSkill, 2);
     const float t = valueAt(pSkill, 3);
     const Vec3 c = pUnit.transform().position() + pUnit.transform().forward() * SHAKE_AHEAD;
-    const int n = physics->overlapCapsule(c, c + Vec3::up() * SHAKE_HEIGHT, r,
-                                          physics->layers().getTargetMask(pUnit.gameObject()), gHits);
+    const int n = eng::Physics::overlapCapsule(c, c + Vec3::up() * SHAKE_HEIGHT, r, gHits,
+                                               VantrelGameLayer::getTargetMask(pUnit.gameObject()));
     if (n == 0) return;
     const int damage = static_cast<int>(std::nearbyint(pSkill.configValue() * static_cast<float>(pUnit.atkDamage())));
     for (int i = 0; i < n; ++i) {
-        Soldier* soldier = gHits[static_cast<size_t>(i)]->getComponent<Soldier>();
+        Soldier* soldier = gHits[static_cast<size_t>(i)]->gameObject().getComponent<Soldier>();
         if (soldier == nullptr) continue;
         (void)soldier->getHit(damage);
         soldier->knockBack((soldier->transform().position() - c).normalized() * k);

@@ -3,9 +3,9 @@
 // component at the clip's "fire" event.
 #include "battle/Soldier.h"
 
-#include "battle/SoldierAnimIds.h"
 #include "battle/SoldierAttack.h"
 #include "battle/UnitSkill.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
@@ -42,8 +42,8 @@ void Soldier::fires() {
     const float c = mSoldierAttack ? mSoldierAttack->startAttack() : 0.0f;
     setAnimSpeed(p < c && p > 0 ? c / p : 1.0f);
     if (Soldier* target = mCurrentTarget.get()) turnToTarget(target->transform());
-    setAnimBool(soldier_anim::RELAX, false);
-    setAnimBool(soldier_anim::ATTACK, true);
+    setAnimBool(VantrelGameLayer::animHashRelax, false);
+    setAnimBool(VantrelGameLayer::animHashAttack, true);
     const float swing = std::min(p, c);
     mTt01 = swing;
     mTt02 = p - swing;
@@ -63,8 +63,8 @@ void Soldier::updateFireAction(float pDt) {
             } else if (randomMove()) {
                 return;
             }
-            setAnimBool(soldier_anim::RELAX, true);
-            setAnimBool(soldier_anim::ATTACK, false);
+            setAnimBool(VantrelGameLayer::animHashRelax, true);
+            setAnimBool(VantrelGameLayer::animHashAttack, false);
         }
     } else if (mTt02 >= 0) {
         mTt02 -= pDt;

@@ -3,8 +3,7 @@
 #include "battle/SoldierManager.h"
 
 #include "battle/BattleContext.h"
-#include "battle/SoldierAnimIds.h"
-#include "engine/anim/StringHash.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int ANIM_IDLE_SPECIAL = eng::anim::stringToHash("idle_special");
-
 bool decided(GAME_STATE pState) { return pState == GAME_STATE::VICTORY || pState == GAME_STATE::DEFEAT; }
 
 // Alive, active and not dying, counted from the last element to the first.
@@ -110,7 +107,8 @@ void SoldierManager::startBattle() {
     else mContext->hideTut();
 
     for (Soldier* s : mBlueSoldiers)
-        if (s != nullptr && s->gameObject().activeInHierarchy()) s->setAnimBool(ANIM_IDLE_SPECIAL, false);
+        if (s != nullptr && s->gameObject().activeInHierarchy())
+            s->setAnimBool(VantrelGameLayer::animHashIdleSpecial, false);
 }
 
 void SoldierManager::spawnRedArmy(const LevelData& pLevel) {

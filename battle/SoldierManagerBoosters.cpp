@@ -1,12 +1,12 @@
 // The three boosters: reinforcements stood behind the army, and the medkit and the bomb thrown from the
 // launcher at the best cluster of soldiers.
 #include "battle/BattleContext.h"
-#include "battle/BattleLayers.h"
 #include "battle/BomberBullet.h"
 #include "battle/BoosterMedkitBullet.h"
 #include "battle/GravityForce.h"
 #include "battle/ProjectileAttack.h"
 #include "battle/SoldierManager.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -64,12 +64,12 @@ void SoldierManager::useBooster(int pBooster) {
         if (prefab == nullptr) return;
         BoosterMedkitBullet* bullet = obtain(mPoolBoosterMedkit, *prefab, parent);
         if (bullet == nullptr) return;
-        bullet->gameObject().setLayer(BattleLayers::LAYER_BLUE_HEAL);
+        bullet->gameObject().setLayer(VantrelGameLayer::LAYER_BLUE_HEAL);
         bullet->setAngularVelocity({});
         bullet->recoverRange = MEDKIT_RANGE;
         bullet->recoverDuration = MEDKIT_DURATION;
         bullet->recoverHp = p / 10;
-        bullet->targetMask = BattleLayers::maskBlueTeam();
+        bullet->targetMask = VantrelGameLayer::MASK_BLUE_TEAM;
         Soldier* target = selecTargetToHeal(attackable(mAliveBlueSoldiers));
         throwBooster(*bullet, target, gravityOf(bullet->gravityForce));
         return;
@@ -79,7 +79,7 @@ void SoldierManager::useBooster(int pBooster) {
     if (prefab == nullptr) return;
     BomberBullet* bullet = obtain(mPoolBoosterBomb, *prefab, parent);
     if (bullet == nullptr) return;
-    bullet->gameObject().setLayer(BattleLayers::LAYER_BLUE_BOMB);
+    bullet->gameObject().setLayer(VantrelGameLayer::LAYER_BLUE_BOMB);
     bullet->damage = p;
     bullet->setIsBooster(true);
     bullet->setAngularVelocity({});

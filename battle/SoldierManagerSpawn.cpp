@@ -1,7 +1,8 @@
 // Standing troops on the grids from the soldier pools, freeing them, and the booster target choice.
 #include "battle/BattleContext.h"
-#include "battle/BattleLayers.h"
+#include "battle/PoolManager.h"
 #include "battle/SoldierManager.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/Delays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -93,10 +94,10 @@ Soldier* SoldierManager::spawnUnit(int pId, int pLevel, bool pBlue) {
     (pBlue ? mAliveBlueSoldiers : mAliveRedSoldiers).push_back(s);
     if (pBlue) {
         s->transform().setLocalRotation(eng::Quat::identity());
-        s->setLayerMask(static_cast<int>(BattleLayers::maskBlueTeam()));
+        s->setLayerMask(static_cast<int>(VantrelGameLayer::MASK_BLUE_TEAM));
     } else {
         s->transform().setLocalRotation(eng::Quat::axisAngle(eng::Vec3::up(), 180.0f));
-        s->setLayerMask(static_cast<int>(BattleLayers::maskRedTeam()));
+        s->setLayerMask(static_cast<int>(VantrelGameLayer::MASK_RED_TEAM));
     }
     s->gameObject().setName(name + (pBlue ? "_blue_" : "_red_") + std::to_string(full.size()));
     s->onSpawned();
@@ -149,7 +150,7 @@ void SoldierManager::showPlaceFx(eng::Vec3 pWorldPosition) {
 }
 
 void SoldierManager::freeAll() {
-    if (mContext != nullptr) mContext->freeAllPools();
+    if (PoolManager* pools = PoolManager::instance()) pools->freeAll();
     for (std::vector<Soldier*>* list : {&mBlueSoldiers, &mRedSoldiers})
         for (Soldier* s : *list)
             if (s != nullptr) s->onFree();

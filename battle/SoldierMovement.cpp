@@ -2,12 +2,14 @@
 // knock-back.
 #include "battle/Soldier.h"
 
-#include "battle/SoldierAnimIds.h"
 #include "battle/SoldierAttack.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavAgentComponent.h"
+#include "engine/physics/Rigidbody.h"
 
 void Soldier::onStateIdle(float pDt) {
     if (mStunTime > 0) {
@@ -34,7 +36,7 @@ void Soldier::onStateMove(float pDt) {
         mCurrentTarget = nullptr;
         target = nullptr;
     }
-    if (!mParts.hasAgent() && mMoving) {
+    if (!mAgent && mMoving) {
         eng::Transform& t = transform();
         const float tt = mManualMoveDistance > 0 ? (now() - mTttt) * unitSpeed() / mManualMoveDistance : 1.0f;
         const float y = t.position().y;
@@ -84,15 +86,15 @@ void Soldier::onStateMove(float pDt) {
 
 void Soldier::setAiEnable(bool pEnable) {
     if (pEnable) return; // the destination calls set the stopping distance
-    mParts.setAgentStoppingDistance(FLOAT_MAX);
-    if (mParts.hasBody()) mParts.setVelocity({});
+    setAgentStoppingDistance(FLOAT_MAX);
+    setBodyVelocity({});
 }
 
 void Soldier::setDestination(eng::Vec3 pPoint, float pStoppingDistance) {
-    if (mParts.hasAgent()) {
-        if (mParts.agentEnabled()) {
-            mParts.setAgentDestination(pPoint);
-            mParts.setAgentStoppingDistance(pStoppingDistance);
+    if (mAgent) {
+        if (mAgent->enabled()) {
+            (void)mAgent->setDestination(pPoint);
+            mAgent->setStoppingDistance(pStoppingDistance);
         }
     } else {
         const eng::Vec3 p = transform().position();
@@ -115,7 +117,7 @@ void Soldier::setDestination(const eng::Transform& pTarget, float pStoppingDista
 }
 
 bool Soldier::isStop() const {
-    if (mParts.hasAgent()) return mParts.agentVelocity().length() <= 0.05f;
+    if (mAgent) return mAgent->velocity().length() <= 0.05f;
     return !mMoving;
 }
 
@@ -134,8 +136,8 @@ void Soldier::moveToPoint(eng::Vec3 pPoint) {
     setDestination(pPoint, 0.2f);
     setAiEnable(true);
     mSoldierState = SoldierState::MOVE;
-    setAnimBool(soldier_anim::RELAX, false);
-    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, false);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
 }
 
 void Soldier::cancelMoveToPoint() {
@@ -163,8 +165,8 @@ void Soldier::stun(float pSeconds, bool pFromBooster) {
     if (!(pSeconds > 0)) return;
     mStunTime += pSeconds;
     mSoldierState = SoldierState::IDLE;
-    setAnimBool(soldier_anim::RELAX, true);
-    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
 }
 
 void Soldier::knockBack(eng::Vec3 pVelocity) {
@@ -173,12 +175,12 @@ void Soldier::knockBack(eng::Vec3 pVelocity) {
     if (!(m > 0)) return;
     mTossDisposable.dispose();
     mSoldierState = SoldierState::IDLE;
-    setAnimBool(soldier_anim::RELAX, true);
-    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
     if (mSoldierAttack) mSoldierAttack->clearAttackState();
     setAiEnable(false);
-    mParts.setAgentUpdatePosition(false);
-    mParts.setKinematic(false);
+    setAgentUpdatePosition(false);
+    setKinematic(false);
     const eng::RoutineHandle handle = startRoutine(tossRoutine(m, pVelocity.normalized()));
     if (!handle.isValid()) return;
     mTossDisposable = eng::Disposable::create([this, handle] { stopRoutine(handle); });
@@ -188,27 +190,22 @@ void Soldier::knockBack(eng::Vec3 pVelocity) {
 eng::Routine Soldier::tossRoutine(float pSpeed, eng::Vec3 pDirection) {
     constexpr float DECELERATION = 30.0f;
     float s = pSpeed;
-    mParts.setVelocity(pDirection * s);
-    mParts.setAgentNextPosition(transform().position());
+    // The body carries the soldier (a soldier without one is not moved); the agent waits where it is.
+    setBodyVelocity(pDirection * s);
+    if (mAgent) mAgent->setNextPosition(transform().position());
     for (;;) {
         co_await eng::nextFrame();
         s += gameObject().engine().time().deltaTime() * -DECELERATION;
         if (s <= 0) {
-            mParts.setVelocity({});
-            if (mParts.hasAgent()) {
-                mParts.warpAgent(transform().position());
-                mParts.setAgentUpdatePosition(true);
+            setBodyVelocity({});
+            if (mAgent) {
+                (void)mAgent->warp(transform().position());
+                mAgent->setUpdatePosition(true);
             }
-            mParts.setKinematic(true);
+            setKinematic(true);
             co_return;
         }
-        mParts.setVelocity(pDirection * s);
-        mParts.setAgentNextPosition(transform().position());
-        if (!mParts.bodyMovesObject()) {
-            // No dynamic body carries the soldier: the toss moves it by the velocity it has now (which the
-            // state machine may have zeroed, as it would a body's).
-            eng::Transform& t = transform();
-            t.setPosition(t.position() + mParts.velocity() * gameObject().engine().time().deltaTime());
-        }
+        setBodyVelocity(pDirection * s);
+        if (mAgent) mAgent->setNextPosition(transform().position());
     }
 }

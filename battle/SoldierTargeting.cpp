@@ -1,8 +1,8 @@
 // Target search and choice, the range test, and what a soldier does once a search has ended.
 #include "battle/Soldier.h"
 
-#include "battle/SoldierAnimIds.h"
 #include "battle/SoldierManager.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -102,8 +102,8 @@ void Soldier::enterAttack(const AttackData* pProfile) {
     setAiEnable(false);
     mSoldierState = SoldierState::ATTACK;
     if (mAttackReloading) {
-        setAnimBool(soldier_anim::RELAX, true);
-        setAnimBool(soldier_anim::ATTACK, false);
+        setAnimBool(VantrelGameLayer::animHashRelax, true);
+        setAnimBool(VantrelGameLayer::animHashAttack, false);
     }
 }
 
@@ -121,18 +121,16 @@ void Soldier::onFindTargetComplete() {
         } else {
             mSoldierState = SoldierState::MOVE;
             mCurrentAttack = nullptr;
-            mParts.setPathCanMove(true);
             setAiEnable(true);
-            setAnimBool(soldier_anim::RELAX, false);
-            setAnimBool(soldier_anim::ATTACK, false);
+            setAnimBool(VantrelGameLayer::animHashRelax, false);
+            setAnimBool(VantrelGameLayer::animHashAttack, false);
         }
         return;
     }
-    mParts.setPathCanMove(false);
     setAiEnable(false);
     mSoldierState = SoldierState::IDLE;
-    setAnimBool(soldier_anim::RELAX, true);
-    setAnimBool(soldier_anim::ATTACK, false);
+    setAnimBool(VantrelGameLayer::animHashRelax, true);
+    setAnimBool(VantrelGameLayer::animHashAttack, false);
 }
 
 std::vector<Soldier*>& Soldier::findTargetInRange(float pRadius, bool pAlly) {

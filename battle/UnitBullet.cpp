@@ -3,8 +3,11 @@
 #include "battle/GravityForce.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierColorController.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/Delays.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,32 +21,35 @@ int roundToInt(float pValue) { return static_cast<int>(std::nearbyint(pValue)); 
 constexpr Color KILLED_BY_FLAME{0.2222f, 0.2222f, 0.2222f, 1.0f};
 } // namespace
 
-UnitBullet::UnitBullet(const UnitBullet& pOther) : Cloneable(pOther), damage(pOther.damage), shape(pOther.shape) {}
+UnitBullet::UnitBullet(const UnitBullet& pOther)
+    : Cloneable(pOther), damage(pOther.damage), myCollider(pOther.myCollider), rb(pOther.rb) {}
 
 UnitBullet::~UnitBullet() { disappearTask.dispose(); }
 
-const BulletLayers* UnitBullet::layers() {
-    BulletPhysics* physics = BulletPhysics::current();
-    return physics != nullptr ? &physics->layers() : nullptr;
+void UnitBullet::remapRefs(const eng::RefRemap& pMap) {
+    pMap.apply(myCollider);
+    pMap.apply(rb);
 }
 
 void UnitBullet::awake() {
-    if (BulletPhysics* physics = BulletPhysics::current()) mBody = physics->addDynamic(gameObject(), shape);
+    if (myCollider == nullptr) myCollider = gameObject().getComponent<eng::Collider>();
+    if (rb == nullptr) rb = gameObject().getComponent<eng::Rigidbody>();
 }
 
 void UnitBullet::onEnable() {
     cancelDisappear();
-    if (BulletPhysics* physics = BulletPhysics::current()) physics->syncActive(mBody);
 }
 
 void UnitBullet::onDisable() {
     cancelDisappear();
-    if (BulletPhysics* physics = BulletPhysics::current()) physics->syncActive(mBody);
 }
 
-void UnitBullet::onDestroy() {
-    if (BulletPhysics* physics = BulletPhysics::current()) physics->removeBody(mBody);
-    mBody = {};
+void UnitBullet::onCollisionEnter(const eng::Collision& pCollision) {
+    if (pCollision.gameObject != nullptr) onCollisionWithTarget(*pCollision.gameObject);
+}
+
+void UnitBullet::onTriggerEnter(eng::Collider& pOther) {
+    onCollisionWithTarget(pOther.gameObject());
 }
 
 void UnitBullet::cancelDisappear() {
@@ -64,29 +70,23 @@ void UnitBullet::deactivate() { gameObject().setActive(false); }
 Soldier* UnitBullet::soldierOf(GameObject& pObject) { return pObject.getComponent<Soldier>(); }
 
 void UnitBullet::setVelocity(Vec3 pVelocity) {
-    if (BulletPhysics* physics = BulletPhysics::current()) physics->setVelocity(mBody, pVelocity);
+    if (rb != nullptr) rb->setVelocity(pVelocity);
 }
 
 Vec3 UnitBullet::velocity() const {
-    BulletPhysics* physics = BulletPhysics::current();
-    return physics != nullptr ? physics->velocity(mBody) : Vec3{};
+    return rb != nullptr ? rb->velocity() : Vec3{};
 }
 
 void UnitBullet::setAngularVelocity(Vec3 pVelocity) {
-    if (BulletPhysics* physics = BulletPhysics::current()) physics->setAngularVelocity(mBody, pVelocity);
+    if (rb != nullptr) rb->setAngularVelocity(pVelocity);
 }
 
 void UnitBullet::setColliderEnabled(bool pEnabled) {
-    if (BulletPhysics* physics = BulletPhysics::current()) physics->setColliderEnabled(mBody, pEnabled);
+    if (myCollider != nullptr) myCollider->setEnabled(pEnabled);
 }
 
 bool UnitBullet::colliderEnabled() const {
-    BulletPhysics* physics = BulletPhysics::current();
-    return physics != nullptr && physics->colliderEnabled(mBody);
-}
-
-void UnitBullet::placeBody() {
-    if (BulletPhysics* physics = BulletPhysics::current()) physics->teleportToObject(mBody);
+    return myCollider != nullptr && myCollider->enabled();
 }
 
 void UnitBullet::onCollisionWithTarget(GameObject& pTarget) {
@@ -96,7 +96,10 @@ void UnitBullet::onCollisionWithTarget(GameObject& pTarget) {
 
 // --- ProjectileBullet ---------------------------------------------------------------------------------
 
-void ProjectileBullet::remapRefs(const eng::RefRemap& pMap) { pMap.apply(gravityForce); }
+void ProjectileBullet::remapRefs(const eng::RefRemap& pMap) {
+    UnitBullet::remapRefs(pMap);
+    pMap.apply(gravityForce);
+}
 
 void ProjectileBullet::onCollisionWithTarget(GameObject& pTarget) { UnitBullet::onCollisionWithTarget(pTarget); }
 
@@ -111,14 +114,12 @@ void ThroughBullet::onEnable() {
 void ThroughBullet::fixedUpdate() {
     // The shooter sets the damage after taking the bullet from its pool: the first step records it.
     if (mOriginalDamage < 0) mOriginalDamage = damage;
-    BulletPhysics* physics = BulletPhysics::current();
-    if (physics == nullptr) return;
     if (mHits.empty()) mHits.resize(MAX_HITS);
     eng::Transform& t = transform();
-    const int n = physics->overlapBox(t.position(), boxSize * 0.5f, t.rotation(),
-                                      physics->layers().getTargetMask(gameObject()), mHits);
+    const int n = eng::Physics::overlapBox(t.position(), boxSize * 0.5f, t.rotation(), mHits,
+                                           VantrelGameLayer::getTargetMask(gameObject()));
     for (int i = 0; i < n; ++i) {
-        GameObject* hit = mHits[static_cast<size_t>(i)];
+        GameObject* hit = &mHits[static_cast<size_t>(i)]->gameObject();
         if (std::find(mIgnoreList.begin(), mIgnoreList.end(), hit) != mIgnoreList.end()) continue;
         mIgnoreList.push_back(hit);
         // A plain piercing bullet stops at its first target; the others overlapping now are still hit.

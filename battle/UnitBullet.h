@@ -3,8 +3,10 @@
 // given back to its pool by deactivation (never destroyed). This header holds the base and the straight
 // and piercing kinds; explosives, healing bullets and the medkit have their own headers.
 //
-// - UnitBullet: the base. Its body is made the first time it is enabled; enabling or disabling it
-//   cancels a pending deactivation from an earlier life (disappearTask).
+// - UnitBullet: the base, on an object with its collider and a dynamic rigid body (a thrown bullet also
+//   has a GravityForce). Contacts of the collider reach onCollisionWithTarget; enabling or disabling
+//   the bullet cancels a pending deactivation from an earlier life (disappearTask). A bullet placed by
+//   its shooter jumps there at the next physics step (no sweep from its last life).
 // - ProjectileBullet: deactivates on its first contact and hurts the soldier it touched.
 // - ThroughBullet: pierces. Each physics step it overlaps its box against the enemy team and hits every
 //   soldier it has not hit yet this life (once each); the plain kind stops after its first target.
@@ -13,59 +15,57 @@
 // Cost: a contact is a few calls; a piercing bullet costs one box query per step into a fixed buffer.
 #pragma once
 
-#include "battle/BulletPhysics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Disposable.h"
-#include "engine/physics/World.h"
+#include "engine/physics/Collider.h"
 
 #include <vector>
 
+namespace eng {
+class Rigidbody;
+}
 class GravityForce;
 class Soldier;
 
-class UnitBullet : public eng::Cloneable<UnitBullet>, public BulletContactListener {
+class UnitBullet : public eng::Cloneable<UnitBullet>, public eng::ContactListener {
 public:
     UnitBullet() = default;
     UnitBullet(const UnitBullet& pOther);
     ~UnitBullet() override;
+    void remapRefs(const eng::RefRemap& pMap) override;
 
     // The touched object: from a physics contact or a bullet's own overlap test.
     virtual void onCollisionWithTarget(eng::GameObject& pTarget);
-    void onBulletContact(eng::GameObject& pOther) final { onCollisionWithTarget(pOther); }
+    void onCollisionEnter(const eng::Collision& pCollision) final;
+    void onTriggerEnter(eng::Collider& pOther) final;
 
     // Deactivates the bullet after pSeconds of game time (replacing an earlier pending one).
     void scheduleDisappear(float pSeconds);
     [[nodiscard]] bool hasPendingDisappear() const { return !disappearTask.isDisposed(); }
 
-    // --- Body (the bullet's collider and rigid body) ---
-    [[nodiscard]] eng::physics::BodyId bodyId() const { return mBody; }
-    [[nodiscard]] bool hasBody() const { return !mBody.isNull(); }
+    // --- Body (the bullet's collider and rigid body; each does nothing when missing) ---
     void setVelocity(eng::Vec3 pVelocity);
     [[nodiscard]] eng::Vec3 velocity() const;
     void setAngularVelocity(eng::Vec3 pVelocity);
     void setColliderEnabled(bool pEnabled);
     [[nodiscard]] bool colliderEnabled() const;
-    // The shooter's pose and layer reach the body at once (teleport, no sweep from the last life).
-    void placeBody();
 
     int damage = 0;
     eng::Disposable disappearTask;
-    // Template data: the collider's shape (a small sphere unless set).
-    eng::physics::Shape shape = eng::physics::Shape::sphere(0.08f);
+    // On the bullet's own object; found there when not set.
+    eng::Collider* myCollider = nullptr;
+    eng::Rigidbody* rb = nullptr;
 
 protected:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
     // The soldier on the touched object, or null.
     [[nodiscard]] static Soldier* soldierOf(eng::GameObject& pObject);
     void deactivate();
-    [[nodiscard]] static const BulletLayers* layers();
 
 private:
     void cancelDisappear();
-    eng::physics::BodyId mBody;
 };
 
 class ProjectileBullet : public eng::Cloneable<ProjectileBullet, UnitBullet> {
@@ -99,7 +99,7 @@ protected:
     int mOriginalDamage = -1;
 
 private:
-    std::vector<eng::GameObject*> mHits;       // fixed buffer, made on first use
+    std::vector<eng::Collider*> mHits;         // fixed buffer, made on first use
     std::vector<eng::GameObject*> mIgnoreList; // objects already hit this life
 };
 

@@ -1,7 +1,7 @@
 #include "battle/UnitSkill.h"
 
 #include "battle/Soldier.h"
-#include "battle/SoldierAnimIds.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/Disposable.h"
 
 void UnitSkill::remapRefs(const eng::RefRemap& pMap) { pMap.apply(unit); }
@@ -15,7 +15,9 @@ void UnitSkill::onManagedUpdate(float pDt) {
     }
 }
 
-int UnitSkill::animHasValue() const { return soldier_anim::SKILL_01; }
+int UnitSkill::animHasValue() const {
+    return VantrelGameLayer::animHashSkill01;
+}
 
 void UnitSkill::cashSkill() {
     if (!unit) return;
@@ -30,13 +32,13 @@ void UnitSkill::cashSkill() {
 eng::Routine UnitSkill::moveRoutine(UnitSkill* pSelf, Soldier* pUnit, int pParam, float pLength) {
     pUnit->setAnimSpeed(1);
     pUnit->setAnimInt(pParam, 1);
-    pUnit->setAnimBool(soldier_anim::RELAX, false);
-    pUnit->setAnimBool(soldier_anim::ATTACK, false);
+    pUnit->setAnimBool(VantrelGameLayer::animHashRelax, false);
+    pUnit->setAnimBool(VantrelGameLayer::animHashAttack, false);
     co_await eng::seconds(pLength);
     pUnit->setAnimSpeed(1);
     pUnit->setAnimInt(pParam, 0);
-    pUnit->setAnimBool(soldier_anim::RELAX, true);
-    pUnit->setAnimBool(soldier_anim::ATTACK, false);
+    pUnit->setAnimBool(VantrelGameLayer::animHashRelax, true);
+    pUnit->setAnimBool(VantrelGameLayer::animHashAttack, false);
     pUnit->soldierSetState(SoldierState::IDLE);
     pSelf->mSecondElapsed = 0;
 }

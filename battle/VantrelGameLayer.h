@@ -3,8 +3,12 @@
 // animations, and the team colours. Filled once at start-up by loadValue(),
 // before any soldier exists; after that every read is a static field read.
 // It does not decide what collides with what: that is the layer table's
-// matrix (assets/physics/layers.json).
+// matrix (assets/physics/layers.json). Until loadValue() runs, every field
+// holds the value that table gives it, so code that runs without start-up
+// (tests, tools) sees the same layers, masks and ids.
 #pragma once
+
+#include "engine/anim/StringHash.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,39 +39,40 @@ public:
         "RedBomb",  "BlueThroughBullet", "RedThroughBullet", "BlueHealBullet", "RedHealBullet",
     };
 
-    // Layer indexes (-1 until loaded).
-    static inline int LAYER_BLUE_TEAM = -1;
-    static inline int LAYER_RED_TEAM = -1;
-    static inline int LAYER_BLUE_BULLET = -1;
-    static inline int LAYER_RED_BULLET = -1;
-    static inline int LAYER_BLUE_BOMB = -1;
-    static inline int LAYER_RED_BOMB = -1;
-    static inline int LAYER_BLUE_THROUGH_BULLET = -1;
-    static inline int LAYER_RED_THROUGH_BULLET = -1;
-    static inline int LAYER_BLUE_HEAL = -1;
-    static inline int LAYER_RED_HEAL = -1;
+    // Layer indexes.
+    static inline int LAYER_BLUE_TEAM = 3;
+    static inline int LAYER_RED_TEAM = 4;
+    static inline int LAYER_BLUE_BULLET = 5;
+    static inline int LAYER_RED_BULLET = 6;
+    static inline int LAYER_BLUE_BOMB = 7;
+    static inline int LAYER_RED_BOMB = 8;
+    static inline int LAYER_BLUE_THROUGH_BULLET = 9;
+    static inline int LAYER_RED_THROUGH_BULLET = 10;
+    static inline int LAYER_BLUE_HEAL = 11;
+    static inline int LAYER_RED_HEAL = 12;
 
-    // Single-layer masks (0 until loaded).
-    static inline uint32_t MASK_BLUE_TEAM = 0;
-    static inline uint32_t MASK_RED_TEAM = 0;
-    static inline uint32_t MASK_BLUE_BULLET = 0;
-    static inline uint32_t MASK_RED_BULLET = 0;
+    // Single-layer masks.
+    static inline uint32_t MASK_BLUE_TEAM = 1u << 3;
+    static inline uint32_t MASK_RED_TEAM = 1u << 4;
+    static inline uint32_t MASK_BLUE_BULLET = 1u << 5;
+    static inline uint32_t MASK_RED_BULLET = 1u << 6;
 
     // Animator parameter ids (eng::anim::stringToHash of the names).
-    static inline int animHashAttack = 0;             // "attack", bool
-    static inline int animHashRelax = 0;              // "relax", bool
-    static inline int animHashDie = 0;                // "die", bool
-    static inline int animHashWin = 0;                // "win", bool
-    static inline int animHashSkill01 = 0;            // "skill_01", int: 1 while a special move plays
-    static inline int animHashPickUp = 0;             // "pick_up", bool
-    static inline int animHashAttackType = 0;         // "atkType", float
-    static inline int animHashIdleSpecial = 0;        // "idle_special", bool
-    static inline int animHashAttackBlend = 0;        // "attack_Blend", float
-    static inline int animHashIdleBlend = 0;          // "idle_Blend", float
-    static inline int animHashIdleSpecialTrigger = 0; // "idle_special_trigger", trigger
+    static inline int animHashAttack = eng::anim::stringToHash("attack");      // bool
+    static inline int animHashRelax = eng::anim::stringToHash("relax");        // bool
+    static inline int animHashDie = eng::anim::stringToHash("die");            // bool
+    static inline int animHashWin = eng::anim::stringToHash("win");            // bool
+    static inline int animHashSkill01 = eng::anim::stringToHash("skill_01");   // int: 1 during a special move
+    static inline int animHashPickUp = eng::anim::stringToHash("pick_up");     // bool
+    static inline int animHashAttackType = eng::anim::stringToHash("atkType"); // float
+    static inline int animHashIdleSpecial = eng::anim::stringToHash("idle_special");                // bool
+    static inline int animHashAttackBlend = eng::anim::stringToHash("attack_Blend");                // float
+    static inline int animHashIdleBlend = eng::anim::stringToHash("idle_Blend");                    // float
+    static inline int animHashIdleSpecialTrigger = eng::anim::stringToHash("idle_special_trigger"); // trigger
 
-    static inline GameColor BLUE_TEAM_COLOR{};
-    static inline GameColor RED_TEAM_COLOR{};
+    // "#00A6FF" and "#FF5157".
+    static inline GameColor BLUE_TEAM_COLOR{0.0f, 166.0f / 255.0f, 1.0f, 1.0f};
+    static inline GameColor RED_TEAM_COLOR{1.0f, 81.0f / 255.0f, 87.0f / 255.0f, 1.0f};
 
     // The layer table under the asset name "physics/layers.json" of the
     // current engine's resources. False (pError says why) when it cannot be

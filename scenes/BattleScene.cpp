@@ -1,48 +1,37 @@
 #include "scenes/BattleScene.h"
 
-#include "battle/BattleLayers.h"
-#include "battle/BulletPhysics.h"
+#include "battle/PoolManager.h"
 #include "battle/ProjectileAttack.h"
 #include "battle/SoldierManager.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "scenes/BattleTemplates.h"
 
 #include <stdexcept>
-
-BattlePhysicsHost::BattlePhysicsHost(std::unique_ptr<BulletPhysics> pPhysics) : mPhysics(std::move(pPhysics)) {}
-BattlePhysicsHost::~BattlePhysicsHost() = default;
-
-void BattlePhysicsHost::awake() {
-    mPhysics->install();
-    mHook = gameObject().engine().addFrameHook(eng::FrameStage::PhysicsStep, [this](float pDt) {
-        if (isActiveAndEnabled()) mPhysics->step(pDt);
-    });
-}
-
-void BattlePhysicsHost::onDestroy() { mHook.dispose(); }
 
 BattleScene buildBattleScene(eng::Engine& pEngine, const BattleTemplates& pTemplates, BattleContext& pContext,
                              const std::filesystem::path& pLayersFile) {
     eng::physics::LayerTable::LoadResult layers = eng::physics::LayerTable::load(pLayersFile.string());
     if (!layers.table) throw std::runtime_error(layers.error);
-    (void)BattleLayers::load(*layers.table);
+    (void)VantrelGameLayer::loadValue(*layers.table);
 
     eng::SceneManager& scenes = pEngine.scenes();
     BattleScene s;
     eng::GameObject& root = *scenes.createObject("Battle");
-    // The physics comes first, so soldiers made later find it installed when they wake.
-    s.physics = &root.addComponent<BattlePhysicsHost>(std::make_unique<BulletPhysics>(*layers.table));
-
     s.ground = scenes.createObject("Ground", &root.transform());
     s.ground->setLayer(layers.table->layerIndex("Ground"));
-    (void)s.physics->physics().addStatic(*s.ground, eng::physics::Shape::plane());
+    s.ground->addComponent<eng::PlaneCollider>();
 
     s.blueGroup = scenes.createObject("BlueGroup", &root.transform());
     s.redGroup = scenes.createObject("RedGroup", &root.transform());
     s.homeView = scenes.createObject("HomeView", &root.transform());
+    // Bullets and effects of the weapons are pooled under it.
+    scenes.createObject("PoolManager", &root.transform())->addComponent<PoolManager>();
 
     // The launcher stands behind the player's army, above the ground.
     eng::GameObject& launcher = *scenes.createObject("BoosterLauncher", &root.transform());

@@ -1,6 +1,5 @@
 #include "scenes/BattleTemplates.h"
 
-#include "battle/BattleLayers.h"
 #include "battle/BomberBullet.h"
 #include "battle/BoosterMedkitBullet.h"
 #include "battle/GiantAttack.h"
@@ -11,17 +10,34 @@
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitBullet.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/ControllerLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "scenes/SoldierRig.h"
+#include "engine/nav/NavAgentComponent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <stdexcept>
 
 namespace {
+
+// A soldier's body: an upright capsule standing on the ground.
+constexpr float SOLDIER_RADIUS = 0.25f;
+constexpr float SOLDIER_HEIGHT = 1.4f;
+// The agent's radius keeps neighbours of a troop (0.4 apart in formation) from pushing each other apart.
+constexpr float AGENT_RADIUS = 0.2f;
+
+// A bullet's body: a small sphere on a dynamic rigid body without engine gravity (thrown bullets fall by
+// their GravityForce).
+void addBulletBody(eng::GameObject& pObject, float pRadius) {
+    pObject.addComponent<eng::SphereCollider>(pRadius);
+    pObject.addComponent<eng::Rigidbody>().setUseGravity(false);
+}
 
 // Units that strike in melee; every other unit shoots.
 bool isMelee(int pUnitId) {
@@ -58,7 +74,6 @@ SoldierAttack& addWeapon(eng::GameObject& pRoot, int pUnitId, const BattleTempla
     if (isMelee(pUnitId)) return pRoot.addComponent<SoldierMeleeAttack>();
     auto& ranged = pRoot.addComponent<PlaceholderRangedAttack>();
     ranged.bulletPrefab = pShared.bullet;
-    ranged.bulletPool = BulletPool<ProjectileBullet>(pShared.bullet);
     return ranged;
 }
 
@@ -66,12 +81,26 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue, std::shared_p
                       const BattleTemplates& pShared) {
     eng::GameObject& root =
         *pStore.createObject("Unit" + std::to_string(pUnitId) + (pBlue ? "_blue" : "_red"));
-    root.setLayer(pBlue ? BattleLayers::LAYER_BLUE_TEAM : BattleLayers::LAYER_RED_TEAM);
+    root.setLayer(pBlue ? VantrelGameLayer::LAYER_BLUE_TEAM : VantrelGameLayer::LAYER_RED_TEAM);
     auto& soldier = root.addComponent<Soldier>();
-    soldier.setLayerMask(static_cast<int>(pBlue ? BattleLayers::maskBlueTeam() : BattleLayers::maskRedTeam()));
-    soldier.parts().setHasBody(true);
-    soldier.parts().setKinematic(true);
-    soldier.parts().setBoxHeight(1.4f);
+    soldier.setLayerMask(
+        static_cast<int>(pBlue ? VantrelGameLayer::MASK_BLUE_TEAM : VantrelGameLayer::MASK_RED_TEAM));
+
+    // The one team collider, moved by its transform (kinematic, no gravity) except while tossed.
+    auto& body = root.addComponent<eng::Rigidbody>();
+    body.setKinematic(true);
+    body.setUseGravity(false);
+    auto& collider = root.addComponent<eng::CapsuleCollider>(SOLDIER_RADIUS, SOLDIER_HEIGHT);
+    collider.setCenter({0, SOLDIER_HEIGHT * 0.5f, 0});
+
+    eng::nav::AgentParams agent;
+    agent.radius = AGENT_RADIUS;
+    agent.height = SOLDIER_HEIGHT;
+    root.addComponent<eng::NavAgent>(agent);
+
+    // The battle steps the animator from its physics step, so that no hit event is late.
+    auto& animator = root.addComponent<eng::Animator>(pAnim);
+    animator.setManualUpdate(true);
 
     SoldierAttack& weapon = addWeapon(root, pUnitId, pShared);
     weapon.attackClips = {clipLength(*pAnim, "attack"), clipLength(*pAnim, "skill")};
@@ -85,8 +114,6 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue, std::shared_p
     skin.skins = {SkinLevel{1, {}}, SkinLevel{4, {gear4}}, SkinLevel{7, {gear4, gear7}}};
     soldier.setShadow(pStore.createObject("Shadow", &root.transform()));
 
-    auto& rig = root.addComponent<SoldierRig>();
-    rig.controller = std::move(pAnim);
     soldier.fillReferences();
     return &soldier;
 }
@@ -108,24 +135,25 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
 
     eng::GameObject& bulletObject = *store.createObject("Bullet");
     t.bullet = &bulletObject.addComponent<ProjectileBullet>();
+    addBulletBody(bulletObject, 0.08f);
     t.explosion = store.createObject("Explosion");
     t.healCircle = store.createObject("HealCircle");
     t.healCircle->addComponent<BoosterHealCircle>();
     t.placeFx = store.createObject("PlaceFx");
 
     eng::GameObject& bomb = *store.createObject("BoosterBomb");
-    bomb.setLayer(BattleLayers::LAYER_BLUE_BOMB);
+    bomb.setLayer(VantrelGameLayer::LAYER_BLUE_BOMB);
     t.boosterBomb = &bomb.addComponent<BomberBullet>();
     t.boosterBomb->gravityForce = &bomb.addComponent<GravityForce>();
     t.boosterBomb->explosionPrefab = t.explosion;
-    t.boosterBomb->shape = eng::physics::Shape::sphere(0.2f);
+    addBulletBody(bomb, 0.2f);
 
     eng::GameObject& medkit = *store.createObject("BoosterMedkit");
-    medkit.setLayer(BattleLayers::LAYER_BLUE_HEAL);
+    medkit.setLayer(VantrelGameLayer::LAYER_BLUE_HEAL);
     t.boosterMedkit = &medkit.addComponent<BoosterMedkitBullet>();
     t.boosterMedkit->gravityForce = &medkit.addComponent<GravityForce>();
-    t.boosterMedkit->healCirclePool = BulletPool<BoosterHealCircle>(t.healCircle->getComponent<BoosterHealCircle>());
-    t.boosterMedkit->shape = eng::physics::Shape::sphere(0.2f);
+    t.boosterMedkit->boosterHealCircle = t.healCircle->getComponent<BoosterHealCircle>();
+    addBulletBody(medkit, 0.2f);
 
     for (int id = 1; id <= pUnitCount; ++id) {
         std::string error;

@@ -1,7 +1,9 @@
 // The battle's object templates, built in the engine's template store: one soldier template per unit id
-// and side (root on the side's team layer carrying the soldier, its one team body, the animator over
-// assets/anim/units/<id>.json, the weapon, the unit's timed special moves, skin parts and a shadow),
-// the plain bullet, the explosion, the heal circle, the two booster bullets and the placement effect.
+// and side (root on the side's team layer carrying the soldier, its one team collider on a kinematic
+// gravity-free rigid body, a navigation agent, the animator over assets/anim/units/<id>.json stepped by
+// the battle, the weapon, the unit's timed special moves, skin parts and a shadow), the plain bullet,
+// the explosion, the heal circle, the two booster bullets (each a collider on a dynamic rigid body) and
+// the placement effect.
 // Building costs one controller parse per unit; templates are never active.
 // Not here: the scene objects that use them (BattleScene.h).
 #pragma once

@@ -1,12 +1,9 @@
-// Soldiers of the soldier fixture standing on their team layers with team bodies in a bullet physics
-// world (the project's layer table, a ground plane), stepped by the engine's physics-step hook: what the
-// weapon, bullet and launcher tests need.
+// Soldiers of the soldier fixture standing on their team layers with their team colliders, over a ground
+// plane and a pool manager, in the engine's physics (the project's layer table): what the weapon, bullet
+// and launcher tests need.
 #pragma once
 
-#include "battle/BulletPhysics.h"
 #include "tests/battle/SoldierFixture.h"
-
-#include <memory>
 
 namespace attack_test {
 
@@ -16,21 +13,16 @@ using soldier_test::UnitSpec;
 class AttackFixture : public soldier_test::SoldierFixture {
 public:
     AttackFixture();
-    ~AttackFixture();
 
-    // A soldier on its team layer with a team body (capsule of radius 0.25, 1.1 tall), fighting.
+    // A soldier on its team layer with its team capsule (radius 0.25, 1.1 tall), fighting.
     TestSoldier& soldier(SoldierTag pTag, eng::Vec3 pPosition, const UnitSpec& pSpec = {});
-    // A template object in the template store with a T on it (and a GravityForce when pGravity).
+    // A template object in the template store with a T on it, a small sphere collider and a dynamic
+    // rigid body without engine gravity (and a GravityForce when pGravity).
     template <class T> T& bulletTemplate(const char* pName, bool pGravity = false);
-    // Physics steps (with the soldiers stepped too when pSoldiers).
+    // Physics steps (the soldiers are not stepped: the controller is idle).
     void physicsSteps(int pCount);
 
-    [[nodiscard]] BulletPhysics& physics() { return *mPhysics; }
-    [[nodiscard]] const BulletLayers& layers() const { return mPhysics->layers(); }
-
 private:
-    std::unique_ptr<BulletPhysics> mPhysics;
-    eng::Disposable mHook;
     eng::GameObject* mGround = nullptr;
 };
 
@@ -43,6 +35,8 @@ namespace attack_test {
 template <class T> T& AttackFixture::bulletTemplate(const char* pName, bool pGravity) {
     eng::GameObject& object = engine().createTemplate(pName);
     T& bullet = object.addComponent<T>();
+    object.addComponent<eng::SphereCollider>(0.08f);
+    object.addComponent<eng::Rigidbody>().setUseGravity(false);
     if (pGravity) {
         auto& gravity = object.addComponent<GravityForce>();
         if constexpr (requires { bullet.gravityForce; }) bullet.gravityForce = &gravity;

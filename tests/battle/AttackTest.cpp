@@ -5,6 +5,7 @@
 #include "data/IDs.h"
 #include "engine/anim/StringHash.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsScene.h"
 #include "tests/battle/AttackFixture.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ TEST_F(AttackTest, EarthShakeHurtsKnocksBackAndStunsTheEnemiesAhead) {
     TestSoldier& ahead = fx.soldier(SoldierTag::RED, {0, 0, 2});
     TestSoldier& beyond = fx.soldier(SoldierTag::RED, {0, 0, 4});
     TestSoldier& ally = fx.soldier(SoldierTag::BLUE, {0.5f, 0, 1.2f});
-    fx.physics().syncTransforms();
+    eng::Physics::syncTransforms();
     auto& attack = arm<SoldierAttack>(shaker);
     ready(shaker);
     (void)attack.startAttack();
@@ -185,7 +186,7 @@ TEST_F(JeepTest, TheBlastHurtsByRingsDropsTheCrewAndKillsTheJeepOnce) {
     TestSoldier& mid = fx.soldier(SoldierTag::RED, {1.2f, 0, 0});
     TestSoldier& edge = fx.soldier(SoldierTag::RED, {1.8f, 0, 0});
     TestSoldier& out = fx.soldier(SoldierTag::RED, {2.6f, 0, 0});
-    fx.physics().syncTransforms();
+    eng::Physics::syncTransforms();
     const size_t blueBefore = fx.manager().blueSoldiers().size();
     auto& attack = *j.gameObject().getComponent<JeepAttack>();
     ready(j);
@@ -213,7 +214,7 @@ TEST_F(JeepTest, TheBlastHurtsByRingsDropsTheCrewAndKillsTheJeepOnce) {
 TEST_F(JeepTest, AJeepKilledBeforeContactStillExplodesWhereItDies) {
     TestSoldier& j = jeep(true);
     TestSoldier& close = fx.soldier(SoldierTag::RED, {0.5f, 0, 0});
-    fx.physics().syncTransforms();
+    eng::Physics::syncTransforms();
     j.gameObject().getComponent<JeepAttack>()->explodeOnDeath();
     EXPECT_EQ(close.curHp(), 0);
 }
@@ -221,7 +222,7 @@ TEST_F(JeepTest, AJeepKilledBeforeContactStillExplodesWhereItDies) {
 TEST_F(JeepTest, AJeepWithoutASuicideSkillDiesWithoutABlast) {
     TestSoldier& j = jeep(false);
     TestSoldier& close = fx.soldier(SoldierTag::RED, {0.5f, 0, 0});
-    fx.physics().syncTransforms();
+    eng::Physics::syncTransforms();
     auto& attack = *j.gameObject().getComponent<JeepAttack>();
     (void)j.getHit(1000);
     attack.explodeOnDeath();
@@ -258,10 +259,11 @@ TEST_F(AttackTest, ThePlaceholderRangedAttackShootsTheTargetForTheProfileDamage)
     EXPECT_EQ(red.curHp(), 90); // no profile in use: the first profile's damage
     EXPECT_EQ(between.curHp(), 100);
     // The bullet came back to its pool and is reused by the next shot.
-    ASSERT_EQ(gun.bulletPool.copies().size(), 1u);
-    EXPECT_FALSE(gun.bulletPool.copies()[0]->gameObject().activeSelf());
+    ASSERT_TRUE(gun.bulletPool);
+    ASSERT_EQ(gun.bulletPool->pool().size(), 1u);
+    EXPECT_FALSE(gun.bulletPool->pool()[0]->gameObject().activeSelf());
     gun.fire();
-    EXPECT_EQ(gun.bulletPool.copies().size(), 1u);
+    EXPECT_EQ(gun.bulletPool->pool().size(), 1u);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "battle/NurseHealingBullet.h"
 #include "battle/SoldierColorController.h"
 #include "battle/UnitBullet.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsScene.h"
 #include "tests/battle/AttackFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +32,6 @@ protected:
         copy->setLayer(pLayer);
         copy->transform().setPosition(pPosition);
         bullet.damage = pDamage;
-        bullet.placeBody();
         bullet.setVelocity(pVelocity);
         return bullet;
     }
@@ -42,7 +43,8 @@ TEST_F(BulletTest, AFastBulletHitsTheSoldierInItsPathExactlyOnce) {
         TestSoldier& red = fx.soldier(SoldierTag::RED, {0, 0, 3});
         auto& tmpl = fx.bulletTemplate<ProjectileBullet>("Bullet");
         // Far more than a soldier's width per step at the higher speeds.
-        ProjectileBullet& b = shoot(tmpl, fx.layers().LAYER_BLUE_BULLET, {0, 0.6f, -3}, {0, 0, speed}, 7);
+        ProjectileBullet& b =
+            shoot(tmpl, VantrelGameLayer::LAYER_BLUE_BULLET, {0, 0.6f, -3}, {0, 0, speed}, 7);
         fx.physicsSteps(60);
         EXPECT_EQ(red.curHp(), 93);
         EXPECT_FALSE(b.gameObject().activeSelf());
@@ -51,19 +53,19 @@ TEST_F(BulletTest, AFastBulletHitsTheSoldierInItsPathExactlyOnce) {
 }
 
 TEST_F(BulletTest, BulletsHitOnlyTheOtherSide) {
-    const auto& l = fx.layers();
+    using L = VantrelGameLayer;
     struct Case {
         const char* name;
         int bulletLayer;
         SoldierTag soldierSide;
         bool hit;
     } cases[] = {
-        {"blue bullet, red soldier", l.LAYER_BLUE_BULLET, SoldierTag::RED, true},
-        {"blue bullet, blue soldier", l.LAYER_BLUE_BULLET, SoldierTag::BLUE, false},
-        {"red bullet, blue soldier", l.LAYER_RED_BULLET, SoldierTag::BLUE, true},
-        {"red bullet, red soldier", l.LAYER_RED_BULLET, SoldierTag::RED, false},
-        {"blue bomb, red soldier", l.LAYER_BLUE_BOMB, SoldierTag::RED, true},
-        {"red bomb, red soldier", l.LAYER_RED_BOMB, SoldierTag::RED, false},
+        {"blue bullet, red soldier", L::LAYER_BLUE_BULLET, SoldierTag::RED, true},
+        {"blue bullet, blue soldier", L::LAYER_BLUE_BULLET, SoldierTag::BLUE, false},
+        {"red bullet, blue soldier", L::LAYER_RED_BULLET, SoldierTag::BLUE, true},
+        {"red bullet, red soldier", L::LAYER_RED_BULLET, SoldierTag::RED, false},
+        {"blue bomb, red soldier", L::LAYER_BLUE_BOMB, SoldierTag::RED, true},
+        {"red bomb, red soldier", L::LAYER_RED_BOMB, SoldierTag::RED, false},
     };
     auto& tmpl = fx.bulletTemplate<ProjectileBullet>("Bullet");
     for (const Case& c : cases) {
@@ -86,7 +88,8 @@ protected:
 TEST_F(PiercingTest, AShotgunPelletLosesHalfItsDamagePerHitAndStopsOnceSpent) {
     (void)row[2]->getHit(50); // wounded: a spent pellet must not heal it
     auto& tmpl = fx.bulletTemplate<ShotgunBullet>("Pellet");
-    ShotgunBullet& pellet = shoot(tmpl, fx.layers().LAYER_BLUE_THROUGH_BULLET, {0, 0.6f, 0}, {8, 0, 0}, 11);
+    ShotgunBullet& pellet =
+        shoot(tmpl, VantrelGameLayer::LAYER_BLUE_THROUGH_BULLET, {0, 0.6f, 0}, {8, 0, 0}, 11);
     fx.physicsSteps(40);
     EXPECT_EQ(row[0]->curHp(), 89);
     EXPECT_EQ(row[1]->curHp(), 95); // 11 - round(5.5) = 5
@@ -96,7 +99,7 @@ TEST_F(PiercingTest, AShotgunPelletLosesHalfItsDamagePerHitAndStopsOnceSpent) {
 
 TEST_F(PiercingTest, APelletOfOneLosesNothingAndPiercesEveryone) {
     auto& tmpl = fx.bulletTemplate<ShotgunBullet>("Pellet");
-    (void)shoot(tmpl, fx.layers().LAYER_BLUE_THROUGH_BULLET, {0, 0.6f, 0}, {8, 0, 0}, 1);
+    (void)shoot(tmpl, VantrelGameLayer::LAYER_BLUE_THROUGH_BULLET, {0, 0.6f, 0}, {8, 0, 0}, 1);
     fx.physicsSteps(40);
     for (TestSoldier* s : row)
         EXPECT_EQ(s->curHp(), 99);
@@ -108,7 +111,8 @@ TEST_F(PiercingTest, AFlameBulletHurtsEachOnceAndGreysOnlyThoseItKills) {
     (void)row[0]->getHit(95);
     (void)row[2]->getHit(95);
     auto& tmpl = fx.bulletTemplate<FlameThrowerBullet>("Flame");
-    FlameThrowerBullet& flame = shoot(tmpl, fx.layers().LAYER_BLUE_THROUGH_BULLET, {0, 0.6f, 0}, {8, 0, 0}, 10);
+    FlameThrowerBullet& flame =
+        shoot(tmpl, VantrelGameLayer::LAYER_BLUE_THROUGH_BULLET, {0, 0.6f, 0}, {8, 0, 0}, 10);
     fx.physicsSteps(40);
     EXPECT_EQ(row[1]->curHp(), 90);
     EXPECT_EQ(row[0]->soldierState(), SoldierState::DIE);
@@ -132,10 +136,10 @@ TEST_F(BulletTest, AnExplosionHurtsByRings) {
         spec.hp = 100;
         reds.push_back(&fx.soldier(SoldierTag::RED, {c.distance, 0, 0}, spec));
     }
-    fx.physics().syncTransforms();
+    eng::Physics::syncTransforms();
     auto& tmpl = fx.bulletTemplate<BomberBullet>("Bomb");
     tmpl.damageRange = 2;
-    BomberBullet& bomb = shoot(tmpl, fx.layers().LAYER_BLUE_BOMB, {0, 0, 0}, {}, 100);
+    BomberBullet& bomb = shoot(tmpl, VantrelGameLayer::LAYER_BLUE_BOMB, {0, 0, 0}, {}, 100);
     bomb.onCollisionWithTarget(bomb.gameObject());
     for (size_t i = 0; i < reds.size(); ++i) {
         SCOPED_TRACE(cases[i].distance);
@@ -161,7 +165,7 @@ TEST_F(BulletTest, ARocketThatHitsTheGroundStillExplodes) {
     TestSoldier& red = fx.soldier(SoldierTag::RED, {0.5f, 0, 3.3f});
     auto& tmpl = fx.bulletTemplate<BazookaBullet>("Rocket");
     tmpl.damageRange = 1.5f;
-    BazookaBullet& rocket = shoot(tmpl, fx.layers().LAYER_BLUE_BOMB, {0, 1, 3}, {0, -10, 3}, 40);
+    BazookaBullet& rocket = shoot(tmpl, VantrelGameLayer::LAYER_BLUE_BOMB, {0, 1, 3}, {0, -10, 3}, 40);
     fx.physicsSteps(10);
     EXPECT_FALSE(rocket.gameObject().activeSelf());
     EXPECT_EQ(red.curHp(), 60);
@@ -174,7 +178,7 @@ TEST_F(BulletTest, AHealingBulletHealsTheFirstAllyItTouchesAfterItsFirstFifthOfA
     (void)red.getHit(60);
     auto& tmpl = fx.bulletTemplate<NurseHealingBullet>("Heal");
     tmpl.healingHp = 50;
-    NurseHealingBullet& heal = shoot(tmpl, fx.layers().LAYER_BLUE_HEAL, {0, 0.6f, 0}, {}, 0);
+    NurseHealingBullet& heal = shoot(tmpl, VantrelGameLayer::LAYER_BLUE_HEAL, {0, 0.6f, 0}, {}, 0);
     fx.physicsSteps(5); // 0.1 s: not yet
     EXPECT_EQ(blue.curHp(), 40);
     fx.physicsSteps(10);
@@ -198,7 +202,7 @@ TEST_F(BulletTest, AHealingBulletThatLandsOnTheGroundHealsNobody) {
     (void)blue.getHit(60);
     auto& tmpl = fx.bulletTemplate<NurseHealingBullet>("Heal", true);
     tmpl.healingHp = 50;
-    (void)shoot(tmpl, fx.layers().LAYER_BLUE_HEAL, {0, 1, 0}, {}, 0);
+    (void)shoot(tmpl, VantrelGameLayer::LAYER_BLUE_HEAL, {0, 1, 0}, {}, 0);
     fx.physicsSteps(100);
     EXPECT_EQ(blue.curHp(), 40);
 }
@@ -212,8 +216,8 @@ protected:
         tmpl.recoverRange = 3;
         tmpl.recoverDuration = 10;
         tmpl.recoverHp = 5;
-        tmpl.targetMask = fx.layers().MASK_BLUE_TEAM;
-        return shoot(tmpl, fx.layers().LAYER_BLUE_HEAL, pAt, {}, 0);
+        tmpl.targetMask = VantrelGameLayer::MASK_BLUE_TEAM;
+        return shoot(tmpl, VantrelGameLayer::LAYER_BLUE_HEAL, pAt, {}, 0);
     }
 };
 
@@ -263,7 +267,7 @@ TEST_F(MedkitTest, LandingWhereNoAllyStandsHealsNobodyButKeepsItsCircle) {
 
 TEST_F(BulletTest, AReusedBulletForgetsThePendingDeactivationOfItsLastLife) {
     auto& tmpl = fx.bulletTemplate<ProjectileBullet>("Bullet");
-    ProjectileBullet& b = shoot(tmpl, fx.layers().LAYER_BLUE_BULLET, {0, 5, 0}, {}, 1);
+    ProjectileBullet& b = shoot(tmpl, VantrelGameLayer::LAYER_BLUE_BULLET, {0, 5, 0}, {}, 1);
     b.scheduleDisappear(0.5f);
     b.gameObject().setActive(false);
     b.gameObject().setActive(true);

@@ -90,6 +90,31 @@ TEST_F(PoolTest, FreeAllLeavesPoolsWithAnotherParent) {
     EXPECT_TRUE(ownCopy->gameObject().activeSelf());
 }
 
+// Effects are plain objects: the pool keeps the objects themselves, and a shown effect goes back to it
+// once its time is up.
+TEST_F(PoolTest, PlainEffectObjectsArePooledAndShownForAWhile) {
+    eng::GameObject& explosion = h.createTemplate("Explosion");
+    PoolRef<eng::GameObject> pool = PoolManager::fetch(&explosion, 2);
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->pool().size(), 2u);
+    EXPECT_EQ(PoolManager::fetch(&explosion, 0).get(), pool.get()) << "one pool per template";
+    EXPECT_FALSE(PoolManager::fetch<eng::GameObject>(nullptr, 0)) << "no template, no pool";
+
+    eng::GameObject* shown = pool->showFor({1, 2, 3}, 0.5f);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, pool->pool()[0].get()) << "a preloaded copy";
+    EXPECT_EQ(shown->transform().position(), (eng::Vec3{1, 2, 3}));
+    EXPECT_TRUE(shown->activeSelf());
+    h.runFor(0.6);
+    EXPECT_FALSE(shown->activeSelf());
+
+    // A handle kept past its manager reads empty instead of reaching a pool that is gone.
+    eng::destroy(&managerObject);
+    h.runFrames(1);
+    EXPECT_FALSE(pool);
+    EXPECT_FALSE(PoolManager::fetch(&explosion, 0));
+}
+
 TEST_F(PoolTest, TheInstanceClearsWhenTheManagerIsDestroyed) {
     eng::destroy(&managerObject);
     h.runFrames(1);

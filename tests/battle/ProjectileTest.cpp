@@ -2,6 +2,7 @@
 #include "battle/ProjectileAttack.h"
 #include "battle/ProjectileMath.h"
 #include "battle/UnitBullet.h"
+#include "battle/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 #include "tests/battle/AttackFixture.h"
 
@@ -82,7 +83,7 @@ protected:
 
     ProjectileBullet& throwable() {
         auto& tmpl = fx.bulletTemplate<ProjectileBullet>("Grenade", true);
-        tmpl.gameObject().setLayer(fx.layers().LAYER_BLUE_BOMB);
+        tmpl.gameObject().setLayer(VantrelGameLayer::LAYER_BLUE_BOMB);
         eng::GameObject* copy = eng::instantiate(tmpl.gameObject());
         return *copy->getComponent<ProjectileBullet>();
     }

@@ -2,8 +2,8 @@
 // resistances, stun, knock-back, the clean spawn and the win pose.
 #include "tests/battle/SoldierFixture.h"
 
-#include "battle/SoldierAnimIds.h"
 #include "battle/UnitSkill.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/core/GameObject.h"
 
@@ -58,7 +58,7 @@ TEST(SoldierAttackCycle, ClipIsFittedToThePeriodAndTheCycleLastsThePeriod) {
         EXPECT_FLOAT_EQ(blue.swingTimer(), c.swing);
         EXPECT_NEAR(blue.reloadTimer(), c.reload, 1e-5f);
         EXPECT_TRUE(blue.attackReloading());
-        EXPECT_TRUE(f.animatorOf(blue).getBool(soldier_anim::ATTACK));
+        EXPECT_TRUE(f.animatorOf(blue).getBool(VantrelGameLayer::animHashAttack));
 
         // Timers advance only in ATTACK, and the next attack starts in the step the reload ends: count
         // the steps spent in ATTACK from one attack start to the next.
@@ -145,7 +145,7 @@ TEST(SoldierDeath, DiesOnceSinksAndLeavesTheLists) {
         EXPECT_EQ(s.soldierState(), SoldierState::DIE);
         EXPECT_TRUE(f.manager().aliveRedSoldiers().empty());
         EXPECT_EQ(f.manager().redSoldiers().size(), 1u);
-        EXPECT_TRUE(f.animatorOf(s).getBool(soldier_anim::DIE));
+        EXPECT_TRUE(f.animatorOf(s).getBool(VantrelGameLayer::animHashDie));
         EXPECT_GE(s.tDie(), c.minSeconds - 0.7f);
         EXPECT_LE(s.tDie(), c.maxSeconds - 0.7f);
         EXPECT_FALSE(s.getHit(10)); // once dead, nothing more lands
@@ -195,7 +195,7 @@ TEST(SoldierResistance, StunAndKnockBackGoThroughTheUnitsSkills) {
     immune.soldierSetState(SoldierState::ATTACK);
     immune.knockBack({0, 0, -8});
     EXPECT_EQ(immune.soldierState(), SoldierState::ATTACK);
-    EXPECT_TRUE(immune.parts().isKinematic());
+    EXPECT_TRUE(immune.rb()->isKinematic());
 }
 
 TEST(SoldierStun, StunnedSoldierOnlyCountsDownAndIgnoresRefusedStates) {
@@ -226,21 +226,44 @@ TEST(SoldierStun, StunnedSoldierOnlyCountsDownAndIgnoresRefusedStates) {
 
 TEST(SoldierKnockBack, TossDeceleratesAndEndsKinematic) {
     SoldierFixture f;
-    Soldier& s = f.add(SoldierTag::BLUE, {0, 0, 0}, {.skills = {SoldierFixture::skill(IDs::SKILL_RESIST_KNOCKBACK, -0.5f)}});
-    s.parts().setHasBody(true);
+    Soldier& s = f.add(SoldierTag::BLUE, {0, 0, 0},
+                       {.skills = {SoldierFixture::skill(IDs::SKILL_RESIST_KNOCKBACK, -0.5f)}});
     f.startAll();
     s.soldierSetState(SoldierState::ATTACK);
     s.knockBack({0, 0, -12}); // resisted to 6 units/s
     EXPECT_EQ(s.soldierState(), SoldierState::IDLE);
-    EXPECT_FALSE(s.parts().isKinematic());
+    EXPECT_FALSE(s.rb()->isKinematic());
     EXPECT_GE(f.attackOf(s).clearCount, 1);
-    EXPECT_NEAR(s.parts().velocity().z, -6.0f, 1e-4f);
-    EXPECT_NEAR(s.parts().velocity().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(s.rb()->velocity().z, -6.0f, 1e-4f);
+    EXPECT_NEAR(s.rb()->velocity().x, 0.0f, 1e-6f);
     f.frames(6); // 0.1 s at 30 units/s^2 off: about 3 units/s left
-    EXPECT_NEAR(s.parts().velocity().z, -3.0f, 0.6f);
+    EXPECT_NEAR(s.rb()->velocity().z, -3.0f, 0.6f);
     f.frames(12);
-    EXPECT_EQ(s.parts().velocity(), eng::Vec3{});
-    EXPECT_TRUE(s.parts().isKinematic());
+    EXPECT_EQ(s.rb()->velocity(), eng::Vec3{});
+    EXPECT_TRUE(s.rb()->isKinematic());
+}
+
+// A soldier walking to a far target is carried back by its body while its agent waits, and walks on from
+// where the toss left it.
+TEST(SoldierKnockBack, TheBodyCarriesAWalkingSoldierAndItsAgentResumesThere) {
+    SoldierFixture f;
+    Soldier& s = f.add(SoldierTag::BLUE, {0, 0, 0}, {.skills = {}, .agent = true});
+    f.add(SoldierTag::RED, {0, 0, 30});
+    f.startAll();
+    f.step(1);
+    ASSERT_EQ(s.soldierState(), SoldierState::MOVE);
+    s.knockBack({0, 0, -6});
+    float farthest = 0;
+    for (int i = 0; i < 30 && !s.rb()->isKinematic(); ++i) {
+        f.frames(1);
+        farthest = std::min(farthest, s.transform().position().z);
+    }
+    ASSERT_TRUE(s.rb()->isKinematic());
+    // About 6^2 / (2 * 30) = 0.6 back, less what the steps of the state machine took off.
+    EXPECT_LT(farthest, -0.3f);
+    EXPECT_NEAR(s.agent()->nextPosition().z, s.transform().position().z, 1e-4f);
+    f.step(25);
+    EXPECT_GT(s.transform().position().z, farthest + 0.2f) << "walking on toward the target";
 }
 
 TEST(SoldierSpawn, APooledSoldierStartsClean) {
@@ -264,7 +287,7 @@ TEST(SoldierSpawn, APooledSoldierStartsClean) {
     EXPECT_EQ(blue.swingTimer(), -1.0f);
     EXPECT_GE(blue.idleSecondsFirstAttack(), 0.0f);
     EXPECT_LE(blue.idleSecondsFirstAttack(), 1.25f);
-    EXPECT_FALSE(blue.parts().colliderEnabled());
+    EXPECT_FALSE(blue.myCollider()->enabled());
 }
 
 TEST(SoldierVictory, CancelsPendingActionsBeforeTheWinPose) {
@@ -279,15 +302,15 @@ TEST(SoldierVictory, CancelsPendingActionsBeforeTheWinPose) {
     f.startAll();
     f.step(10); // the move is queued, then started
     ASSERT_EQ(blue.soldierState(), SoldierState::SKILL);
-    ASSERT_EQ(f.animatorOf(blue).getInt(soldier_anim::SKILL_01), 1);
+    ASSERT_EQ(f.animatorOf(blue).getInt(VantrelGameLayer::animHashSkill01), 1);
 
     blue.victory();
     EXPECT_EQ(blue.soldierState(), SoldierState::VICTORY);
-    EXPECT_FALSE(f.animatorOf(blue).getBool(soldier_anim::ATTACK));
+    EXPECT_FALSE(f.animatorOf(blue).getBool(VantrelGameLayer::animHashAttack));
     // The move's routine would have turned the winner back to IDLE after its clip: it is gone.
     f.frames(90);
     EXPECT_EQ(blue.soldierState(), SoldierState::VICTORY);
-    EXPECT_TRUE(f.animatorOf(blue).getBool(soldier_anim::WIN));
+    EXPECT_TRUE(f.animatorOf(blue).getBool(VantrelGameLayer::animHashWin));
     EXPECT_FALSE(blue.getHit(10));
 }
 
@@ -326,6 +349,39 @@ TEST(SoldierSkills, SpecialMoveWaitsForTheStunToEnd) {
     EXPECT_FALSE(blue.queueForSkill());
     f.frames(33); // its clip ends: back to IDLE, counting again
     EXPECT_NE(blue.soldierState(), SoldierState::SKILL);
-    EXPECT_EQ(f.animatorOf(blue).getInt(soldier_anim::SKILL_01), 0);
+    EXPECT_EQ(f.animatorOf(blue).getInt(VantrelGameLayer::animHashSkill01), 0);
     EXPECT_LT(move.secondElapsed(), move.timeDelay);
+}
+
+// Five soldiers abreast walk up to one enemy. In straight lines they converge on the same point; on their
+// agents they flow around each other and keep their bodies apart.
+TEST(SoldierWalking, OnAgentsSoldiersDoNotOverlapWhileClosingIn) {
+    for (bool agents : {false, true}) {
+        SCOPED_TRACE(agents ? "on agents" : "in straight lines");
+        SoldierFixture f;
+        UnitSpec walker{.maxRange = 1.0f, .skills = {}, .agent = agents};
+        std::vector<Soldier*> blues;
+        for (int i = 0; i < 5; ++i)
+            blues.push_back(&f.add(SoldierTag::BLUE, {-1.0f + 0.5f * static_cast<float>(i), 0, 0}, walker));
+        Soldier& red = f.add(SoldierTag::RED, {0, 0, 8},
+                             {.hp = 100000, .maxRange = 0.5f, .skills = {}, .agent = agents});
+        f.startAll();
+        float closest = 1e9f;
+        for (int step = 0; step < 250; ++step) {
+            f.step(1);
+            for (size_t a = 0; a < blues.size(); ++a)
+                for (size_t b = a + 1; b < blues.size(); ++b)
+                    closest = std::min(closest, eng::distance(blues[a]->transform().position(),
+                                                              blues[b]->transform().position()));
+        }
+        // Agents of radius 0.2 stand at least about two radii apart; straight lines meet.
+        if (agents) {
+            EXPECT_GT(closest, 0.3f);
+        } else {
+            EXPECT_LT(closest, 0.2f);
+        }
+        for (Soldier* s : blues)
+            EXPECT_LT(eng::distance(s->transform().position(), red.transform().position()), 2.0f)
+                << "closed in";
+    }
 }

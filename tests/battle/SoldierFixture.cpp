@@ -4,6 +4,9 @@
 #include "engine/anim/StringHash.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/nav/NavAgentComponent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <stdexcept>
 
@@ -57,13 +60,22 @@ private:
     BaseUnitDataManager mCatalogue;
 };
 
-// One soldier template per side: the soldier, its scripted weapon on the same object.
-Soldier* makeTemplate(testkit::HeadlessEngine& pEngine, const char* pName) {
+// One soldier template per side: the soldier, its scripted weapon, its body and its animator on one
+// object.
+Soldier* makeTemplate(testkit::HeadlessEngine& pEngine, const char* pName,
+                      const std::shared_ptr<const eng::anim::Controller>& pController) {
     eng::GameObject& object = pEngine.createTemplate(pName);
     auto& soldier = object.addComponent<TestSoldier>();
     auto& attack = object.addComponent<ScriptedAttack>();
     attack.unit = &soldier;
     soldier.setSoldierAttack(&attack);
+    auto& body = object.addComponent<eng::Rigidbody>();
+    body.setKinematic(true);
+    body.setUseGravity(false);
+    object.addComponent<eng::CapsuleCollider>(0.25f, 1.1f).setCenter({0, 0.55f, 0});
+    object.addComponent<eng::Animator>(pController).setManualUpdate(true);
+    soldier.setDieClipLength(pController->clipLength("die"));
+    soldier.fillReferences();
     return &soldier;
 }
 
@@ -76,7 +88,8 @@ SoldierFixture::SoldierFixture() : mEngine(7), mController(makeController()) {
     mContext = std::make_unique<TestContext>();
     mManager = &mEngine.create("SoldierManager").addComponent<SoldierManager>();
     mManager->setContext(mContext.get());
-    mManager->setUnitTemplates({makeTemplate(mEngine, "blue_template")}, {makeTemplate(mEngine, "red_template")});
+    mManager->setUnitTemplates({makeTemplate(mEngine, "blue_template", mController)},
+                               {makeTemplate(mEngine, "red_template", mController)});
     mManager->setGameState(GAME_STATE::RUN);
 }
 
@@ -121,11 +134,13 @@ TestSoldier& SoldierFixture::add(SoldierTag pTag, eng::Vec3 pPosition, const Uni
     if (!soldier) throw std::runtime_error("the controller could not spawn a test soldier");
     eng::GameObject& object = soldier->gameObject();
     object.transform().setPosition(pPosition);
-    auto& attack = *object.getComponent<ScriptedAttack>();
-    attack.unit = soldier;
-    mAnimators.push_back(std::make_unique<eng::anim::AnimatorState>(mController));
-    soldier->setAnimator(mAnimators.back().get(), &object);
-    soldier->setDieClipLength(mController->clipLength("die"));
+    if (pSpec.agent && object.getComponent<eng::NavAgent>() == nullptr) {
+        eng::nav::AgentParams params;
+        params.radius = 0.2f;
+        params.height = 1.1f;
+        object.addComponent<eng::NavAgent>(params);
+        soldier->fillReferences();
+    }
     soldier->setData(data);
     soldier->onSpawned();
     mSoldiers.push_back(soldier);
@@ -145,6 +160,8 @@ void SoldierFixture::step(int pCount) {
 
 ScriptedAttack& SoldierFixture::attackOf(Soldier& pSoldier) { return *pSoldier.gameObject().getComponent<ScriptedAttack>(); }
 
-eng::anim::AnimatorState& SoldierFixture::animatorOf(Soldier& pSoldier) { return *pSoldier.animator(); }
+eng::Animator& SoldierFixture::animatorOf(Soldier& pSoldier) {
+    return *pSoldier.animator();
+}
 
 } // namespace soldier_test

@@ -1,14 +1,19 @@
 // A few soldiers on the headless engine, spawned from pools by the real battle controller (which also
-// steps them, as in a battle), each with exact stats and a scripted weapon: what the soldier's own tests
-// need, without the game's templates or player data.
+// steps them, as in a battle), each with exact stats and a scripted weapon, on the engine's components
+// (a test animator stepped by the soldier, a kinematic body with its team capsule, a navigation agent
+// when the spec asks for one): what the soldier's own tests need, without the game's templates or
+// player data.
 #pragma once
 
 #include "battle/BattleContext.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierManager.h"
-#include "engine/anim/AnimatorState.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/Controller.h"
+#include "engine/nav/NavAgentComponent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/testkit/HeadlessEngine.h"
 
 #include <memory>
@@ -51,6 +56,8 @@ struct UnitSpec {
     int damage = 10;
     int unitClass = 2;
     std::vector<SkillData> skills;
+    // Walks on a navigation agent (radius 0.2) instead of in straight lines.
+    bool agent = false;
 };
 
 class SoldierFixture {
@@ -68,7 +75,7 @@ public:
     void frames(int pCount) { mEngine.runFrames(pCount); }
 
     [[nodiscard]] ScriptedAttack& attackOf(Soldier& pSoldier);
-    [[nodiscard]] eng::anim::AnimatorState& animatorOf(Soldier& pSoldier);
+    [[nodiscard]] eng::Animator& animatorOf(Soldier& pSoldier);
     [[nodiscard]] SoldierManager& manager() { return *mManager; }
     [[nodiscard]] testkit::HeadlessEngine& engine() { return mEngine; }
 
@@ -79,7 +86,6 @@ private:
     SoldierManager* mManager = nullptr;
     std::shared_ptr<const eng::anim::Controller> mController;
     std::vector<std::unique_ptr<BaseUnitData>> mRows;
-    std::vector<std::unique_ptr<eng::anim::AnimatorState>> mAnimators;
     std::vector<Soldier*> mSoldiers;
     std::unique_ptr<BattleContext> mContext;
 };

@@ -301,10 +301,12 @@ TEST(SoldierManagerResult, PauseFreezesAndResumeRestores) {
     h.start();
     EXPECT_EQ(h.manager().gameState(), GAME_STATE::RUN);
     h.headless().runFor(1.0);
+    // As the pause view pauses: time scale 0, then the event (the agents' crowd stops with the time).
+    h.headless().engine().time().setTimeScale(0);
     Events::instance().Raise(EventPauseGame{});
     const uint64_t paused = h.stateHash();
     EXPECT_EQ(h.manager().gameState(), GAME_STATE::PAUSE);
-    // Nothing is stepped while paused (the step counter moves, the soldiers do not).
+    // Nothing is stepped while paused.
     h.headless().runFor(1.0);
     std::vector<eng::Vec3> before;
     for (Soldier* s : h.manager().blueSoldiers())
@@ -312,7 +314,8 @@ TEST(SoldierManagerResult, PauseFreezesAndResumeRestores) {
     h.headless().runFor(0.5);
     for (size_t i = 0; i < before.size(); ++i)
         expectNear(h.manager().blueSoldiers()[i]->transform().position(), before[i]);
-    (void)paused;
+    EXPECT_EQ(h.stateHash(), paused);
+    h.headless().engine().time().setTimeScale(1);
     Events::instance().Raise(EventResumeGame{});
     EXPECT_EQ(h.manager().gameState(), GAME_STATE::RUN);
 }
