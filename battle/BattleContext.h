@@ -50,6 +50,4 @@ public:
     virtual void switchCamToHome() {}
     // Sends a named UI event ("GoTo GameVictory", ...) to every subscriber, the controller included.
     virtual void sendUiEvent(std::string_view pName) = 0;
-    // Hides every pooled effect and bullet of the scene's pool manager.
-    virtual void freeAllPools() {}
 };

@@ -1,6 +1,5 @@
 #include "battle/GameBattleContext.h"
 
-#include "battle/PoolManager.h"
 #include "battle/SlotData.h"
 #include "battle/SlotManager.h"
 #include "data/GameData.h"
@@ -97,8 +96,4 @@ void GameBattleContext::setBackBtnEnable(bool pEnable) {
 
 void GameBattleContext::sendUiEvent(std::string_view pName) {
     eng::ui::UiEvents::of(mEngine).send(pName);
-}
-
-void GameBattleContext::freeAllPools() {
-    if (PoolManager* pools = PoolManager::instance()) pools->freeAll();
 }

@@ -36,7 +36,6 @@ public:
     // true force-enables the back action, false adds one disable.
     void setBackBtnEnable(bool pEnable) override;
     void sendUiEvent(std::string_view pName) override;
-    void freeAllPools() override;
 
 private:
     eng::Engine& mEngine;

@@ -31,7 +31,7 @@ BattleScene buildBattleScene(eng::Engine& pEngine, const BattleTemplates& pTempl
     s.redGroup = scenes.createObject("RedGroup", &root.transform());
     s.homeView = scenes.createObject("HomeView", &root.transform());
     // Bullets and effects of the weapons are pooled under it.
-    scenes.createObject("PoolManager", &root.transform())->addComponent<PoolManager>();
+    s.pools = &scenes.createObject("PoolManager", &root.transform())->addComponent<PoolManager>();
 
     // The launcher stands behind the player's army, above the ground.
     eng::GameObject& launcher = *scenes.createObject("BoosterLauncher", &root.transform());

@@ -11,6 +11,7 @@ class Engine;
 class GameObject;
 } // namespace eng
 class BattleContext;
+class PoolManager;
 class ProjectileAttack;
 class SoldierManager;
 struct BattleTemplates;
@@ -22,6 +23,7 @@ struct BattleScene {
     eng::GameObject* ground = nullptr;
     ProjectileAttack* launcher = nullptr;
     eng::GameObject* homeView = nullptr;
+    PoolManager* pools = nullptr;
 };
 
 // Builds the battle objects in the active scene. pLayersFile is assets/physics/layers.json. Throws

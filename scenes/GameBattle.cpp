@@ -1,16 +1,14 @@
 #include "scenes/GameBattle.h"
 
 #include "battle/BattleContext.h"
-#include "battle/PoolManager.h"
 #include "battle/SoldierManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiEvents.h"
 
 BattleHost::BattleHost(BattleContext& pContext, std::unique_ptr<BattleContext> pOwned,
-                       const BattleScene& pScene, BattleTemplates pTemplates, PoolManager* pPools)
-    : mContext(&pContext), mOwned(std::move(pOwned)), mScene(pScene), mTemplates(std::move(pTemplates)),
-      mPools(pPools) {}
+                       const BattleScene& pScene, BattleTemplates pTemplates)
+    : mContext(&pContext), mOwned(std::move(pOwned)), mScene(pScene), mTemplates(std::move(pTemplates)) {}
 
 BattleHost::~BattleHost() = default;
 
@@ -33,10 +31,8 @@ BattleHost& build(eng::Engine& pEngine, BattleContext& pContext, std::unique_ptr
     BattleTemplates templates = buildBattleTemplates(pEngine, pAssetsRoot);
     const BattleScene scene =
         buildBattleScene(pEngine, templates, pContext, pAssetsRoot / "physics" / "layers.json");
-    // Pooled copies hang under the pool manager; the controller's freeAll hides them through the context.
-    PoolManager& pools = pEngine.scenes().createObject("PoolManager")->addComponent<PoolManager>();
     return scene.manager->gameObject().addComponent<BattleHost>(pContext, std::move(pOwned), scene,
-                                                                std::move(templates), &pools);
+                                                                std::move(templates));
 }
 } // namespace
 

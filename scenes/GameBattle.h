@@ -24,13 +24,13 @@ class BattleHost final : public eng::Component {
 public:
     // pOwned is null or the context itself.
     BattleHost(BattleContext& pContext, std::unique_ptr<BattleContext> pOwned, const BattleScene& pScene,
-               BattleTemplates pTemplates, PoolManager* pPools);
+               BattleTemplates pTemplates);
     ~BattleHost() override;
 
     [[nodiscard]] BattleContext& context() const { return *mContext; }
     [[nodiscard]] const BattleScene& scene() const { return mScene; }
     [[nodiscard]] const BattleTemplates& templates() const { return mTemplates; }
-    [[nodiscard]] PoolManager* pools() const { return mPools; }
+    [[nodiscard]] PoolManager* pools() const { return mScene.pools; }
 
 protected:
     void awake() override;
@@ -41,7 +41,6 @@ private:
     std::unique_ptr<BattleContext> mOwned;
     BattleScene mScene;
     BattleTemplates mTemplates;
-    PoolManager* mPools;
     eng::ui::Subscription mUiEvents;
 };
 
