@@ -44,7 +44,7 @@ bool MathUtils::approximately(float pA, float pB) {
     return std::fabs(pA - pB) <= std::fmax(1e-6f * scale, std::numeric_limits<float>::epsilon() * 8.0f);
 }
 
-float MathUtils::sum(std::span<const float> pValues) {
+float MathUtils::Sum(std::span<const float> pValues) {
     float total = 0.0f;
     for (const float v : pValues) total += v;
     return total;

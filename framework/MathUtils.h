@@ -46,7 +46,7 @@ public:
     [[nodiscard]] static float round(float pValue, int pDecimals);
     // Equal within a relative tolerance of one part in a million (absolute near zero).
     [[nodiscard]] static bool approximately(float pA, float pB);
-    [[nodiscard]] static float sum(std::span<const float> pValues);
+    [[nodiscard]] static float Sum(std::span<const float> pValues);
 
     [[nodiscard]] static float sin(float pRadians);
     [[nodiscard]] static float cos(float pRadians);
