@@ -17,15 +17,22 @@ unsigned long long divideHalfEven(unsigned long long pNumerator, unsigned long l
 // "#,#.#" of a value held in tenths: the decimal only when it is not 0.
 std::string withOneDecimal(unsigned long long pTenths) {
     std::string text = GameUtils::groupThousands(pTenths / 10);
-    if (pTenths % 10 != 0) text += "." + std::to_string(pTenths % 10);
+    if (pTenths % 10 != 0) {
+        text += '.';
+        text += static_cast<char>('0' + pTenths % 10);
+    }
     return text;
 }
 
 std::string twoDigits(long long pValue) {
-    return pValue < 10 ? "0" + std::to_string(pValue) : std::to_string(pValue);
+    std::string text = std::to_string(pValue);
+    if (pValue < 10) text.insert(text.begin(), '0');
+    return text;
 }
 
-bool isContinuationByte(unsigned char pByte) { return (pByte & 0xC0) == 0x80; }
+bool isContinuationByte(unsigned char pByte) {
+    return (pByte & 0xC0) == 0x80;
+}
 
 // Splits UTF-8 text into characters: a lead byte with the continuation bytes after it.
 std::vector<std::string_view> characters(std::string_view pText) {
@@ -33,7 +40,8 @@ std::vector<std::string_view> characters(std::string_view pText) {
     std::size_t i = 0;
     while (i < pText.size()) {
         std::size_t end = i + 1;
-        while (end < pText.size() && isContinuationByte(static_cast<unsigned char>(pText[end]))) ++end;
+        while (end < pText.size() && isContinuationByte(static_cast<unsigned char>(pText[end])))
+            ++end;
         out.push_back(pText.substr(i, end - i));
         i = end;
     }
@@ -55,8 +63,9 @@ nlohmann::json GameUtils::dataList(std::string_view pContent, bool pHasDataField
         if (it != root.end() && it->is_array()) return *it;
         if (it != root.end()) throw DataError(pFile, "", "field \"data\" must be an array");
     }
-    throw DataError(pFile, "", pHasDataField ? "expected an object with an array \"data\""
-                                             : "expected a JSON array of rows");
+    throw DataError(pFile, "",
+                    pHasDataField ? "expected an object with an array \"data\""
+                                  : "expected a JSON array of rows");
 }
 
 std::string GameUtils::groupThousands(unsigned long long pValue) {
@@ -87,7 +96,9 @@ std::string GameUtils::formatDollarNumber(long long pNumber) {
     if (pNumber < 0) {
         // Magnitude through unsigned arithmetic, so the lowest value has one too.
         const unsigned long long magnitude = 0ULL - static_cast<unsigned long long>(pNumber);
-        return "-" + groupThousands(magnitude);
+        std::string text = groupThousands(magnitude);
+        text.insert(text.begin(), '-');
+        return text;
     }
     return groupThousands(static_cast<unsigned long long>(pNumber));
 }
@@ -109,12 +120,14 @@ void GameUtils::Reverse(std::string& pText) {
     std::vector<std::string_view> chars = characters(pText);
     std::string out;
     out.reserve(pText.size());
-    for (auto it = chars.rbegin(); it != chars.rend(); ++it) out.append(*it);
+    for (auto it = chars.rbegin(); it != chars.rend(); ++it)
+        out.append(*it);
     pText = std::move(out);
 }
 
 bool GameUtils::isASCIIString(std::string_view pText) {
-    return std::all_of(pText.begin(), pText.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(pText.begin(), pText.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::string GameUtils::formatPlayerName(std::optional<std::string_view> pPlayerName, std::string_view pId) {

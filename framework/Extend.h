@@ -3,10 +3,13 @@
 // and pools of scene components that reuse hidden objects (obtain, freeAll).
 // A pool's first element is its template; objects come back to a pool by
 // being hidden, never by being destroyed. A pool walk costs its length.
+// Also: world points placed on a canvas through a camera.
 #pragma once
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Rect.h"
 
 #include <cstdint>
 #include <string>
@@ -107,6 +110,16 @@ public:
     [[nodiscard]] static eng::Vec3 localPosition(const eng::Component& pComponent) {
         return pComponent.transform().localPosition();
     }
+
+    // The point's place on a canvas of pCanvasSize, in canvas units from the
+    // canvas centre, through pCamera's viewport (null: the main camera);
+    // nullopt when there is no camera at all.
+    [[nodiscard]] static std::optional<eng::Vec2> WorldToCanvas(eng::Vec2 pCanvasSize, eng::Vec3 pWorldPoint,
+                                                                const eng::Camera* pCamera = nullptr);
+    // The same on a canvas rectangle's size; a camera that no longer exists counts as none.
+    [[nodiscard]] static std::optional<eng::Vec2>
+    WorldToCanvasPosition(const eng::Rect& pCanvas, eng::Vec3 pPosition,
+                          const eng::Ref<eng::Camera>& pCamera = {});
 
 private:
     [[nodiscard]] static int randomIndex(int pCount);

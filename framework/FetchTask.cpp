@@ -100,6 +100,24 @@ std::optional<std::string> FetchTask::requestAddress(const std::vector<std::stri
     return address;
 }
 
+std::optional<std::string> FetchTask::formBody(const std::vector<std::string>& pValues) const {
+    if (pValues.empty()) return std::string();
+    std::string body;
+    if (pValues.size() == 1) {
+        body = "data=";
+        body += eng::percentEncode(formatUploadData(pValues[0]));
+        return body;
+    }
+    if (pValues.size() % 2 != 0) return std::nullopt;
+    for (size_t i = 0; i < pValues.size(); i += 2) {
+        if (i != 0) body += '&';
+        body += eng::percentEncode(pValues[i]);
+        body += '=';
+        body += eng::percentEncode(formatUploadData(pValues[i + 1]));
+    }
+    return body;
+}
+
 bool FetchTask::sendData() {
     return sendData(std::vector<std::string>{});
 }
@@ -116,6 +134,22 @@ bool FetchTask::sendData(const std::vector<std::string>& pValues) {
                       " values are neither one value nor name and value pairs; not sent");
         return false;
     }
+    return startRequest([&](eng::Http& pHttp) { return pHttp.get(*address); });
+}
+
+bool FetchTask::fetchResultPost(const std::vector<std::string>& pValues) {
+    if (isLoading() || mAddress.empty()) return false;
+    const std::optional<std::string> body = formBody(pValues);
+    if (!body) {
+        eng::logError("FetchTask: " + std::to_string(pValues.size()) +
+                      " values are neither one value nor name and value pairs; not posted");
+        return false;
+    }
+    return startRequest(
+        [&](eng::Http& pHttp) { return pHttp.post(mAddress, *body, "application/x-www-form-urlencoded"); });
+}
+
+bool FetchTask::startRequest(const std::function<std::shared_ptr<eng::HttpRequest>(eng::Http&)>& pStart) {
     KGame* game = mKGame.get();
     if (!game) {
         game = &KGame::Instance();
@@ -125,7 +159,7 @@ bool FetchTask::sendData(const std::vector<std::string>& pValues) {
     auto flight = std::make_shared<Flight>();
     flight->task = this;
     flight->engine = &game->gameObject().engine();
-    flight->request = flight->engine->http().get(*address);
+    flight->request = pStart(flight->engine->http());
     mFlight = flight;
     if (!game->startCoroutine(waitForReply(flight)).isValid()) {
         // The bootstrap component is not running: nothing would poll the request.

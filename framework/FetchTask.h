@@ -6,6 +6,7 @@
 // request fails after 15 s of game (scaled) time, so it never times out while
 // the game is paused at time scale 0. Names and values are percent-encoded.
 // Nothing is retried. Destroying a task cancels its request without a callback.
+// The same values can instead be posted as a form (fetchResultPost).
 // Main thread only.
 //
 // Also here: Utils, the JSON reply reader the callers use on the body.
@@ -13,6 +14,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/net/Http.h"
 #include "framework/DataSaver.h"
 
 #include <nlohmann/json.hpp>
@@ -58,7 +60,7 @@ public:
     FetchTask& setAddress(std::string pAddress);
     FetchTask& setSendAnyway(bool pSendAnyway);
     FetchTask& setEncryptionMethod(std::shared_ptr<const IEncryption> pEncryption);
-    // Kept for callers; requests are always GET.
+    // Kept for callers; sendData always uses GET.
     FetchTask& setUsePostMethod(bool pUsePost);
     FetchTask& setResultListener(ResultListener pListener);
 
@@ -73,6 +75,14 @@ public:
     // "?n0=v0&n1=v1...". Refused (false) for an odd count above one.
     bool sendData(const std::vector<std::string>& pValues);
 
+    // As sendData, but posts the values as a URL-encoded form to the bare
+    // address: one value as the field "data", two or more as name and value
+    // pairs. Refused (false) while loading, without an address, or for an odd
+    // count above one. The reply reaches the callback as a send's does.
+    bool fetchResultPost(const std::vector<std::string>& pValues);
+    // The form text fetchResultPost sends for pValues; nullopt when the values are refused.
+    [[nodiscard]] std::optional<std::string> formBody(const std::vector<std::string>& pValues) const;
+
     // Sets the state (SUCCESSED for a text, else NETWORK_ERROR) and calls the callback.
     void handleResult(const std::optional<std::string>& pResult);
     // The value through the cipher when one is set.
@@ -84,6 +94,8 @@ private:
     struct Flight;
     struct FlightGuard;
     static eng::Routine waitForReply(std::shared_ptr<Flight> pFlight);
+    // The shared part of both sends: the request made by pStart on the task's KGame, and the waiting routine.
+    bool startRequest(const std::function<std::shared_ptr<eng::HttpRequest>(eng::Http&)>& pStart);
 
     int mState = 0;
     std::string mAddress;

@@ -1,5 +1,6 @@
 // Odds and ends of the framework: a cryptographic random source, a string
-// reset, a silent debug log and two plain records. Nothing here is on a hot path.
+// reset, a silent debug log, two plain records and the key tables in text
+// form. Nothing here is on a hot path.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,18 @@ struct KLog {
 
 struct GData {
     std::string price;
+};
+
+// The link key table of the settings (KConfig, set at start-up) as text: its
+// bytes as comma-separated decimals ("12,0,255,..."); empty before the
+// settings are read. Both keys are that same table. No address of a time API
+// is built in.
+class Config {
+public:
+    static constexpr const char* timeApi = "";
+    [[nodiscard]] static std::string linkEncKey();
+    [[nodiscard]] static std::string dataEncKey();
+    [[nodiscard]] static std::string keyText(std::span<const uint8_t> pTable);
 };
 
 // Build switches carried as a configuration asset.

@@ -4,7 +4,10 @@
 // chances out of pTotalRatio - 1, as the game's tuning expects.
 #pragma once
 
+#include "engine/core/Rect.h"
+
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class SecureRandom;
@@ -43,7 +46,7 @@ public:
     [[nodiscard]] static float round(float pValue, int pDecimals);
     // Equal within a relative tolerance of one part in a million (absolute near zero).
     [[nodiscard]] static bool approximately(float pA, float pB);
-    [[nodiscard]] static float sum(std::span<const float> pValues);
+    [[nodiscard]] static float Sum(std::span<const float> pValues);
 
     [[nodiscard]] static float sin(float pRadians);
     [[nodiscard]] static float cos(float pRadians);
@@ -52,6 +55,23 @@ public:
     [[nodiscard]] static float sinDeg(float pDegrees) { return sin(pDegrees * DEG_TO_RAD); }
     [[nodiscard]] static float cosDeg(float pDegrees) { return cos(pDegrees * DEG_TO_RAD); }
     [[nodiscard]] static float tanDeg(float pDegrees) { return tan(pDegrees * DEG_TO_RAD); }
+
+    // Plane shapes: rectangles by corner and size (a negative size extends the
+    // other way), axis-aligned ellipses by centre and radii, segments by their
+    // ends. Touching counts as meeting. An ellipse with a radius of 0 or less
+    // meets nothing.
+    [[nodiscard]] static bool intersectRectangles(const eng::Rect& pA, const eng::Rect& pB);
+    [[nodiscard]] static bool ellipseContains(eng::Vec2 pCenter, eng::Vec2 pRadii, eng::Vec2 pPoint);
+    [[nodiscard]] static bool intersectEllipseRectangle(eng::Vec2 pCenter, eng::Vec2 pRadii,
+                                                        const eng::Rect& pRect);
+    [[nodiscard]] static bool intersectEllipseLine(eng::Vec2 pCenter, eng::Vec2 pRadii, eng::Vec2 pStart,
+                                                   eng::Vec2 pEnd);
+    [[nodiscard]] static bool intersectRectangleLine(const eng::Rect& pRect, eng::Vec2 pStart,
+                                                     eng::Vec2 pEnd);
+    // Where two segments meet: the crossing point, or for overlapping
+    // collinear segments the overlap's end nearest pA1; nullopt when apart.
+    [[nodiscard]] static std::optional<eng::Vec2> intersectLines(eng::Vec2 pA1, eng::Vec2 pA2, eng::Vec2 pB1,
+                                                                 eng::Vec2 pB2);
 
     // The process-wide cryptographic generator.
     [[nodiscard]] static SecureRandom& secureRandom();

@@ -28,6 +28,11 @@ std::shared_ptr<HttpRequest> OfflineHttp::get(const std::string&, const HttpOpti
     return std::make_shared<FailedRequest>();
 }
 
+std::shared_ptr<HttpRequest> OfflineHttp::post(const std::string&, const std::string&, const std::string&,
+                                               const HttpOptions&) {
+    return std::make_shared<FailedRequest>();
+}
+
 int NullNativeBridge::versionCode() {
     return VT_VERSION_CODE;
 }

@@ -58,6 +58,9 @@ class OfflineHttp final : public Http {
 public:
     [[nodiscard]] std::shared_ptr<HttpRequest> get(const std::string& pUrl,
                                                    const HttpOptions& pOptions = {}) override;
+    [[nodiscard]] std::shared_ptr<HttpRequest> post(const std::string& pUrl, const std::string& pBody,
+                                                    const std::string& pContentType,
+                                                    const HttpOptions& pOptions = {}) override;
     void poll() override {}
 };
 

@@ -32,6 +32,11 @@ class Transfers;
 class CurlRequest final : public HttpRequest {
 public:
     explicit CurlRequest(size_t pMaxBodyBytes) : mMaxBodyBytes(pMaxBodyBytes) { mErrorBuffer[0] = '\0'; }
+    ~CurlRequest() override {
+        if (mHeaders) curl_slist_free_all(mHeaders);
+    }
+    CurlRequest(const CurlRequest&) = delete;
+    CurlRequest& operator=(const CurlRequest&) = delete;
 
     [[nodiscard]] bool isDone() const override { return mDone; }
     [[nodiscard]] bool isNetworkError() const override { return mNetworkError; }
@@ -80,6 +85,8 @@ public:
 
     CURL* mEasy = nullptr;
     Transfers* mOwner = nullptr;
+    // Request headers of a POST; curl reads them until the transfer ends.
+    curl_slist* mHeaders = nullptr;
     char mErrorBuffer[CURL_ERROR_SIZE];
 
 private:
@@ -113,7 +120,10 @@ public:
     Transfers(const Transfers&) = delete;
     Transfers& operator=(const Transfers&) = delete;
 
-    std::shared_ptr<HttpRequest> start(const std::string& pUrl, const HttpOptions& pOptions) {
+    // pBody null: a GET; else a POST of the body.
+    std::shared_ptr<HttpRequest> start(const std::string& pUrl, const HttpOptions& pOptions,
+                                       const std::string* pBody = nullptr,
+                                       const std::string& pContentType = {}) {
         auto request = std::make_shared<CurlRequest>(pOptions.maxBodyBytes);
         CURL* easy = mMulti ? curl_easy_init() : nullptr;
         if (!easy) {
@@ -123,7 +133,22 @@ public:
         const long timeout = pOptions.timeoutSeconds > 0 ? pOptions.timeoutSeconds : DEFAULT_TIMEOUT_SECONDS;
         bool ok = curl_easy_setopt(easy, CURLOPT_URL, pUrl.c_str()) == CURLE_OK;
         ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        if (pBody) {
+            // Size first: COPYPOSTFIELDS copies that many bytes, so the body may hold NULs.
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(pBody->size()));
+            ok = ok && curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, pBody->c_str()) == CURLE_OK;
+            const std::string type = "Content-Type: " + pContentType;
+            request->mHeaders = curl_slist_append(nullptr, type.c_str());
+            // No "Expect: 100-continue" round trip before the body.
+            if (curl_slist* more =
+                    request->mHeaders ? curl_slist_append(request->mHeaders, "Expect:") : nullptr) {
+                request->mHeaders = more;
+            }
+            ok = ok && request->mHeaders &&
+                 curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->mHeaders) == CURLE_OK;
+        } else {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        }
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -220,6 +245,11 @@ CurlHttp::~CurlHttp() = default;
 
 std::shared_ptr<HttpRequest> CurlHttp::get(const std::string& pUrl, const HttpOptions& pOptions) {
     return mImpl->transfers.start(pUrl, pOptions);
+}
+
+std::shared_ptr<HttpRequest> CurlHttp::post(const std::string& pUrl, const std::string& pBody,
+                                            const std::string& pContentType, const HttpOptions& pOptions) {
+    return mImpl->transfers.start(pUrl, pOptions, &pBody, pContentType);
 }
 
 void CurlHttp::poll() {

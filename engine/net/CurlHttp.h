@@ -1,4 +1,4 @@
-// The real HTTP service: GET requests on libcurl's multi interface, driven by
+// The real HTTP service: GET and POST requests on libcurl's multi interface, driven by
 // poll() once per frame. poll() never waits: it lets curl do whatever socket
 // work is ready and reads finished transfers, so a slow or silent server costs
 // the frame nothing. One instance per process is enough; it shares
@@ -24,6 +24,9 @@ public:
 
     [[nodiscard]] std::shared_ptr<HttpRequest> get(const std::string& pUrl,
                                                    const HttpOptions& pOptions = {}) override;
+    [[nodiscard]] std::shared_ptr<HttpRequest> post(const std::string& pUrl, const std::string& pBody,
+                                                    const std::string& pContentType,
+                                                    const HttpOptions& pOptions = {}) override;
     void poll() override;
 
     // Requests started and not yet finished.

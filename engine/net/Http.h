@@ -1,4 +1,4 @@
-// HTTP GET service. Requests never block the frame: the engine polls the
+// HTTP GET and POST service. Requests never block the frame: the engine polls the
 // service once per frame, and a request's state only changes inside poll().
 // A non-2xx status is an error; bodies are capped (a larger reply fails).
 #pragma once
@@ -34,6 +34,10 @@ class Http {
 public:
     virtual ~Http() = default;
     [[nodiscard]] virtual std::shared_ptr<HttpRequest> get(const std::string& pUrl, const HttpOptions& pOptions = {}) = 0;
+    // Sends pBody as the request's content, of type pContentType ("application/x-www-form-urlencoded").
+    [[nodiscard]] virtual std::shared_ptr<HttpRequest> post(const std::string& pUrl, const std::string& pBody,
+                                                            const std::string& pContentType,
+                                                            const HttpOptions& pOptions = {}) = 0;
     // Advances every request in flight without waiting.
     virtual void poll() = 0;
 };

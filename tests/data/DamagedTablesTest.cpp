@@ -50,7 +50,7 @@ std::string packs(const char* pPatchOfPack2) {
     for (int id = 1; id <= 6; ++id) {
         json p = patched(PACK, "{}");
         p["id"] = id;
-        p["package"] = "p" + std::to_string(id);
+        p["package"] = std::string("p").append(std::to_string(id));
         p["group"] = groups[id - 1];
         if (id == 2) p.merge_patch(json::parse(pPatchOfPack2));
         list.push_back(p);

@@ -312,6 +312,24 @@ TEST(LogicGeneralDraws, TopPrizeOfATable) {
     EXPECT_TRUE(draws.used());
 }
 
+TEST(LogicGeneralDraws, TopPrizeAndShopOffersOfAnEmptyCatalogueAreNothing) {
+    testkit::HeadlessEngine engine{7};
+    GameTables tables = GameTables::loadFromFolder(VT_SOURCE_DIR);
+    tables.units = BaseUnitDataManager();
+    GameData data("g0", OneKeyDataSaver::create("gS", PrefFileData::create(engine.prefs())),
+                  std::move(tables), playertest::shippedSettings());
+    // The real draws: every one of them comes up empty.
+    for (const int mission : {1, 3, 100}) {
+        SCOPED_TRACE(mission);
+        data.setLevelToPlay(mission);
+        EXPECT_EQ(LogicGeneral::calcTopPrize(data.casinoData()), nullptr);
+        EXPECT_EQ(LogicGeneral::calcTopPrize(ChestReward()), nullptr);
+        if (mission > 2) {
+            EXPECT_TRUE(LogicGeneral::calcShopUnit().empty());
+        }
+    }
+}
+
 TEST(LogicGeneralDraws, ShopOffersAndBoosterRewards) {
     Player player(2);
     ScriptedDraws draws;

@@ -65,6 +65,62 @@ TEST(FetchTaskTest, QueryTextsAreEncodedNamesAndValues) {
     }
 }
 
+TEST(FetchTaskTest, PostedFormsCarryTheValuesInTheBody) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> values;
+        std::optional<std::string> body;
+    };
+    const std::vector<Case> cases = {
+        {"no values: an empty form", {}, ""},
+        {"one value is the field data", {"abc"}, "data=abc"},
+        {"pairs", {"a", "1", "b", "2"}, "a=1&b=2"},
+        {"reserved characters are encoded", {"id&x", "a#b=c d+"}, "id%26x=a%23b%3Dc%20d%2B"},
+        {"odd pairs are refused", {"a", "1", "b"}, std::nullopt},
+    };
+    Harness h;
+    KGame& game = h.boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.http().clearRequests();
+        auto task = FetchTask::create(&game, nullptr, nullptr);
+        task->setAddress(API);
+        EXPECT_EQ(task->fetchResultPost(c.values), c.body.has_value());
+        if (c.body) {
+            const FakeHttp::Post expected{API, *c.body, "application/x-www-form-urlencoded"};
+            EXPECT_EQ(h.http().posts(), std::vector<FakeHttp::Post>{expected});
+        } else {
+            EXPECT_TRUE(h.http().posts().empty());
+        }
+    }
+}
+
+TEST(FetchTaskTest, APostSharesTheOneRequestInFlightAndItsReplyPath) {
+    Harness h;
+    KGame& game = h.boot();
+    h.http().setReply(API, FakeReply::ok("posted", 1));
+    Results results;
+    auto task = FetchTask::create(&game, results.listener(), nullptr);
+    EXPECT_FALSE(task->fetchResultPost({"x"})) << "no address";
+    task->setAddress(API);
+    ASSERT_TRUE(task->sendData({"first"}));
+    EXPECT_FALSE(task->fetchResultPost({"x"})) << "a send is in flight";
+    h.runFrames(5);
+    ASSERT_TRUE(task->fetchResultPost({"x"}));
+    EXPECT_FALSE(task->sendData({"second"})) << "a post is in flight";
+    EXPECT_TRUE(task->isLoading());
+    h.runFrames(5);
+    EXPECT_EQ(results.got,
+              (std::vector<std::optional<std::string>>{std::string("posted"), std::string("posted")}));
+    EXPECT_EQ(task->getState(), FetchTask::SUCCESSED);
+
+    h.http().setReply(API, FakeReply::withStatus(500, "fault"));
+    ASSERT_TRUE(task->fetchResultPost({"y"}));
+    h.runFrames(5);
+    EXPECT_EQ(results.got.back(), std::nullopt);
+    EXPECT_EQ(task->getState(), FetchTask::NETWORK_ERROR);
+}
+
 TEST(FetchTaskTest, CipheredValuesAreEncodedAfterEnciphering) {
     Harness h;
     KGame& game = h.boot();
@@ -230,6 +286,12 @@ protected:
             pRes.set_content(pReq.get_param_value("data"), "text/plain");
         });
         mServer.onGet("/empty", [](const httplib::Request&, httplib::Response& pRes) { pRes.status = 200; });
+        // The form's fields as the server reads them, with the content type it was sent as.
+        mServer.onPost("/form", [](const httplib::Request& pReq, httplib::Response& pRes) {
+            pRes.set_content(pReq.get_header_value("Content-Type") + "|" + pReq.get_param_value("data") +
+                                 "|" + pReq.get_param_value("b"),
+                             "text/plain");
+        });
         mServer.onGet("/boom", [](const httplib::Request&, httplib::Response& pRes) {
             pRes.status = 500;
             pRes.set_content("server fault", "text/plain");
@@ -291,6 +353,25 @@ TEST_F(LoopbackFetchTest, ServerErrorOrServerDownGivesNull) {
         downAddress = gone.url("/echo");
     }
     EXPECT_EQ(fetch(h, downAddress, {"x"}), std::vector<std::optional<std::string>>{std::nullopt});
+}
+
+TEST_F(LoopbackFetchTest, ServerReadsPostedFormsBackUnchanged) {
+    Harness h({}, std::make_unique<eng::CurlHttp>());
+    const std::string value = "order=7&note=a#b; c,d+e/%";
+    for (const auto& [values, reply] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{value}, "application/x-www-form-urlencoded|" + value + "|"},
+             {{"a", "1", "b", value}, "application/x-www-form-urlencoded||" + value},
+         }) {
+        Results results;
+        auto task = FetchTask::create(&h.boot(), results.listener(), nullptr);
+        task->setAddress(mServer.url("/form"));
+        ASSERT_TRUE(task->fetchResultPost(values));
+        for (int i = 0; i < 5000 && results.got.empty(); ++i) {
+            h.runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(results.got, std::vector<std::optional<std::string>>{reply});
+    }
 }
 
 TEST_F(LoopbackFetchTest, FramesGoOnWhileTheServerHoldsItsReply) {

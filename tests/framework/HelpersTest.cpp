@@ -1,13 +1,17 @@
 #include "framework/Extend.h"
 #include "framework/Helpers.h"
 #include "framework/JsonHelper.h"
+#include "framework/KConfig.h"
 #include "framework/MathUtils.h"
+#include "framework/Settings.h"
 #include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -103,6 +107,126 @@ TEST_F(Helpers, SecureRandomStaysInRange) {
     std::vector<uint8_t> bytes(256);
     r.GetNonZeroBytes(bytes);
     for (const uint8_t b : bytes) ASSERT_NE(b, 0);
+}
+
+TEST_F(Helpers, ShapesMeetWhenTheyOverlapOrTouch) {
+    using V = eng::Vec2;
+    using R = eng::Rect;
+    struct RectCase {
+        const char* name;
+        R a, b;
+        bool meet;
+    };
+    const RectCase rects[] = {
+        {"overlapping", {0, 0, 2, 2}, {1, 1, 2, 2}, true},
+        {"sharing an edge", {0, 0, 2, 2}, {2, 0, 2, 2}, true},
+        {"apart on x", {0, 0, 2, 2}, {2.1f, 0, 2, 2}, false},
+        {"apart on y only", {0, 0, 2, 2}, {0, 3, 2, 2}, false},
+        {"one inside the other", {0, 0, 10, 10}, {4, 4, 1, 1}, true},
+        {"negative size extends the other way", {3, 3, -2, -2}, {0, 0, 1.5f, 1.5f}, true},
+    };
+    for (const RectCase& c : rects) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MathUtils::intersectRectangles(c.a, c.b), c.meet);
+        EXPECT_EQ(MathUtils::intersectRectangles(c.b, c.a), c.meet);
+    }
+
+    // An ellipse 4 wide and 2 high around (1, 1).
+    const V centre{1, 1};
+    const V radii{2, 1};
+    EXPECT_TRUE(MathUtils::ellipseContains(centre, radii, {3, 1}));
+    EXPECT_FALSE(MathUtils::ellipseContains(centre, radii, {1, 2.1f}));
+    EXPECT_FALSE(MathUtils::ellipseContains(centre, radii, {2.8f, 1.8f}))
+        << "inside its box, outside the curve";
+    struct EllipseCase {
+        const char* name;
+        R rect;
+        V start, end;
+        bool rectMeets, lineMeets;
+    };
+    const EllipseCase ellipses[] = {
+        {"across the middle", {0, 0.5f, 2, 1}, {-5, 1}, {5, 1}, true, true},
+        {"touching the right end", {3, 0, 1, 2}, {3, -4}, {3, 6}, true, true},
+        {"near the box corner only", {2.8f, 1.8f, 1, 1}, {2.8f, 1.8f}, {4, 3}, false, false},
+        {"the ellipse inside the shape", {-5, -5, 10, 10}, {0.5f, 1}, {1.5f, 1}, true, true},
+        {"the segment stops short", {6, 0, 1, 1}, {-5, 1}, {-1.1f, 1}, false, false},
+    };
+    for (const EllipseCase& c : ellipses) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MathUtils::intersectEllipseRectangle(centre, radii, c.rect), c.rectMeets);
+        EXPECT_EQ(MathUtils::intersectEllipseLine(centre, radii, c.start, c.end), c.lineMeets);
+    }
+    EXPECT_FALSE(MathUtils::intersectEllipseLine(centre, {0, 1}, {-5, 1}, {5, 1}))
+        << "a flat ellipse is nothing";
+    EXPECT_FALSE(MathUtils::intersectEllipseRectangle(centre, {2, -1}, {-5, -5, 10, 10}));
+
+    struct SegmentRectCase {
+        const char* name;
+        V start, end;
+        bool meets;
+    };
+    const R box{0, 0, 2, 2};
+    const SegmentRectCase segments[] = {
+        {"through", {-1, 1}, {3, 1}, true},
+        {"inside", {0.5f, 0.5f}, {1, 1}, true},
+        {"diagonal past a corner", {1.5f, 3}, {3, 1.5f}, false},
+        {"ending on an edge", {-1, 1}, {0, 1}, true},
+        {"along the edge line, beyond it", {3, 0}, {4, 0}, false},
+        {"a point outside", {3, 3}, {3, 3}, false},
+    };
+    for (const SegmentRectCase& c : segments) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MathUtils::intersectRectangleLine(box, c.start, c.end), c.meets);
+    }
+}
+
+TEST_F(Helpers, SegmentsMeetAtTheirCrossingOrTheirOverlap) {
+    using V = eng::Vec2;
+    struct Case {
+        const char* name;
+        V a1, a2, b1, b2;
+        std::optional<V> at;
+    };
+    const Case cases[] = {
+        {"crossing", {0, 0}, {2, 2}, {0, 2}, {2, 0}, V{1, 1}},
+        {"meeting at an end", {0, 0}, {1, 0}, {1, 0}, {1, 5}, V{1, 0}},
+        {"lines cross beyond the ends", {0, 0}, {1, 1}, {3, 0}, {2, 1}, std::nullopt},
+        {"parallel", {0, 0}, {2, 0}, {0, 1}, {2, 1}, std::nullopt},
+        {"collinear and overlapping", {0, 0}, {4, 0}, {6, 0}, {3, 0}, V{3, 0}},
+        {"collinear and apart", {0, 0}, {1, 0}, {2, 0}, {3, 0}, std::nullopt},
+        {"a point on the other", {1, 1}, {1, 1}, {0, 0}, {2, 2}, V{1, 1}},
+        {"a point off the other", {1, 1.5f}, {1, 1.5f}, {0, 0}, {2, 2}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<V> at = MathUtils::intersectLines(c.a1, c.a2, c.b1, c.b2);
+        ASSERT_EQ(at.has_value(), c.at.has_value());
+        if (at) {
+            EXPECT_NEAR(at->x, c.at->x, 1e-5f);
+            EXPECT_NEAR(at->y, c.at->y, 1e-5f);
+        }
+    }
+}
+
+TEST_F(Helpers, ConfigKeysAreTheSettingsLinkTableAsText) {
+    KConfig::setLinkKeyTable(nullptr);
+    EXPECT_EQ(Config::linkEncKey(), "");
+    EXPECT_STREQ(Config::timeApi, "");
+
+    std::ifstream in(std::string(VT_SOURCE_DIR) + "/assets/settings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto settings = Settings::parse(text.str(), error);
+    ASSERT_TRUE(settings) << error;
+    KConfig::configure(*settings);
+    const std::string key = Config::linkEncKey();
+    EXPECT_EQ(Config::dataEncKey(), key);
+    const auto bytes = Extend::ToArrayFormat(key, ',');
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, std::vector<int>(settings->linkKeyTable->begin(), settings->linkKeyTable->end()));
+    EXPECT_EQ(Config::keyText(std::vector<uint8_t>{0, 7, 255}), "0,7,255");
+    KConfig::configure(Settings{});
 }
 
 } // namespace

@@ -196,7 +196,7 @@ TEST(Cipher, AValueThatDoesNotDecipherKeepsItsDefaultAndTheLoadGoesOn) {
     const std::string goldKey = s.saver->encrypt("g0.1.0");
     const size_t at = text.find(goldKey + ",");
     ASSERT_NE(at, std::string::npos);
-    text.insert(at + goldKey.size() + 1, "!");
+    text.insert(at + goldKey.size() + 1, 1, '!');
 
     Store damaged(text);
     testing_store::ProfileTree loaded;

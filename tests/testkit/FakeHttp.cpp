@@ -121,6 +121,13 @@ std::shared_ptr<eng::HttpRequest> FakeHttp::get(const std::string& pUrl, const e
     return request;
 }
 
+std::shared_ptr<eng::HttpRequest> FakeHttp::post(const std::string& pUrl, const std::string& pBody,
+                                                 const std::string& pContentType,
+                                                 const eng::HttpOptions& pOptions) {
+    mPosts.push_back({pUrl, pBody, pContentType});
+    return get(pUrl, pOptions);
+}
+
 void FakeHttp::poll() {
     ++mPolls;
     std::erase_if(mPending, [](const std::shared_ptr<Request>& pRequest) { return pRequest->step(); });

@@ -1,7 +1,7 @@
 // A scripted eng::Http for unit tests of code that makes requests (the clock,
 // fetch tasks). Replies are scripted per URL or queued in order; each can wait
 // a number of polls, fail as a network error, carry a status and a body, or
-// never complete. Every requested URL is recorded. Like the real service, a
+// never complete. Every requested URL is recorded, and every posted body. Like the real service, a
 // request's state changes only inside poll() (or by abort()), a non-2xx
 // status is an error that keeps its body, and a body over the request's
 // maxBodyBytes fails.
@@ -51,14 +51,30 @@ public:
 
     [[nodiscard]] std::shared_ptr<eng::HttpRequest> get(const std::string& pUrl,
                                                         const eng::HttpOptions& pOptions = {}) override;
+    // Matched as a GET of the same URL.
+    [[nodiscard]] std::shared_ptr<eng::HttpRequest> post(const std::string& pUrl, const std::string& pBody,
+                                                         const std::string& pContentType,
+                                                         const eng::HttpOptions& pOptions = {}) override;
     void poll() override;
+
+    struct Post {
+        std::string url;
+        std::string body;
+        std::string contentType;
+        bool operator==(const Post&) const = default;
+    };
+    // POST requests, in order; their URLs are in requestedUrls() too.
+    [[nodiscard]] const std::vector<Post>& posts() const { return mPosts; }
 
     // URLs requested, in order.
     [[nodiscard]] const std::vector<std::string>& requestedUrls() const { return mUrls; }
     [[nodiscard]] const eng::HttpOptions& lastOptions() const { return mLastOptions; }
     [[nodiscard]] size_t inFlight() const;
     [[nodiscard]] int pollCount() const { return mPolls; }
-    void clearRequests() { mUrls.clear(); }
+    void clearRequests() {
+        mUrls.clear();
+        mPosts.clear();
+    }
 
 private:
     class Request;
@@ -69,6 +85,7 @@ private:
     FakeReply mDefault;
     std::vector<std::shared_ptr<Request>> mPending;
     std::vector<std::string> mUrls;
+    std::vector<Post> mPosts;
     eng::HttpOptions mLastOptions;
     int mPolls = 0;
 };

@@ -36,6 +36,11 @@ LoopbackServer& LoopbackServer::onGet(const std::string& pPattern, Handler pHand
     return *this;
 }
 
+LoopbackServer& LoopbackServer::onPost(const std::string& pPattern, Handler pHandler) {
+    mServer->Post(pPattern, std::move(pHandler));
+    return *this;
+}
+
 bool LoopbackServer::start() {
     if (mListener.joinable()) return true;
     if (!mServer->is_valid()) return false;

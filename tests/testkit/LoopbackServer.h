@@ -36,6 +36,8 @@ public:
 
     // Answers GET requests whose path matches pPattern (a regular expression, as cpp-httplib takes it).
     LoopbackServer& onGet(const std::string& pPattern, Handler pHandler);
+    // The same for POST requests.
+    LoopbackServer& onPost(const std::string& pPattern, Handler pHandler);
 
     // Binds and starts serving; false when no port could be bound.
     [[nodiscard]] bool start();

@@ -256,7 +256,7 @@ TEST_F(CurlHttpTest, ConcurrentRequestsEachGetTheirOwnReply) {
         ASSERT_TRUE(pollUntilDone(*request));
     for (size_t i = 0; i < requests.size(); ++i) {
         EXPECT_FALSE(requests[i]->isNetworkError()) << requests[i]->error();
-        EXPECT_EQ(requests[i]->text(), "n" + std::to_string(i));
+        EXPECT_EQ(requests[i]->text(), std::string("n").append(std::to_string(i)));
     }
     const auto deadline = Clock::now() + 10s;
     while (mHttp.inFlight() > 0 && Clock::now() < deadline)

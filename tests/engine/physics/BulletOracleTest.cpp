@@ -180,7 +180,7 @@ public:
 private:
     static LayerTable makeLayers() {
         LayerTable t;
-        for (int i = 0; i < LAYERS; ++i) t.setLayer(i, "L" + std::to_string(i));
+        for (int i = 0; i < LAYERS; ++i) t.setLayer(i, std::string("L").append(std::to_string(i)));
         return t;
     }
 

@@ -1,0 +1,37 @@
+// A perspective camera: a component whose object's position and rotation are
+// the eye (looking along +z, y up), with a vertical field of view, an aspect
+// ratio and clip planes. It maps world points to its viewport; it draws
+// nothing itself (a renderer reads it). Scale of the object is ignored.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Engine;
+
+class Camera final : public Cloneable<Camera> {
+public:
+    Camera() = default;
+    Camera(const Camera&) = default;
+
+    float fieldOfView = 60.0f;   // vertical, degrees, in (0, 180)
+    float aspect = 16.0f / 9.0f; // width / height, above 0
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    // Camera::main() answers the first live camera marked main.
+    bool mainCamera = false;
+
+    // x and y from 0 to 1 across the view (0, 0 at the bottom left), z the depth
+    // in world units along the view direction. Points behind the eye (z <= 0)
+    // come out mirrored; on the eye's plane x and y are finite but meaningless.
+    [[nodiscard]] Vec3 worldToViewportPoint(Vec3 pWorld) const;
+
+    // The first enabled camera marked main on an active object, in scene and
+    // tree order; null when there is none.
+    [[nodiscard]] static Camera* main(Engine& pEngine);
+    [[nodiscard]] static Camera* main();
+};
+
+} // namespace eng
