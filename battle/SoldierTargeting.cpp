@@ -8,17 +8,20 @@
 #include "engine/core/Random.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 // Nearest integer, halves to the even neighbour (the default rounding mode).
-int roundToInt(float pValue) { return static_cast<int>(std::nearbyint(pValue)); }
+int roundToInt(float pValue) {
+    return static_cast<int>(std::nearbyint(pValue));
+}
 
 } // namespace
 
 bool Soldier::canSelectTarget(const Soldier& pOther) const {
-    if (!pOther.gameObject().activeInHierarchy() || !pOther.canBeAttack()) return false;
+    if (!pOther.canBeAttack()) return false; // an inactive soldier cannot be attacked
     if (mUnitData.baseData && pOther.mUnitData.baseData)
         return mUnitData.baseData->canSelectTarget(*pOther.mUnitData.baseData);
     return true;
@@ -54,28 +57,39 @@ void Soldier::findTarget(bool pInstantly) {
 
 Soldier* Soldier::selectTarget(std::vector<Soldier*>& pList) {
     if (pList.empty()) return nullptr;
+    // The best few by score, as the head of a stable sort would hold them: equal scores keep the
+    // list's order, so a seed gives one battle. Only the head is ever read, so nothing is sorted.
+    constexpr int HEAD = 6;
+    struct Scored {
+        int score;
+        Soldier* soldier;
+    };
+    std::array<Scored, HEAD> head{};
+    int n = 0;
     const eng::Vec3 self = transform().position();
     for (Soldier* c : pList) {
         const eng::Vec3 p = c->transform().position();
         // The side-to-side offset counts twice: soldiers prefer what lies straight ahead.
-        c->mDToTarget = roundToInt(100.0f * (eng::distance(p, self) + std::fabs(p.x - self.x)));
+        const int score = roundToInt(100.0f * (eng::distance(p, self) + std::fabs(p.x - self.x)));
+        c->mDToTarget = score;
+        if (n == HEAD && score >= head[HEAD - 1].score) continue;
+        int i = n < HEAD ? n++ : HEAD - 1;
+        for (; i > 0 && head[static_cast<size_t>(i - 1)].score > score; --i)
+            head[static_cast<size_t>(i)] = head[static_cast<size_t>(i - 1)];
+        head[static_cast<size_t>(i)] = {score, c};
     }
-    // Stable, so equal scores keep the list's order and a seed gives one battle.
-    std::stable_sort(pList.begin(), pList.end(),
-                     [](const Soldier* a, const Soldier* b) { return a->mDToTarget < b->mDToTarget; });
-    const int n = std::min(6, static_cast<int>(pList.size()));
     int k = n;
     if (n >= 2) {
-        const float s0 = static_cast<float>(pList[0]->mDToTarget);
+        const float s0 = static_cast<float>(head[0].score);
         const float threshold = s0 + std::min(s0 * 0.125f, 250.0f);
         for (int i = 1; i < n; ++i) {
-            if (static_cast<float>(pList[static_cast<size_t>(i)]->mDToTarget) > threshold) {
+            if (static_cast<float>(head[static_cast<size_t>(i)].score) > threshold) {
                 k = i;
                 break;
             }
         }
     }
-    return pList[static_cast<size_t>(eng::logicRandom().range(0, k))];
+    return head[static_cast<size_t>(eng::logicRandom().range(0, k))].soldier;
 }
 
 const AttackData* Soldier::getInRangeAttack() {
@@ -137,7 +151,8 @@ std::vector<Soldier*>& Soldier::findTargetInRange(float pRadius, bool pAlly) {
     mTempOpponents.clear();
     SoldierManager* manager = mSoldierManager.get();
     if (!manager) return mTempOpponents;
-    const std::vector<Soldier*>& list = pAlly ? manager->getAllies(mSoldierTag) : manager->getOpponents(mSoldierTag);
+    const std::vector<Soldier*>& list =
+        pAlly ? manager->getAllies(mSoldierTag) : manager->getOpponents(mSoldierTag);
     const eng::Vec3 self = transform().position();
     for (Soldier* s : list) {
         if (!s || !canSelectTarget(*s)) continue;
@@ -146,7 +161,9 @@ std::vector<Soldier*>& Soldier::findTargetInRange(float pRadius, bool pAlly) {
     return mTempOpponents;
 }
 
-void Soldier::turnToTarget(const eng::Transform& pTarget) { turnToTarget(pTarget.position()); }
+void Soldier::turnToTarget(const eng::Transform& pTarget) {
+    turnToTarget(pTarget.position());
+}
 
 void Soldier::turnToTarget(eng::Vec3 pPoint) {
     if (mUnitData.id == IDs::UNIT_JEEP) return;

@@ -44,21 +44,31 @@ float AnimatorState::stateLength() const {
 }
 
 void AnimatorState::setBoolAt(int pIndex, bool pValue) {
-    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Bool)
+    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Bool) {
         mSlots[pIndex].i = pValue ? 1 : 0;
+        ++mWrites;
+    }
 }
 
 void AnimatorState::setIntAt(int pIndex, int pValue) {
-    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Int) mSlots[pIndex].i = pValue;
+    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Int) {
+        mSlots[pIndex].i = pValue;
+        ++mWrites;
+    }
 }
 
 void AnimatorState::setFloatAt(int pIndex, float pValue) {
-    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Float) mSlots[pIndex].f = pValue;
+    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Float) {
+        mSlots[pIndex].f = pValue;
+        ++mWrites;
+    }
 }
 
 void AnimatorState::setTriggerAt(int pIndex, bool pValue) {
-    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Trigger)
+    if (pIndex >= 0 && mController->parameters[pIndex].type == ParamType::Trigger) {
         mSlots[pIndex].i = pValue ? 1 : 0;
+        ++mWrites;
+    }
 }
 
 bool AnimatorState::getBool(int pId) const {
@@ -100,8 +110,10 @@ void AnimatorState::selectMotion() {
 bool AnimatorState::conditionsHold(const Transition& pTransition) const {
     for (const Condition& c : pTransition.conditions) {
         const Slot& v = mSlots[c.param];
-        const bool isFloat = mController->parameters[c.param].type == ParamType::Float;
-        const float number = isFloat ? v.f : static_cast<float>(v.i);
+        // Only the comparisons need the type; the other tests read the integer slot.
+        auto number = [&] {
+            return mController->parameters[c.param].type == ParamType::Float ? v.f : static_cast<float>(v.i);
+        };
         bool holds = false;
         switch (c.op) {
         case ConditionOp::IsTrue:
@@ -112,10 +124,10 @@ bool AnimatorState::conditionsHold(const Transition& pTransition) const {
             holds = v.i == 0;
             break;
         case ConditionOp::Greater:
-            holds = number > c.value;
+            holds = number() > c.value;
             break;
         case ConditionOp::Less:
-            holds = number < c.value;
+            holds = number() < c.value;
             break;
         case ConditionOp::Equals:
             holds = v.i == static_cast<int>(c.value);
@@ -208,9 +220,15 @@ void AnimatorState::update(float pDt, EventSink& pSink) {
                                                                : std::numeric_limits<double>::infinity();
         const bool stopsAtExit = exit <= target;
         const double to = stopsAtExit ? exit : target;
+        const unsigned writes = mWrites;
         if (!fireEvents(clip, from, to, fromOpen, stopsAtExit, pSink)) return;
         mTime = to;
         fromOpen = stopsAtExit;
+        if (!stopsAtExit && writes == mWrites) {
+            // No transition held before the move, no exit time with its conditions met was passed
+            // and no handler set a parameter: none can hold now, so asking again is skipped.
+            break;
+        }
         remaining = stopsAtExit ? remaining - (to - from) / rate : 0.0;
     }
 }

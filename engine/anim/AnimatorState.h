@@ -118,7 +118,8 @@ private:
     int mClip = 0;
     double mTime = 0.0; // double: long idle loops keep event crossings exact
     float mSpeed = 1.0f;
-    unsigned mJumps = 0; // counts play()/reset(), so update() notices a jump made by a callback
+    unsigned mJumps = 0;  // counts play()/reset(), so update() notices a jump made by a callback
+    unsigned mWrites = 0; // counts parameter writes, so update() notices one made by a callback
 };
 
 } // namespace eng::anim

@@ -90,6 +90,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     list.erase(it);
     mParent = nullptr;
     mScene = nullptr;
+    mTransform.invalidate(); // every new home is reached through here or is a fresh object
     return owned;
 }
 

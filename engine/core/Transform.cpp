@@ -22,29 +22,33 @@ Transform* Transform::parent() const {
     return mOwner->mParent ? &mOwner->mParent->mTransform : nullptr;
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(mLocalPosition) : mLocalPosition;
+const Transform::WorldPose& Transform::refreshWorld() const {
+    if (const Transform* p = parent()) {
+        const WorldPose& up = p->world();
+        mWorld.position = up.position + up.rotation * up.scale.scaled(mLocalPosition);
+        mWorld.rotation = up.rotation * mLocalRotation;
+        mWorld.scale = up.scale.scaled(mLocalScale);
+    } else {
+        mWorld = {mLocalPosition, mLocalRotation, mLocalScale};
+    }
+    mWorldValid = true;
+    return mWorld;
 }
 
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * mLocalRotation : mLocalRotation;
-}
-
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale().scaled(mLocalScale) : mLocalScale;
+void Transform::invalidateTree() {
+    mWorldValid = false;
+    for (const auto& c : mOwner->mChildren)
+        c->mTransform.invalidate();
 }
 
 void Transform::setPosition(Vec3 pWorld) {
     const Transform* p = parent();
-    mLocalPosition = p ? p->inverseTransformPoint(pWorld) : pWorld;
+    setLocalPosition(p ? p->inverseTransformPoint(pWorld) : pWorld);
 }
 
 void Transform::setRotation(Quat pWorld) {
     const Transform* p = parent();
-    mLocalRotation = p ? p->rotation().inverse() * pWorld : pWorld;
+    setLocalRotation(p ? p->rotation().inverse() * pWorld : pWorld);
 }
 
 void Transform::setPositionAndRotation(Vec3 pWorld, Quat pRotation) {
@@ -52,12 +56,9 @@ void Transform::setPositionAndRotation(Vec3 pWorld, Quat pRotation) {
     setRotation(pRotation);
 }
 
-Vec3 Transform::transformPoint(Vec3 pLocal) const {
-    return position() + rotation() * lossyScale().scaled(pLocal);
-}
-
 Vec3 Transform::inverseTransformPoint(Vec3 pWorld) const {
-    return divide(rotation().inverse() * (pWorld - position()), lossyScale());
+    const WorldPose& w = world();
+    return divide(w.rotation.inverse() * (pWorld - w.position), w.scale);
 }
 
 Transform& Transform::root() {
@@ -92,7 +93,7 @@ void Transform::setParent(Transform* pParent, bool pWorldPositionStays) {
     }
     if (pWorldPositionStays) {
         const Transform* p = parent();
-        mLocalScale = p ? divide(worldScale, p->lossyScale()) : worldScale;
+        setLocalScale(p ? divide(worldScale, p->lossyScale()) : worldScale);
         setRotation(worldRot);
         setPosition(worldPos);
     }

@@ -4,6 +4,7 @@
 #include "engine/nav/NavSystem.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -83,10 +84,10 @@ void NavAgent::onEnable() {
     const Transform& t = transform();
     mAgent.setPosition(t.position());
     mAgent.setNextPosition(t.position());
-    mAgent.setHeading(t.rotation().yawDegrees());
+    mAgent.setHeading(yawOf(t.rotation()));
     mAgent.setEnabled(true); // resets path, stop flag and velocity
     mSyncedPosition = t.position();
-    mSyncedYaw = t.rotation().yawDegrees();
+    mSyncedYaw = yawOf(t.rotation());
     mAgentHeading = mAgent.heading();
 }
 
@@ -111,7 +112,7 @@ void NavAgent::takeTransform() {
         mAgent.setPosition(pos);
         mSyncedPosition = pos;
     }
-    const float yaw = t.rotation().yawDegrees();
+    const float yaw = yawOf(t.rotation());
     if (angleBetween(yaw, mSyncedYaw) > TURN_EPSILON) {
         mAgent.setHeading(yaw);
         mSyncedYaw = yaw;
@@ -131,9 +132,18 @@ void NavAgent::giveTransform() {
     if (mUpdateRotation && angleBetween(heading, mAgentHeading) > TURN_EPSILON) {
         // Only the turn about y is the agent's; the transform's other turns are not kept.
         t.setRotation(Quat::axisAngle(Vec3::up(), heading));
-        mSyncedYaw = t.rotation().yawDegrees();
+        mSyncedYaw = yawOf(t.rotation());
     }
     mAgentHeading = heading;
+}
+
+float NavAgent::yawOf(Quat pRotation) {
+    // Bitwise: rotations equal as numbers but apart in the sign of a zero can differ in heading by 360.
+    if (std::memcmp(&pRotation, &mYawRotation, sizeof(Quat)) != 0) {
+        mYawRotation = pRotation;
+        mYaw = pRotation.yawDegrees();
+    }
+    return mYaw;
 }
 
 } // namespace eng

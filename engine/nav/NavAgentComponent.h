@@ -81,6 +81,9 @@ private:
     void takeTransform();
     // After it: the transform follows the agent.
     void giveTransform();
+    // pRotation.yawDegrees(), kept for the last rotation asked about: between steps the transform
+    // mostly keeps the turn it was given, and the heading is an arc tangent.
+    float yawOf(Quat pRotation);
 
     nav::AgentParams mParams;
     bool mUpdatePosition = true;
@@ -90,6 +93,8 @@ private:
     Vec3 mSyncedPosition{};  // transform position after the last sync
     float mSyncedYaw = 0;    // transform heading after the last sync, degrees
     float mAgentHeading = 0; // the agent's heading after the last sync
+    Quat mYawRotation{};     // the rotation mYaw belongs to
+    float mYaw = 0;
 };
 
 } // namespace eng

@@ -147,6 +147,30 @@ TEST(AnimatorEvents, SinkThatJumpsStateDropsTheRestOfTheUpdate) {
     EXPECT_EQ(sink.names(), (std::vector<std::string>{"jump", "b_start"}));
 }
 
+TEST(AnimatorEvents, AParameterSetByAHandlerIsHeardInTheSameUpdate) {
+    auto controller = test::mustParse(R"({
+      "parameters": [{"name": "go", "type": "bool"}],
+      "clips": [{"name": "a", "length": 1, "loop": true, "events": [{"time": 0.5, "name": "go"}]},
+                {"name": "b", "length": 1}],
+      "states": [{"name": "A", "clip": "a"}, {"name": "B", "clip": "b"}],
+      "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "go", "op": "true"}]}]
+    })");
+    AnimatorState animator(controller);
+    struct SettingSink : RecordingSink {
+        AnimatorState* target = nullptr;
+        void onAnimationEvent(std::string_view pName) override {
+            RecordingSink::onAnimationEvent(pName);
+            target->setBool("go", true);
+        }
+    } sink;
+    sink.target = &animator;
+    animator.update(0.4f, sink);
+    EXPECT_TRUE(animator.isName("A"));
+    animator.update(0.2f, sink); // crosses 0.5 and ends short of any exit time
+    EXPECT_EQ(sink.names(), (std::vector<std::string>{"go"}));
+    EXPECT_TRUE(animator.isName("B"));
+}
+
 TEST(AnimatorEvents, LongLoopsKeepFiringOnTime) {
     AnimatorState animator(clipController(true));
     RecordingSink sink;
