@@ -1,8 +1,14 @@
-// Every unit type, put against one enemy troop it can attack, hurts it: a unit whose clips miss their hit
-// event, or whose weapon never deals damage, fails here.
+// Units of the game's templates in small battles: every unit type, put against one enemy troop it can
+// attack, hurts it (a unit whose clips miss their hit event, or whose weapon never deals damage, fails
+// here), and the units with a timed special move play it.
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
+#include "battle/UnitSkill.h"
+#include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "tests/testkit/BattleHarness.h"
 
 #include <gtest/gtest.h>
@@ -49,5 +55,106 @@ INSTANTIATE_TEST_SUITE_P(EveryUnit, UnitDuel, testing::Range(1, IDs::UNIT_COUNT 
                          [](const testing::TestParamInfo<int>& p) {
                              return "Unit" + std::to_string(p.param);
                          });
+
+// The giant's stun move and the rifleman's deadshot: the soldier interrupts the fight once timeDelay
+// seconds have passed, stands in SKILL with the move's clip playing for the clip's length, and goes back
+// to fighting.
+class SpecialMove : public testing::TestWithParam<int> {};
+
+TEST_P(SpecialMove, PlaysInABattle) {
+    const int unitId = GetParam();
+    BattleHarness h(static_cast<uint32_t>(700 + unitId));
+    h.context().level = 1;
+    h.context().roster = {{CELL, unitId, 9}};
+    LevelData red;
+    red.level = 1;
+    red.data = {{CELL, IDs::UNIT_TANK, 9}}; // outlasts the test
+    h.context().enemyArmy = red;
+    h.standBlueArmy();
+    h.prepare();
+    h.start();
+
+    Soldier* mover = h.manager().blueSoldiers().front();
+    mover->setInvincibleTime(1000); // outlives the tank's shots
+    ASSERT_EQ(mover->unitSkills().size(), 1u);
+    const UnitSkill& move = *mover->unitSkills().front();
+    ASSERT_GT(move.timeDelay, 0.0f);
+    const eng::Animator& anim = *mover->animator();
+    const float clip = anim.controller().clipLength("skill");
+    ASSERT_GT(clip, 0.0f);
+    EXPECT_FLOAT_EQ(move.animationClipLength, clip);
+
+    int steps = 0;
+    int skillSteps = 0;
+    int skillClipSteps = 0;
+    int moves = 0;
+    int firstMoveStep = -1;
+    bool wasInSkill = false;
+    h.afterStep = [&] {
+        ++steps;
+        const bool inSkill = mover->soldierState() == SoldierState::SKILL;
+        if (inSkill) {
+            ++skillSteps;
+            if (anim.getInt(VantrelGameLayer::animHashSkill01) == 1 &&
+                anim.currentStateInfo().isName("Skill"))
+                ++skillClipSteps;
+        }
+        if (inSkill && !wasInSkill && moves++ == 0) firstMoveStep = steps;
+        wasInSkill = inSkill;
+    };
+    h.headless().runFor(move.timeDelay + clip + 2.5);
+    ASSERT_EQ(h.manager().gameState(), GAME_STATE::RUN);
+    ASSERT_TRUE(mover->isAlive());
+    ASSERT_EQ(moves, 1);
+    // The count runs from the spawn, in the soldier's steps; a queued move waits for the attack cycle
+    // under way to end.
+    const float period = mover->unitData().attackDatas.front().speed;
+    EXPECT_GE(firstMoveStep * 0.02, move.timeDelay - 0.03);
+    EXPECT_LE(firstMoveStep * 0.02, move.timeDelay + period + 0.05);
+    // The move lasts its clip (the routine waits in game time), then the soldier fights on.
+    EXPECT_NEAR(skillSteps * 0.02, clip, 0.1);
+    EXPECT_GE(skillClipSteps, skillSteps - 2);
+    EXPECT_NE(mover->soldierState(), SoldierState::SKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitsWithAMove, SpecialMove, testing::Values(IDs::UNIT_GIANT, IDs::UNIT_RIFLEMAN),
+                         [](const testing::TestParamInfo<int>& p) {
+                             return "Unit" + std::to_string(p.param);
+                         });
+
+// The giant's move hurts the enemy next to it at the clip's event, once, for the giant's attack damage.
+TEST(SpecialMoveOfTheGiant, HurtsTheEnemiesAroundIt) {
+    BattleHarness h(9);
+    h.context().level = 1;
+    h.context().roster = {{CELL, IDs::UNIT_GIANT, 9}};
+    LevelData red;
+    red.level = 1;
+    red.data = {{CELL, IDs::UNIT_TANK, 9}};
+    h.context().enemyArmy = red;
+    h.standBlueArmy();
+    h.prepare();
+    h.start();
+    Soldier* giant = h.manager().blueSoldiers().front();
+    Soldier* tank = h.manager().redSoldiers().front();
+    const UnitSkill& move = *giant->unitSkills().front();
+    int hpBefore = -1;
+    int hpAfterMove = -1;
+    bool wasInSkill = false;
+    float distance = 0;
+    h.afterStep = [&] {
+        const bool inSkill = giant->soldierState() == SoldierState::SKILL;
+        if (inSkill && !wasInSkill) {
+            hpBefore = tank->curHp();
+            distance = eng::distance(giant->transform().position(), tank->transform().position());
+        }
+        if (!inSkill && wasInSkill && hpAfterMove < 0) hpAfterMove = tank->curHp();
+        wasInSkill = inSkill;
+    };
+    h.headless().runFor(move.timeDelay + 4.0);
+    ASSERT_GE(hpBefore, 0) << "the move never started";
+    ASSERT_GE(hpAfterMove, 0) << "the move never ended";
+    ASSERT_LT(distance, 3.0f);
+    EXPECT_EQ(hpBefore - hpAfterMove, giant->atkDamage());
+}
 
 } // namespace
