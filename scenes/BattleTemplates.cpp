@@ -48,10 +48,8 @@ bool isMelee(int pUnitId) {
     case IDs::UNIT_DOG:
     case IDs::UNIT_BALLOON:
     case IDs::UNIT_VIKING:
-    case IDs::UNIT_ROBOT:
-        return true;
-    default:
-        return false;
+    case IDs::UNIT_ROBOT: return true;
+    default: return false;
     }
 }
 
@@ -121,7 +119,10 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
     animator.setManualUpdate(true);
 
     SoldierAttack& weapon = addWeapon(root, pUnitId, pShared);
-    weapon.attackClips = {clipLength(*pAnim, "attack"), clipLength(*pAnim, "skill")};
+    // The skill attack plays "attack_skill" (picked by skill_Blend); a unit without one has no attack skill.
+    const float attack = clipLength(*pAnim, "attack");
+    const float skillAttack = clipLength(*pAnim, "attack_skill");
+    weapon.attackClips = {attack, skillAttack > 0 ? skillAttack : attack};
     soldier.setDieClipLength(clipLength(*pAnim, "die"));
     addSpecialMove(root, pUnitId, *pAnim);
 

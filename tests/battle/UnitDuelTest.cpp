@@ -1,17 +1,23 @@
 // Units of the game's templates in small battles: every unit type, put against one enemy troop it can
 // attack, hurts it (a unit whose clips miss their hit event, or whose weapon never deals damage, fails
-// here), and the units with a timed special move play it.
+// here), the units with a timed special move play it, and skill attacks play and are timed by their own
+// clip.
 #include "battle/Soldier.h"
+#include "battle/SoldierAttack.h"
 #include "battle/SoldierManager.h"
 #include "battle/UnitSkill.h"
 #include "battle/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/StringHash.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "tests/testkit/BattleHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using testkit::BattleHarness;
 
@@ -156,5 +162,80 @@ TEST(SpecialMoveOfTheGiant, HurtsTheEnemiesAroundIt) {
     ASSERT_LT(distance, 3.0f);
     EXPECT_EQ(hpBefore - hpAfterMove, giant->atkDamage());
 }
+
+// A skill attack (earth shake, heal) selects the unit's "attack_skill" clip through skill_Blend, and its
+// swing and animator speed follow that clip's length, not the plain attack's.
+struct SkillAttackCase {
+    int unitId;
+    std::vector<UnitGroupData> blue; // the unit's troop, and wounded allies for a healer
+    std::vector<UnitGroupData> red;
+    bool invincible; // the blue army takes no damage
+};
+
+void PrintTo(const SkillAttackCase& pCase, std::ostream* pOut) {
+    *pOut << "unit " << pCase.unitId;
+}
+
+class SkillAttack : public testing::TestWithParam<SkillAttackCase> {};
+
+TEST_P(SkillAttack, PlaysTheSkillClipAndIsTimedByIt) {
+    const SkillAttackCase& c = GetParam();
+    BattleHarness h(static_cast<uint32_t>(900 + c.unitId));
+    h.context().level = 1;
+    h.context().roster = c.blue;
+    LevelData red;
+    red.level = 1;
+    red.data = c.red;
+    h.context().enemyArmy = red;
+    h.standBlueArmy();
+    h.prepare();
+    if (c.invincible)
+        for (Soldier* s : h.manager().blueSoldiers())
+            s->setInvincibleTime(1000);
+    h.start();
+
+    const int skillBlend = eng::anim::stringToHash("skill_Blend");
+    std::map<const Soldier*, bool> wasSkillAttack;
+    int skillAttacks = 0;
+    int skillClipSteps = 0;
+    h.afterStep = [&] {
+        for (Soldier* s : h.manager().blueSoldiers()) {
+            if (s->unitData().id != c.unitId || !s->isAlive()) continue;
+            const eng::Animator& anim = *s->animator();
+            const float plain = anim.controller().clipLength("attack");
+            const float clip = anim.controller().clipLength("attack_skill");
+            const bool skillAttack = s->firing() && !s->soldierAttack()->chosenSkills().empty();
+            if (skillAttack && !wasSkillAttack[s]) {
+                // The step the attack started in: the whole swing is still ahead.
+                ++skillAttacks;
+                const float p = s->currentAttack()->speed;
+                EXPECT_NE(clip, plain);
+                EXPECT_FLOAT_EQ(s->swingTimer(), std::min(p, clip));
+                EXPECT_NEAR(s->reloadTimer(), p - std::min(p, clip), 1e-5f);
+                EXPECT_FLOAT_EQ(anim.speed(), p < clip ? clip / p : 1.0f);
+                EXPECT_FLOAT_EQ(anim.getFloat(skillBlend), 1.0f);
+            }
+            if (skillAttack && anim.currentStateInfo().isName("Attack")) {
+                EXPECT_FLOAT_EQ(anim.currentStateInfo().length, clip);
+                ++skillClipSteps;
+            }
+            wasSkillAttack[s] = skillAttack;
+        }
+    };
+    h.headless().runFor(25.0);
+    EXPECT_GE(skillAttacks, 1);
+    EXPECT_GE(skillClipSteps, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnitsWithAttackSkills, SkillAttack,
+    testing::Values(
+        SkillAttackCase{IDs::UNIT_GIANT, {{CELL, IDs::UNIT_GIANT, 9}}, {{CELL, IDs::UNIT_TANK, 9}}, true},
+        SkillAttackCase{IDs::UNIT_ROBOT, {{CELL, IDs::UNIT_ROBOT, 9}}, {{CELL, IDs::UNIT_TANK, 9}}, true},
+        SkillAttackCase{IDs::UNIT_NURSE,
+                        {{CELL, IDs::UNIT_NURSE, 9}, {2, IDs::UNIT_RIFLEMAN, 9}, {4, IDs::UNIT_RIFLEMAN, 9}},
+                        {{2, IDs::UNIT_GUARD, 6}, {3, IDs::UNIT_GUARD, 6}, {4, IDs::UNIT_GUARD, 6}},
+                        false}),
+    [](const testing::TestParamInfo<SkillAttackCase>& p) { return "Unit" + std::to_string(p.param.unitId); });
 
 } // namespace
