@@ -61,6 +61,11 @@ void SoldierManager::setUnitTemplates(std::vector<Soldier*> pBlue, std::vector<S
 }
 
 void SoldierManager::setPlaceFxTemplate(eng::GameObject* pTemplate) { mPlaceFxTemplate = pTemplate; }
+
+void SoldierManager::setBloodFxTemplates(eng::GameObject* pBlue, eng::GameObject* pRed) {
+    mFxBloodBlue = pBlue;
+    mFxBloodRed = pRed;
+}
 void SoldierManager::setHomeView(eng::GameObject* pHomeView) { mHomeView = pHomeView; }
 
 void SoldierManager::gameEventListener(std::string_view pMessage) {

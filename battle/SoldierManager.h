@@ -61,6 +61,11 @@ public:
     void setUnitTemplates(std::vector<Soldier*> pBlue, std::vector<Soldier*> pRed);
     void setBoosterRig(ProjectileAttack* pGunner, BomberBullet* pBombPrefab, BoosterMedkitBullet* pMedkitPrefab);
     void setPlaceFxTemplate(eng::GameObject* pTemplate);
+    // The blood effects of the two sides (the asset collection's fxBloodBlue and fxBloodRed); soldiers take
+    // their side's pool of them from the pool manager.
+    void setBloodFxTemplates(eng::GameObject* pBlue, eng::GameObject* pRed);
+    [[nodiscard]] eng::GameObject* fxBloodBlue() const { return mFxBloodBlue.get(); }
+    [[nodiscard]] eng::GameObject* fxBloodRed() const { return mFxBloodRed.get(); }
     void setHomeView(eng::GameObject* pHomeView);
 
     // --- Named UI events and bus handlers -----------------------------------------------------------
@@ -179,6 +184,8 @@ private:
     std::vector<eng::Ref<BoosterMedkitBullet>> mPoolBoosterMedkit;
     std::vector<eng::Ref<eng::GameObject>> mPoolPlaceFx;
     eng::Ref<eng::GameObject> mPlaceFxTemplate;
+    eng::Ref<eng::GameObject> mFxBloodBlue;
+    eng::Ref<eng::GameObject> mFxBloodRed;
     eng::Ref<eng::GameObject> mHomeView;
     eng::Ref<ProjectileAttack> mBoosterBombGunner;
     eng::Ref<BomberBullet> mBoosterBombPrefab;

@@ -162,6 +162,8 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.healCircle = store.createObject("HealCircle");
     t.healCircle->addComponent<BoosterHealCircle>();
     t.placeFx = store.createObject("PlaceFx");
+    t.fxBloodBlue = store.createObject("FxBloodBlue");
+    t.fxBloodRed = store.createObject("FxBloodRed");
 
     eng::GameObject& bomb = *store.createObject("BoosterBomb");
     bomb.setLayer(VantrelGameLayer::LAYER_BLUE_BOMB);

@@ -1,7 +1,7 @@
 // Units of the game's templates in small battles: every unit type, put against one enemy troop it can
 // attack, hurts it (a unit whose clips miss their hit event, or whose weapon never deals damage, fails
-// here), the units with a timed special move play it, and skill attacks play and are timed by their own
-// clip.
+// here), the units with a timed special move play it, skill attacks play and are timed by their own
+// clip, and a death shows the side's blood effect.
 #include "battle/Soldier.h"
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierManager.h"
@@ -237,5 +237,56 @@ INSTANTIATE_TEST_SUITE_P(
                         {{2, IDs::UNIT_GUARD, 6}, {3, IDs::UNIT_GUARD, 6}, {4, IDs::UNIT_GUARD, 6}},
                         false}),
     [](const testing::TestParamInfo<SkillAttackCase>& p) { return "Unit" + std::to_string(p.param.unitId); });
+
+// Each soldier takes its side's blood pool when it first runs; a death shows one effect 1.2 above the
+// soldier, hidden 1.5 s later.
+TEST(SoldierBlood, ADeathShowsTheSidesBloodAboveTheSoldierForAMoment) {
+    BattleHarness h(3);
+    h.context().level = 1;
+    h.context().roster = {{CELL, IDs::UNIT_GIANT, 9}};
+    LevelData red;
+    red.level = 1;
+    red.data = {{CELL, IDs::UNIT_KNIFEMAN, 1}, {2, IDs::UNIT_KNIFEMAN, 1}};
+    h.context().enemyArmy = red;
+    h.standBlueArmy();
+    h.prepare();
+    for (const Soldier* s : h.manager().blueSoldiers()) {
+        ASSERT_TRUE(s->poolBloodFx());
+        EXPECT_EQ(s->poolBloodFx()->getTemplate(), h.templates().fxBloodBlue);
+    }
+    for (const Soldier* s : h.manager().redSoldiers()) {
+        ASSERT_TRUE(s->poolBloodFx());
+        EXPECT_EQ(s->poolBloodFx()->getTemplate(), h.templates().fxBloodRed);
+    }
+    h.start();
+
+    const Soldier* dead = nullptr;
+    eng::GameObject* blood = nullptr;
+    int steps = 0;
+    int diedAt = -1;
+    bool shownAt70 = false;
+    bool hiddenAt80 = false;
+    h.afterStep = [&] {
+        ++steps;
+        if (dead == nullptr) {
+            for (const Soldier* s : h.manager().redSoldiers())
+                if (s->isKilled()) dead = s;
+            if (dead == nullptr) return;
+            diedAt = steps;
+            const eng::Vec3 expected = dead->transform().position() + eng::Vec3{0, 1.2f, 0};
+            for (const eng::Ref<eng::GameObject>& copy : dead->poolBloodFx()->pool())
+                if (copy->activeSelf() && eng::distance(copy->transform().position(), expected) < 1e-4f)
+                    blood = copy.get();
+        }
+        if (blood == nullptr) return;
+        if (steps == diedAt + 70) shownAt70 = blood->activeSelf();
+        if (steps == diedAt + 80) hiddenAt80 = !blood->activeSelf();
+    };
+    h.headless().runFor(12.0);
+    ASSERT_NE(dead, nullptr);
+    ASSERT_NE(blood, nullptr) << "no blood effect above the dead soldier";
+    EXPECT_TRUE(shownAt70);
+    EXPECT_TRUE(hiddenAt80);
+}
 
 } // namespace
