@@ -72,7 +72,8 @@ public:
     // "GoTo GamePlay", "EVENT_RETRY_GAME", "EVENT_QUIT_GAME"; other names are ignored. Must be subscribed
     // before the battle screen's listener.
     void gameEventListener(std::string_view pMessage);
-    // Builds the red army and both strengths (on "GoTo GamePlay").
+    // Builds the red army and both strengths (on "GoTo GamePlay"). An enemy army that validateArmy refuses
+    // is logged and fought by nobody: the controller goes home as on "EVENT_QUIT_GAME".
     void startBattle();
     // Starts the fight (on EventStartBattle).
     void startBattleNow();
@@ -204,6 +205,8 @@ private:
     int mMaxLeftUnit = 0;
     int mMaxRightUnit = 0;
     bool mGameAlreadyStart = false;
+    // The enemy army of the last set-up was refused: no battle until the next set-up.
+    bool mArmyRefused = false;
     std::vector<Soldier*> mBoosterScratch;
     std::vector<eng::Disposable> mPlaceFxDelays;
     std::vector<EventSubscription> mSubscriptions;
