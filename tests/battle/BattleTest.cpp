@@ -1,6 +1,8 @@
 // Whole battles through the headless harness: the campaign's first missions, a full level-9 battle,
 // determinism, per-step invariants and the boosters raised as the battle screen raises them.
 #include "data/GameEvents.h"
+#include "battle/BomberBullet.h"
+#include "battle/BoosterMedkitBullet.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string_view>
 
 using testkit::BattleHarness;
 using testkit::BattleResult;
@@ -168,4 +172,59 @@ TEST(Battle, BoostersThroughTheBattleScreenEvents) {
     const size_t now = h.manager().blueSoldiers().size();
     Events::instance().Raise(EventUseBooster(7));
     EXPECT_EQ(h.manager().blueSoldiers().size(), now);
+}
+
+// A thrown booster belongs to its battle: retry and quit hide the bomb and the medkit, and a medkit still
+// healing when the battle is left heals nobody in the next one.
+TEST(Battle, BoosterBulletsDoNotOutliveTheirBattle) {
+    for (const char* leave : {"EVENT_RETRY_GAME", "EVENT_QUIT_GAME"}) {
+        SCOPED_TRACE(leave);
+        BattleHarness h;
+        h.context().level = 9;
+        h.context().roster = startingArmy();
+        h.standBlueArmy();
+        h.prepare();
+        h.start();
+        h.headless().runFor(1.0);
+        Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_BOMB));
+        Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_MED_KIT));
+        h.headless().runFor(2.0); // landed; the medkit heals for 10 s
+        auto boosters = [&h] {
+            std::vector<const eng::GameObject*> found;
+            const eng::Transform& t = h.manager().transform();
+            for (int i = 0; i < t.childCount(); ++i) {
+                const eng::GameObject& o = t.child(i).gameObject();
+                if (o.getComponent<BoosterMedkitBullet>() != nullptr || o.getComponent<BomberBullet>() != nullptr)
+                    found.push_back(&o);
+            }
+            return found;
+        };
+        ASSERT_EQ(boosters().size(), 2u);
+
+        h.context().sendUiEvent(leave);
+        for (const eng::GameObject* o : boosters())
+            EXPECT_FALSE(o->activeSelf()) << o->name();
+
+        // The next battle, on the same cells: nobody is healed (no unit of either army heals).
+        if (std::string_view(leave) == "EVENT_QUIT_GAME") {
+            h.standBlueArmy();
+            h.prepare();
+        } else {
+            Events::instance().Raise(EventPrepareForBattle{});
+        }
+        for (Soldier* s : h.manager().aliveBlueSoldiers())
+            (void)s->getHit(s->maxHp() / 2);
+        h.start();
+        int heals = 0;
+        std::map<const Soldier*, int> hp;
+        h.afterStep = [&] {
+            for (const Soldier* s : h.manager().aliveBlueSoldiers()) {
+                auto it = hp.find(s);
+                if (it != hp.end() && s->curHp() > it->second) ++heals;
+                hp[s] = s->curHp();
+            }
+        };
+        h.headless().runFor(4.0);
+        EXPECT_EQ(heals, 0);
+    }
 }
