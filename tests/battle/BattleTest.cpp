@@ -55,18 +55,24 @@ struct Invariants {
         const bool decided = m.gameState() == GAME_STATE::VICTORY || m.gameState() == GAME_STATE::DEFEAT;
         if (decided && decidedAt < 0) decidedAt = h.steps();
         if (decided) {
-            // Winners stand still once decided.
+            // Once decided only dying soldiers are stepped: every other soldier is a winner that keeps
+            // its place, its hit points and its state.
             for (const std::vector<Soldier*>* list : {&m.blueSoldiers(), &m.redSoldiers()})
-                for (Soldier* s : *list)
-                    if (s->soldierState() != SoldierState::DIE && s->soldierState() != SoldierState::VICTORY &&
-                        s->gameObject().activeSelf())
+                for (Soldier* s : *list) {
+                    if (s->soldierState() == SoldierState::DIE || !s->gameObject().activeSelf()) continue;
+                    if (s->soldierState() != SoldierState::VICTORY) ++steppedAfterDecision;
+                    const auto [it, first] = winners.try_emplace(s, s->transform().position(), s->curHp());
+                    if (!first && (eng::distance(it->second.first, s->transform().position()) > 1e-5f ||
+                                   it->second.second != s->curHp()))
                         ++steppedAfterDecision;
+                }
         }
     }
     BattleHarness& h;
     int violations = 0;
     int nanPositions = 0;
     int steppedAfterDecision = 0;
+    std::map<const Soldier*, std::pair<eng::Vec3, int>> winners; // place and hp at the decision
     int64_t decidedAt = -1;
 };
 
@@ -80,6 +86,7 @@ TEST(Battle, MissionOneIsWonByTheStartingArmy) {
     ASSERT_EQ(h.play(), BattleResult::Victory);
     EXPECT_EQ(inv.violations, 0);
     EXPECT_EQ(inv.nanPositions, 0);
+    EXPECT_EQ(inv.steppedAfterDecision, 0);
     // One EventUnitDie per death, and the result two seconds (100 steps) after the decision.
     EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
     ASSERT_GE(inv.decidedAt, 0);
@@ -97,6 +104,7 @@ TEST_P(CampaignMission, IsWinnableByAReachableArmy) {
     EXPECT_EQ(h.play(), BattleResult::Victory);
     EXPECT_EQ(inv.violations, 0);
     EXPECT_EQ(inv.nanPositions, 0);
+    EXPECT_EQ(inv.steppedAfterDecision, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTen, CampaignMission, testing::Range(1, 11),
@@ -116,6 +124,7 @@ TEST(Battle, FullLevelNineBattleEndsWithoutNaN) {
     EXPECT_NE(r, BattleResult::Timeout);
     EXPECT_EQ(inv.nanPositions, 0);
     EXPECT_EQ(inv.violations, 0);
+    EXPECT_EQ(inv.steppedAfterDecision, 0);
     EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
 }
 
