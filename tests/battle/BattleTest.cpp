@@ -159,24 +159,6 @@ TEST(Battle, BoostersThroughTheBattleScreenEvents) {
     for (size_t i = blueBefore; i < h.manager().blueSoldiers().size(); ++i)
         EXPECT_EQ(h.manager().blueSoldiers()[i]->unitData().level, 2);
 
-    // The bomb lands on the red army and hurts it.
-    int redHp = 0;
-    for (Soldier* s : h.manager().aliveRedSoldiers())
-        redHp += s->curHp();
-    Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_BOMB));
-    h.headless().runFor(3.0);
-    int redHpAfter = 0;
-    for (Soldier* s : h.manager().redSoldiers())
-        redHpAfter += std::max(0, s->curHp());
-    EXPECT_LT(redHpAfter, redHp);
-
-    // The medkit heals a wounded blue soldier over time.
-    Soldier* wounded = h.manager().aliveBlueSoldiers().front();
-    const int hp = wounded->curHp();
-    Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_MED_KIT));
-    (void)hp;
-    h.headless().runFor(2.0);
-
     // Unknown boosters do nothing.
     const size_t now = h.manager().blueSoldiers().size();
     Events::instance().Raise(EventUseBooster(7));
@@ -236,4 +218,36 @@ TEST(Battle, BoosterBulletsDoNotOutliveTheirBattle) {
         h.headless().runFor(4.0);
         EXPECT_EQ(heals, 0);
     }
+}
+
+// The bomb and the medkit against the same battle (same seed) without them: the bomb takes hit points
+// off the red army, the medkit gives some back to the blue army.
+TEST(Battle, BombAndMedkitChangeTheBattleAgainstTheSameSeedWithout) {
+    struct Sides {
+        int blue = 0;
+        int red = 0;
+    };
+    auto run = [](int pBooster, double pSeconds) {
+        BattleHarness h(21);
+        h.context().level = 9;
+        h.context().roster = startingArmy();
+        h.standBlueArmy();
+        h.prepare();
+        h.start();
+        h.headless().runFor(1.0);
+        if (pBooster >= 0) Events::instance().Raise(EventUseBooster(pBooster));
+        h.headless().runFor(pSeconds);
+        Sides hp;
+        for (const Soldier* s : h.manager().blueSoldiers())
+            hp.blue += std::max(0, s->curHp());
+        for (const Soldier* s : h.manager().redSoldiers())
+            hp.red += std::max(0, s->curHp());
+        return hp;
+    };
+    const Sides plain = run(-1, 2.5);
+    const Sides bombed = run(SoldierManager::BOOSTER_BOMB, 2.5);
+    EXPECT_LT(bombed.red, plain.red);
+    const Sides plainLonger = run(-1, 5.0);
+    const Sides healed = run(SoldierManager::BOOSTER_MED_KIT, 5.0);
+    EXPECT_GT(healed.blue, plainLonger.blue);
 }
