@@ -21,6 +21,12 @@
 
 #include <algorithm>
 
+namespace {
+// The blood effect of a death: above the soldier, for a moment.
+constexpr float BLOOD_HEIGHT = 1.2f;
+constexpr float BLOOD_SECONDS = 1.5f;
+} // namespace
+
 Soldier::Soldier() = default;
 
 // A clone keeps the template's parts and settings; run-time state starts fresh.
@@ -94,6 +100,12 @@ void Soldier::start() {
     if (mStartedUp) return;
     mStartedUp = true;
     fillReferences();
+    if (!mPoolBloodFx) {
+        if (SoldierManager* m = mSoldierManager.get()) {
+            const bool blue = mLayerMask == static_cast<int>(VantrelGameLayer::MASK_BLUE_TEAM);
+            mPoolBloodFx = PoolManager::fetch(blue ? m->fxBloodBlue() : m->fxBloodRed(), 0);
+        }
+    }
     mLTime = 0;
     mDTime = eng::logicRandom().range(0.25f, 0.5f);
 }
@@ -297,6 +309,8 @@ bool Soldier::getHit(int pDmg) {
     if (!addHp(-pDmg)) return false;
     if (mCurHp > 0) return true;
     beKilled();
+    if (mPoolBloodFx)
+        (void)mPoolBloodFx->showFor(transform().position() + eng::Vec3::up() * BLOOD_HEIGHT, BLOOD_SECONDS);
     return true;
 }
 

@@ -15,6 +15,7 @@
 // replace the virtual operations marked below. All draws use eng::logicRandom().
 #pragma once
 
+#include "battle/PoolManager.h"
 #include "battle/Skill.h"
 #include "data/AttackData.h"
 #include "data/BaseUnitData.h"
@@ -166,6 +167,8 @@ public:
     [[nodiscard]] eng::Rigidbody* rb() const { return mRb; }
     [[nodiscard]] eng::NavAgent* agent() const { return mAgent; }
     [[nodiscard]] const std::vector<UnitSkill*>& unitSkills() const { return mUnitSkills; }
+    // The side's blood effects, taken from the pool manager when the soldier first runs; empty without one.
+    [[nodiscard]] const PoolRef<eng::GameObject>& poolBloodFx() const { return mPoolBloodFx; }
     // Delayed actions and routines owned by the soldier: cancelled at death, at the next spawn and by
     // victory(). Weapons and special units add theirs here.
     void addDisposable(eng::Disposable pHandle) { mDisposables.push_back(std::move(pHandle)); }
@@ -280,6 +283,7 @@ protected:
     float mEstimateMovingTime = 0;
     bool mMovingToPoint = false;
     eng::Vec3 mTargetPosition;
+    PoolRef<eng::GameObject> mPoolBloodFx;
     float mTDie = 0;
     bool mIsKilled = false;
     float mTDissapear = 0;

@@ -77,8 +77,8 @@ float SoldierAttack::startAttack() {
                 for (Soldier* ally : allies)
                     if (woundedHumanAlly(*unit, *ally)) ++count;
                 if (count == 0) break;
-                // One draw among two or more, none for a single candidate.
-                int pick = count >= 2 ? eng::logicRandom().range(0, count) : 0;
+                // A uniform pick, drawn for a single candidate too.
+                int pick = eng::logicRandom().range(0, count);
                 for (Soldier* ally : allies) {
                     if (!woundedHumanAlly(*unit, *ally)) continue;
                     if (pick-- == 0) {

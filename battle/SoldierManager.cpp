@@ -61,6 +61,11 @@ void SoldierManager::setUnitTemplates(std::vector<Soldier*> pBlue, std::vector<S
 }
 
 void SoldierManager::setPlaceFxTemplate(eng::GameObject* pTemplate) { mPlaceFxTemplate = pTemplate; }
+
+void SoldierManager::setBloodFxTemplates(eng::GameObject* pBlue, eng::GameObject* pRed) {
+    mFxBloodBlue = pBlue;
+    mFxBloodRed = pRed;
+}
 void SoldierManager::setHomeView(eng::GameObject* pHomeView) { mHomeView = pHomeView; }
 
 void SoldierManager::gameEventListener(std::string_view pMessage) {
@@ -80,16 +85,21 @@ void SoldierManager::startBattle() {
     mMaxLeftUnit = 0;
     mMaxRightUnit = 0;
     mSecondsToShowMenu = -1;
+    mArmyRefused = false;
     if (mContext == nullptr) return;
     mContext->startGame();
 
     if (const LevelData* level = mContext->levelToFight()) {
         std::string error;
-        if (validateArmy(*level, mContext->catalogue(), &error)) spawnRedArmy(*level);
-        else {
+        if (!validateArmy(*level, mContext->catalogue(), &error)) {
+            // No battle is fought against an army that cannot be stood: nothing is won or lost, and the
+            // game goes home as a quit does. The battle screen's events that follow find no battle.
             eng::logError("battle: enemy army refused: " + error);
-            mRedTeamStrength = 0;
+            quitGame();
+            mArmyRefused = true;
+            return;
         }
+        spawnRedArmy(*level);
         mLevelViewText = "LEVEL " + std::to_string(level->level);
     } else {
         mRedTeamStrength = 0;
@@ -156,6 +166,7 @@ void SoldierManager::spawnRedArmy(const LevelData& pLevel) {
 }
 
 void SoldierManager::startBattleNow() {
+    if (mArmyRefused) return;
     mSecondsToShowMenu = -1;
     mGameAlreadyStart = true;
     mMaxLeftUnit = static_cast<int>(mAliveBlueSoldiers.size());
@@ -198,6 +209,7 @@ void SoldierManager::fixedUpdate() {
 }
 
 void SoldierManager::updateBattleProgress() {
+    if (mArmyRefused) return;
     const int j = countFighting(mAliveBlueSoldiers);
     const int l = countFighting(mAliveRedSoldiers);
     mMaxLeftUnit = std::max(mMaxLeftUnit, j);

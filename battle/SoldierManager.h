@@ -61,13 +61,19 @@ public:
     void setUnitTemplates(std::vector<Soldier*> pBlue, std::vector<Soldier*> pRed);
     void setBoosterRig(ProjectileAttack* pGunner, BomberBullet* pBombPrefab, BoosterMedkitBullet* pMedkitPrefab);
     void setPlaceFxTemplate(eng::GameObject* pTemplate);
+    // The blood effects of the two sides (the asset collection's fxBloodBlue and fxBloodRed); soldiers take
+    // their side's pool of them from the pool manager.
+    void setBloodFxTemplates(eng::GameObject* pBlue, eng::GameObject* pRed);
+    [[nodiscard]] eng::GameObject* fxBloodBlue() const { return mFxBloodBlue.get(); }
+    [[nodiscard]] eng::GameObject* fxBloodRed() const { return mFxBloodRed.get(); }
     void setHomeView(eng::GameObject* pHomeView);
 
     // --- Named UI events and bus handlers -----------------------------------------------------------
     // "GoTo GamePlay", "EVENT_RETRY_GAME", "EVENT_QUIT_GAME"; other names are ignored. Must be subscribed
     // before the battle screen's listener.
     void gameEventListener(std::string_view pMessage);
-    // Builds the red army and both strengths (on "GoTo GamePlay").
+    // Builds the red army and both strengths (on "GoTo GamePlay"). An enemy army that validateArmy refuses
+    // is logged and fought by nobody: the controller goes home as on "EVENT_QUIT_GAME".
     void startBattle();
     // Starts the fight (on EventStartBattle).
     void startBattleNow();
@@ -179,6 +185,8 @@ private:
     std::vector<eng::Ref<BoosterMedkitBullet>> mPoolBoosterMedkit;
     std::vector<eng::Ref<eng::GameObject>> mPoolPlaceFx;
     eng::Ref<eng::GameObject> mPlaceFxTemplate;
+    eng::Ref<eng::GameObject> mFxBloodBlue;
+    eng::Ref<eng::GameObject> mFxBloodRed;
     eng::Ref<eng::GameObject> mHomeView;
     eng::Ref<ProjectileAttack> mBoosterBombGunner;
     eng::Ref<BomberBullet> mBoosterBombPrefab;
@@ -197,6 +205,8 @@ private:
     int mMaxLeftUnit = 0;
     int mMaxRightUnit = 0;
     bool mGameAlreadyStart = false;
+    // The enemy army of the last set-up was refused: no battle until the next set-up.
+    bool mArmyRefused = false;
     std::vector<Soldier*> mBoosterScratch;
     std::vector<eng::Disposable> mPlaceFxDelays;
     std::vector<EventSubscription> mSubscriptions;

@@ -33,7 +33,7 @@ void SoldierManager::setBoosterRig(ProjectileAttack* pGunner, BomberBullet* pBom
 }
 
 void SoldierManager::useBooster(int pBooster) {
-    if (mContext == nullptr) return;
+    if (mContext == nullptr || mArmyRefused) return;
     if (pBooster != BOOSTER_SUPORT && pBooster != BOOSTER_MED_KIT && pBooster != BOOSTER_BOMB) return;
     const int levelToPlay = mContext->levelToPlay();
     const int level = mContext->boosterLevel(levelToPlay);

@@ -1,5 +1,7 @@
 // Standing troops on the grids from the soldier pools, freeing them, and the booster target choice.
 #include "battle/BattleContext.h"
+#include "battle/BomberBullet.h"
+#include "battle/BoosterMedkitBullet.h"
 #include "battle/PoolManager.h"
 #include "battle/SoldierManager.h"
 #include "battle/VantrelGameLayer.h"
@@ -156,6 +158,11 @@ void SoldierManager::freeAll() {
             if (s != nullptr) s->onFree();
     for (const eng::Ref<eng::GameObject>& fx : mPoolPlaceFx)
         if (eng::GameObject* o = fx.get()) o->setActive(false);
+    // A thrown booster belongs to its battle: a medkit must not go on healing the next one.
+    for (const eng::Ref<BomberBullet>& bomb : mPoolBoosterBomb)
+        if (BomberBullet* b = bomb.get()) b->gameObject().setActive(false);
+    for (const eng::Ref<BoosterMedkitBullet>& medkit : mPoolBoosterMedkit)
+        if (BoosterMedkitBullet* m = medkit.get()) m->gameObject().setActive(false);
     mBlueSoldiers.clear();
     mRedSoldiers.clear();
     mAliveBlueSoldiers.clear();

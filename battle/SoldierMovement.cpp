@@ -55,10 +55,8 @@ void Soldier::onStateMove(float pDt) {
         if (mEstimateMovingTime > 0) {
             const eng::Vec3 p = transform().position();
             const eng::Vec3 d{mTargetPosition.x - p.x, 0, mTargetPosition.z - p.z};
-            if (d.length() <= 0.2f) {
-                mEstimateMovingTime = 0;
-                mMovingToPoint = false;
-            }
+            // Arrived: the time budget is spent, and the step ends in the next one.
+            if (d.length() <= 0.2f) mEstimateMovingTime = 0;
         } else {
             mMovingToPoint = false;
         }

@@ -45,6 +45,7 @@ BattleScene buildBattleScene(eng::Engine& pEngine, const BattleTemplates& pTempl
     s.manager->setUnitTemplates(pTemplates.blueUnits, pTemplates.redUnits);
     s.manager->setBoosterRig(s.launcher, pTemplates.boosterBomb, pTemplates.boosterMedkit);
     s.manager->setPlaceFxTemplate(pTemplates.placeFx);
+    s.manager->setBloodFxTemplates(pTemplates.fxBloodBlue, pTemplates.fxBloodRed);
     s.manager->setHomeView(s.homeView);
     return s;
 }

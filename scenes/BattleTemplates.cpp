@@ -59,11 +59,27 @@ float clipLength(const eng::anim::Controller& pController, std::string_view pNam
     return 0.0f;
 }
 
+// Seconds between two timed special moves of the units that have one.
+constexpr float GIANT_STUN_DELAY = 8.0f;
+constexpr float RIFLEMAN_DEADSHOT_DELAY = 6.0f;
+
+// The unit's timed special move, playing its "skill" clip; most units have none.
+void addSpecialMove(eng::GameObject& pRoot, int pUnitId, const eng::anim::Controller& pAnim) {
+    UnitSkill* move = nullptr;
+    if (pUnitId == IDs::UNIT_GIANT) {
+        move = &pRoot.addComponent<GiantStunSkill>();
+        move->timeDelay = GIANT_STUN_DELAY;
+    } else if (pUnitId == IDs::UNIT_RIFLEMAN) {
+        move = &pRoot.addComponent<RiflemanDeadshotSkill>();
+        move->timeDelay = RIFLEMAN_DEADSHOT_DELAY;
+    }
+    if (move != nullptr) move->animationClipLength = clipLength(pAnim, "skill");
+}
+
 SoldierAttack& addWeapon(eng::GameObject& pRoot, int pUnitId, const BattleTemplates& pShared) {
     if (pUnitId == IDs::UNIT_GIANT) {
         auto& giant = pRoot.addComponent<GiantAttack>();
         giant.slamFxPrefab = pShared.explosion;
-        pRoot.addComponent<GiantStunSkill>();
         return giant;
     }
     if (pUnitId == IDs::UNIT_JEEP) {
@@ -77,8 +93,8 @@ SoldierAttack& addWeapon(eng::GameObject& pRoot, int pUnitId, const BattleTempla
     return ranged;
 }
 
-Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue, std::shared_ptr<const eng::anim::Controller> pAnim,
-                      const BattleTemplates& pShared) {
+Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
+                      std::shared_ptr<const eng::anim::Controller> pAnim, const BattleTemplates& pShared) {
     eng::GameObject& root =
         *pStore.createObject("Unit" + std::to_string(pUnitId) + (pBlue ? "_blue" : "_red"));
     root.setLayer(pBlue ? VantrelGameLayer::LAYER_BLUE_TEAM : VantrelGameLayer::LAYER_RED_TEAM);
@@ -103,8 +119,12 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue, std::shared_p
     animator.setManualUpdate(true);
 
     SoldierAttack& weapon = addWeapon(root, pUnitId, pShared);
-    weapon.attackClips = {clipLength(*pAnim, "attack"), clipLength(*pAnim, "skill")};
+    // The skill attack plays "attack_skill" (picked by skill_Blend); a unit without one has no attack skill.
+    const float attack = clipLength(*pAnim, "attack");
+    const float skillAttack = clipLength(*pAnim, "attack_skill");
+    weapon.attackClips = {attack, skillAttack > 0 ? skillAttack : attack};
     soldier.setDieClipLength(clipLength(*pAnim, "die"));
+    addSpecialMove(root, pUnitId, *pAnim);
 
     // Skin parts: a base model part, and gear shown from level 4 and 7 on.
     auto& skin = root.addComponent<SoldierSkinController>();
@@ -120,16 +140,18 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue, std::shared_p
 
 } // namespace
 
-std::shared_ptr<const eng::anim::Controller> loadUnitController(const std::filesystem::path& pAssetsRoot, int pUnitId,
-                                                                std::string* pError) {
+std::shared_ptr<const eng::anim::Controller> loadUnitController(const std::filesystem::path& pAssetsRoot,
+                                                                int pUnitId, std::string* pError) {
     const std::filesystem::path unit = pAssetsRoot / "anim" / "units" / (std::to_string(pUnitId) + ".json");
-    const std::filesystem::path file = std::filesystem::exists(unit) ? unit : pAssetsRoot / "anim" / "soldier.json";
+    const std::filesystem::path file =
+        std::filesystem::exists(unit) ? unit : pAssetsRoot / "anim" / "soldier.json";
     eng::anim::LoadResult loaded = eng::anim::loadController(file);
     if (!loaded.ok() && pError != nullptr) *pError = loaded.error;
     return loaded.controller;
 }
 
-BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem::path& pAssetsRoot, int pUnitCount) {
+BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem::path& pAssetsRoot,
+                                     int pUnitCount) {
     eng::Scene& store = pEngine.templates();
     BattleTemplates t;
 
@@ -140,6 +162,8 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.healCircle = store.createObject("HealCircle");
     t.healCircle->addComponent<BoosterHealCircle>();
     t.placeFx = store.createObject("PlaceFx");
+    t.fxBloodBlue = store.createObject("FxBloodBlue");
+    t.fxBloodRed = store.createObject("FxBloodRed");
 
     eng::GameObject& bomb = *store.createObject("BoosterBomb");
     bomb.setLayer(VantrelGameLayer::LAYER_BLUE_BOMB);

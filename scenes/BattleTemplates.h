@@ -2,8 +2,8 @@
 // and side (root on the side's team layer carrying the soldier, its one team collider on a kinematic
 // gravity-free rigid body, a navigation agent, the animator over assets/anim/units/<id>.json stepped by
 // the battle, the weapon, the unit's timed special moves, skin parts and a shadow), the plain bullet,
-// the explosion, the heal circle, the two booster bullets (each a collider on a dynamic rigid body) and
-// the placement effect.
+// the explosion, the heal circle, the two booster bullets (each a collider on a dynamic rigid body), the
+// placement effect and the two sides' blood effects.
 // Building costs one controller parse per unit; templates are never active.
 // Not here: the scene objects that use them (BattleScene.h).
 #pragma once
@@ -32,6 +32,8 @@ struct BattleTemplates {
     eng::GameObject* explosion = nullptr;
     eng::GameObject* healCircle = nullptr;
     eng::GameObject* placeFx = nullptr;
+    eng::GameObject* fxBloodBlue = nullptr; // shown where a soldier of the side dies
+    eng::GameObject* fxBloodRed = nullptr;
     BomberBullet* boosterBomb = nullptr;
     BoosterMedkitBullet* boosterMedkit = nullptr;
 };

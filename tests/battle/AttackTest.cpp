@@ -5,6 +5,7 @@
 #include "data/IDs.h"
 #include "engine/anim/StringHash.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/physics/PhysicsScene.h"
 #include "tests/battle/AttackFixture.h"
 
@@ -139,9 +140,14 @@ TEST_F(AttackTest, HealingPicksAWoundedHumanAllyAndNeverTheHealer) {
         (void)s->getHit(30);
     auto& attack = arm<SoldierAttack>(healer);
     ready(healer);
+    eng::Random expected = eng::logicRandom();
     EXPECT_FLOAT_EQ(attack.startAttack(), 1.4f);
     ASSERT_EQ(attack.chosenSkills().size(), 1u);
     EXPECT_EQ(attack.chosenSkills()[0]->target, &wounded);
+    // Two draws: the chance, and the pick among the one candidate.
+    (void)expected.nextU32();
+    (void)expected.nextU32();
+    EXPECT_EQ(eng::logicRandom().nextU32(), expected.nextU32());
     EXPECT_FLOAT_EQ(healer.animator()->getFloat(ATK_TYPE), 1);
 }
 

@@ -1,6 +1,8 @@
 // Whole battles through the headless harness: the campaign's first missions, a full level-9 battle,
 // determinism, per-step invariants and the boosters raised as the battle screen raises them.
 #include "data/GameEvents.h"
+#include "battle/BomberBullet.h"
+#include "battle/BoosterMedkitBullet.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string_view>
 
 using testkit::BattleHarness;
 using testkit::BattleResult;
@@ -51,18 +55,24 @@ struct Invariants {
         const bool decided = m.gameState() == GAME_STATE::VICTORY || m.gameState() == GAME_STATE::DEFEAT;
         if (decided && decidedAt < 0) decidedAt = h.steps();
         if (decided) {
-            // Winners stand still once decided.
+            // Once decided only dying soldiers are stepped: every other soldier is a winner that keeps
+            // its place, its hit points and its state.
             for (const std::vector<Soldier*>* list : {&m.blueSoldiers(), &m.redSoldiers()})
-                for (Soldier* s : *list)
-                    if (s->soldierState() != SoldierState::DIE && s->soldierState() != SoldierState::VICTORY &&
-                        s->gameObject().activeSelf())
+                for (Soldier* s : *list) {
+                    if (s->soldierState() == SoldierState::DIE || !s->gameObject().activeSelf()) continue;
+                    if (s->soldierState() != SoldierState::VICTORY) ++steppedAfterDecision;
+                    const auto [it, first] = winners.try_emplace(s, s->transform().position(), s->curHp());
+                    if (!first && (eng::distance(it->second.first, s->transform().position()) > 1e-5f ||
+                                   it->second.second != s->curHp()))
                         ++steppedAfterDecision;
+                }
         }
     }
     BattleHarness& h;
     int violations = 0;
     int nanPositions = 0;
     int steppedAfterDecision = 0;
+    std::map<const Soldier*, std::pair<eng::Vec3, int>> winners; // place and hp at the decision
     int64_t decidedAt = -1;
 };
 
@@ -76,6 +86,7 @@ TEST(Battle, MissionOneIsWonByTheStartingArmy) {
     ASSERT_EQ(h.play(), BattleResult::Victory);
     EXPECT_EQ(inv.violations, 0);
     EXPECT_EQ(inv.nanPositions, 0);
+    EXPECT_EQ(inv.steppedAfterDecision, 0);
     // One EventUnitDie per death, and the result two seconds (100 steps) after the decision.
     EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
     ASSERT_GE(inv.decidedAt, 0);
@@ -93,6 +104,7 @@ TEST_P(CampaignMission, IsWinnableByAReachableArmy) {
     EXPECT_EQ(h.play(), BattleResult::Victory);
     EXPECT_EQ(inv.violations, 0);
     EXPECT_EQ(inv.nanPositions, 0);
+    EXPECT_EQ(inv.steppedAfterDecision, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTen, CampaignMission, testing::Range(1, 11),
@@ -112,6 +124,7 @@ TEST(Battle, FullLevelNineBattleEndsWithoutNaN) {
     EXPECT_NE(r, BattleResult::Timeout);
     EXPECT_EQ(inv.nanPositions, 0);
     EXPECT_EQ(inv.violations, 0);
+    EXPECT_EQ(inv.steppedAfterDecision, 0);
     EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
 }
 
@@ -146,26 +159,95 @@ TEST(Battle, BoostersThroughTheBattleScreenEvents) {
     for (size_t i = blueBefore; i < h.manager().blueSoldiers().size(); ++i)
         EXPECT_EQ(h.manager().blueSoldiers()[i]->unitData().level, 2);
 
-    // The bomb lands on the red army and hurts it.
-    int redHp = 0;
-    for (Soldier* s : h.manager().aliveRedSoldiers())
-        redHp += s->curHp();
-    Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_BOMB));
-    h.headless().runFor(3.0);
-    int redHpAfter = 0;
-    for (Soldier* s : h.manager().redSoldiers())
-        redHpAfter += std::max(0, s->curHp());
-    EXPECT_LT(redHpAfter, redHp);
-
-    // The medkit heals a wounded blue soldier over time.
-    Soldier* wounded = h.manager().aliveBlueSoldiers().front();
-    const int hp = wounded->curHp();
-    Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_MED_KIT));
-    (void)hp;
-    h.headless().runFor(2.0);
-
     // Unknown boosters do nothing.
     const size_t now = h.manager().blueSoldiers().size();
     Events::instance().Raise(EventUseBooster(7));
     EXPECT_EQ(h.manager().blueSoldiers().size(), now);
+}
+
+// A thrown booster belongs to its battle: retry and quit hide the bomb and the medkit, and a medkit still
+// healing when the battle is left heals nobody in the next one.
+TEST(Battle, BoosterBulletsDoNotOutliveTheirBattle) {
+    for (const char* leave : {"EVENT_RETRY_GAME", "EVENT_QUIT_GAME"}) {
+        SCOPED_TRACE(leave);
+        BattleHarness h;
+        h.context().level = 9;
+        h.context().roster = startingArmy();
+        h.standBlueArmy();
+        h.prepare();
+        h.start();
+        h.headless().runFor(1.0);
+        Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_BOMB));
+        Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_MED_KIT));
+        h.headless().runFor(2.0); // landed; the medkit heals for 10 s
+        auto boosters = [&h] {
+            std::vector<const eng::GameObject*> found;
+            const eng::Transform& t = h.manager().transform();
+            for (int i = 0; i < t.childCount(); ++i) {
+                const eng::GameObject& o = t.child(i).gameObject();
+                if (o.getComponent<BoosterMedkitBullet>() != nullptr || o.getComponent<BomberBullet>() != nullptr)
+                    found.push_back(&o);
+            }
+            return found;
+        };
+        ASSERT_EQ(boosters().size(), 2u);
+
+        h.context().sendUiEvent(leave);
+        for (const eng::GameObject* o : boosters())
+            EXPECT_FALSE(o->activeSelf()) << o->name();
+
+        // The next battle, on the same cells: nobody is healed (no unit of either army heals).
+        if (std::string_view(leave) == "EVENT_QUIT_GAME") {
+            h.standBlueArmy();
+            h.prepare();
+        } else {
+            Events::instance().Raise(EventPrepareForBattle{});
+        }
+        for (Soldier* s : h.manager().aliveBlueSoldiers())
+            (void)s->getHit(s->maxHp() / 2);
+        h.start();
+        int heals = 0;
+        std::map<const Soldier*, int> hp;
+        h.afterStep = [&] {
+            for (const Soldier* s : h.manager().aliveBlueSoldiers()) {
+                auto it = hp.find(s);
+                if (it != hp.end() && s->curHp() > it->second) ++heals;
+                hp[s] = s->curHp();
+            }
+        };
+        h.headless().runFor(4.0);
+        EXPECT_EQ(heals, 0);
+    }
+}
+
+// The bomb and the medkit against the same battle (same seed) without them: the bomb takes hit points
+// off the red army, the medkit gives some back to the blue army.
+TEST(Battle, BombAndMedkitChangeTheBattleAgainstTheSameSeedWithout) {
+    struct Sides {
+        int blue = 0;
+        int red = 0;
+    };
+    auto run = [](int pBooster, double pSeconds) {
+        BattleHarness h(21);
+        h.context().level = 9;
+        h.context().roster = startingArmy();
+        h.standBlueArmy();
+        h.prepare();
+        h.start();
+        h.headless().runFor(1.0);
+        if (pBooster >= 0) Events::instance().Raise(EventUseBooster(pBooster));
+        h.headless().runFor(pSeconds);
+        Sides hp;
+        for (const Soldier* s : h.manager().blueSoldiers())
+            hp.blue += std::max(0, s->curHp());
+        for (const Soldier* s : h.manager().redSoldiers())
+            hp.red += std::max(0, s->curHp());
+        return hp;
+    };
+    const Sides plain = run(-1, 2.5);
+    const Sides bombed = run(SoldierManager::BOOSTER_BOMB, 2.5);
+    EXPECT_LT(bombed.red, plain.red);
+    const Sides plainLonger = run(-1, 5.0);
+    const Sides healed = run(SoldierManager::BOOSTER_MED_KIT, 5.0);
+    EXPECT_GT(healed.blue, plainLonger.blue);
 }

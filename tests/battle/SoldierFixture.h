@@ -43,6 +43,7 @@ public:
     using Soldier::findTarget;
     using Soldier::getInRangeAttack;
     using Soldier::moveToPoint;
+    using Soldier::randomMove;
     using Soldier::selectTarget;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "tests/testkit/BattleHarness.h"
+#include "tests/testkit/HeadlessLog.h"
 
 #include <gtest/gtest.h>
 
@@ -242,13 +243,43 @@ TEST(SoldierManagerSetup, OutsideArmiesAreValidated) {
             EXPECT_FALSE(error.empty());
         }
     }
-    // A refused army spawns nothing.
+}
+
+// A refused enemy army is no battle: nothing is won or lost, the refusal is logged once and the game
+// goes home as a quit does; the battle screen's events that follow find no battle, and the next sound
+// set-up fights as usual.
+TEST(SoldierManagerSetup, ARefusedEnemyArmyIsNoBattleAndGoesHomeAsAQuit) {
+    testkit::HeadlessLogCapture log;
     BattleHarness h;
+    h.context().roster = {{3, 2, 1}};
     LevelData bad;
     bad.data = {{1, 1, 1}, {2, 77, 1}};
     h.context().enemyArmy = bad;
-    h.manager().startBattle();
+    int gameOvers = 0;
+    EventSubscription overs =
+        Events::instance().AddListener<EventGameOver>([&](const EventGameOver&) { ++gameOvers; });
+    h.standBlueArmy();
+    h.prepare();
+    h.start();
+    Events::instance().Raise(EventUseBooster(SoldierManager::BOOSTER_SUPORT));
+    h.headless().runFor(5.0);
+
+    EXPECT_EQ(h.manager().gameState(), GAME_STATE::IDLE);
+    EXPECT_TRUE(h.manager().blueSoldiers().empty());
     EXPECT_TRUE(h.manager().redSoldiers().empty());
+    EXPECT_EQ(gameOvers, 0);
+    EXPECT_EQ(countOf(h.context().uiEvents, "GoTo MenuHome"), 1);
+    EXPECT_EQ(countOf(h.context().uiEvents, "GoTo GameVictory"), 0);
+    EXPECT_EQ(countOf(h.context().uiEvents, "GoTo GameDefeat"), 0);
+    EXPECT_TRUE(h.scene().homeView->activeSelf());
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 1);
+
+    h.context().enemyArmy.reset();
+    h.standBlueArmy();
+    h.prepare();
+    EXPECT_FALSE(h.manager().redSoldiers().empty());
+    h.start();
+    EXPECT_NE(h.runToResult(300), BattleResult::Timeout);
 }
 
 TEST(SoldierManagerResult, NoEquippedTroopIsADefeatTwoSecondsLater) {

@@ -92,6 +92,8 @@ BattleHarness::BattleHarness(uint32_t pSeed, BattleProfile pProfile)
     mSubscriptions.push_back(
         Events::instance().AddListener<EventUnitDie>([this](const EventUnitDie&) { onUnitDie(); }));
     mStepHook = engine.addFrameHook(eng::FrameStage::FixedCrowd, [this](float) {
+        // A pooled soldier that died and was taken again (a jeep's crew) is a new life to record.
+        std::erase_if(mRecorded, [](const Soldier* s) { return !s->isKilled(); });
         if (afterStep) afterStep();
     });
 }
