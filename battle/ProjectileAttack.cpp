@@ -3,6 +3,7 @@
 #include "battle/ProjectileMath.h"
 #include "battle/UnitBullet.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <cmath>
 
@@ -11,7 +12,9 @@ using eng::Vec3;
 
 namespace {
 constexpr float RAD_TO_DEG = 57.29578f;
-Vec3 planarOf(Vec3 pDelta) { return {pDelta.x, 0, pDelta.z}; }
+Vec3 planarOf(Vec3 pDelta) {
+    return {pDelta.x, 0, pDelta.z};
+}
 } // namespace
 
 ProjectileAttack::ProjectileAttack(const ProjectileAttack& pOther)
@@ -40,7 +43,7 @@ void ProjectileAttack::Fire(UnitBullet& pBullet, Vec3 pStartPoint, Vec3 pTargetP
 }
 
 void ProjectileAttack::Fire(UnitBullet& pBullet, Vec3 pStartPoint, Vec3 pTargetPoint, float pFireAngle) {
-    Fire(pBullet, pStartPoint, pTargetPoint, pFireAngle, Vec3{0, -9.81f, 0});
+    Fire(pBullet, pStartPoint, pTargetPoint, pFireAngle, eng::Rigidbody::DEFAULT_GRAVITY);
 }
 
 void ProjectileAttack::SetTargetWithAngle(Vec3 pPoint, float pAngle, Vec3 pGravity) {
@@ -52,7 +55,8 @@ void ProjectileAttack::SetTargetWithAngle(Vec3 pPoint, float pAngle, Vec3 pGravi
     currentSpeed = ProjectileMath::LaunchSpeed(distance, -delta.y, g, pAngle * DEG);
     // Out of reach at this angle (or nothing to cover): the flat-ground throw, never a speed that is
     // not a number.
-    if (!std::isfinite(currentSpeed)) currentSpeed = ProjectileMath::FlatLaunchSpeed(distance, g, pAngle * DEG);
+    if (!std::isfinite(currentSpeed))
+        currentSpeed = ProjectileMath::FlatLaunchSpeed(distance, g, pAngle * DEG);
     SetTurret(planar, currentAngle);
     currentTimeOfFlight = ProjectileMath::TimeOfFlight(currentSpeed, currentAngle * DEG, -delta.y, g);
     if (!std::isfinite(currentTimeOfFlight)) currentTimeOfFlight = 0;
@@ -66,7 +70,8 @@ void ProjectileAttack::SetTurret(Vec3 pPlanarDirection, float pTurretAngle) {
     mLaunchDirection = dir * std::cos(a) + Vec3::up() * std::sin(a);
     // The rig as built: the base faces the target, the turret's up axis is raised by the angle.
     if (cannonBase != nullptr) cannonBase->setRotation(Quat::lookRotation(dir) * Quat::euler(-90, -90, 0));
-    if (turret != nullptr) turret->setLocalRotation(Quat::euler(90, 90, 0) * Quat::axisAngle(Vec3::forward(), pTurretAngle));
+    if (turret != nullptr)
+        turret->setLocalRotation(Quat::euler(90, 90, 0) * Quat::axisAngle(Vec3::forward(), pTurretAngle));
 }
 
 void ProjectileAttack::SetTargetWithSpeed(Vec3 pPoint, float pSpeed, bool pUseLowAngle, Vec3 pGravity) {

@@ -29,7 +29,7 @@ public:
     // The game's throw: pFireAngle in degrees, pGravity the body's own (GravityForce::gravity()).
     void Fire(UnitBullet& pBullet, eng::Vec3 pStartPoint, eng::Vec3 pTargetPoint, float pFireAngle,
               eng::Vec3 pGravity);
-    // The same under the default gravity (9.81 down).
+    // The same under the physics world's gravity (Rigidbody::DEFAULT_GRAVITY).
     void Fire(UnitBullet& pBullet, eng::Vec3 pStartPoint, eng::Vec3 pTargetPoint, float pFireAngle);
     void SetTargetWithAngle(eng::Vec3 pPoint, float pAngle, eng::Vec3 pGravity);
     // Aims the rig: pTurretAngle in degrees above the horizontal direction pPlanarDirection.

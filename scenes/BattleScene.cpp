@@ -37,6 +37,11 @@ BattleScene buildBattleScene(eng::Engine& pEngine, const BattleTemplates& pTempl
     eng::GameObject& launcher = *scenes.createObject("BoosterLauncher", &root.transform());
     launcher.transform().setLocalPosition({0.0f, 1.0f, -12.0f});
     s.launcher = &launcher.addComponent<ProjectileAttack>();
+    // Its rig: the base turns toward the target, the turret (its child) raises the launch direction.
+    eng::GameObject& cannonBase = *scenes.createObject("CannonBase", &launcher.transform());
+    eng::GameObject& turret = *scenes.createObject("Turret", &cannonBase.transform());
+    s.launcher->cannonBase = &cannonBase.transform();
+    s.launcher->turret = &turret.transform();
 
     eng::GameObject& managerObject = *scenes.createObject("SoldierManager", &root.transform());
     s.manager = &managerObject.addComponent<SoldierManager>();

@@ -3,6 +3,7 @@
 // catalogue and the game's formulas), the result heard on the UI events, the back switch, the game's named
 // events, the reinforcements and the editor hand-over.
 #include "battle/GameBattleContext.h"
+#include "battle/ProjectileAttack.h"
 #include "battle/SlotData.h"
 #include "battle/SlotManager.h"
 #include "battle/Soldier.h"
@@ -236,4 +237,24 @@ TEST_F(GameBattle, EditorTestBattleFightsTheHandedOverArmies) {
     for (const Soldier* s : h.manager().blueSoldiers())
         EXPECT_EQ(s->unitData().level, 2);
     EXPECT_EQ(h.manager().redSoldiers().size(), 3u);
+}
+
+TEST(BattleLauncher, RigTurnsToLaunchDirection) {
+    BattleHarness h(1);
+    ProjectileAttack& launcher = *h.scene().launcher;
+    ASSERT_NE(launcher.cannonBase, nullptr);
+    ASSERT_NE(launcher.turret, nullptr);
+    ASSERT_EQ(launcher.turret->parent(), launcher.cannonBase);
+    const struct {
+        eng::Vec3 planar;
+        float angle;
+    } cases[] = {{{0, 0, 1}, 45}, {{1, 0, 0}, 30}, {{-3, 0, 4}, 60}, {{0, 0, -1}, 10}};
+    for (const auto& c : cases) {
+        launcher.SetTurret(c.planar, c.angle);
+        const eng::Vec3 up = launcher.turret->up();
+        const eng::Vec3 want = launcher.launchDirection();
+        EXPECT_NEAR(up.x, want.x, 1e-4f) << c.angle;
+        EXPECT_NEAR(up.y, want.y, 1e-4f) << c.angle;
+        EXPECT_NEAR(up.z, want.z, 1e-4f) << c.angle;
+    }
 }
