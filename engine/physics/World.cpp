@@ -133,16 +133,17 @@ void World::rebuildGrids(uint32_t pLayers) {
     for (uint32_t i = 0; i < mHot.size(); ++i) {
         const Hot& h = mHot[i];
         // Entered along its sweep since the last step, so the pair search finds it where it passed.
-        if ((h.filter & pLayers) && !h.plane) mGrids[static_cast<size_t>(std::countr_zero(h.filter))].add(i, h.swept, h.filter);
+        if ((h.filter & pLayers) && !h.plane) mGrids[static_cast<size_t>(std::countr_zero(h.filter))].add(i, h.swept);
     }
     for (uint32_t m = pLayers; m; m &= m - 1) {
         const int layer = std::countr_zero(m);
         detail::Grid& g = mGrids[static_cast<size_t>(layer)];
         g.build();
-        if (g.layers()) mFilledGrids |= layerMask(layer);
+        if (!g.empty()) mFilledGrids |= layerMask(layer);
         else mFilledGrids &= ~layerMask(layer);
     }
     mStaleGrids &= ~pLayers;
+    mScannedGrids &= ~pLayers;
 }
 
 void World::forgetPairs(uint32_t pIndex) {
