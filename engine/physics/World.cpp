@@ -8,6 +8,28 @@ namespace eng::physics {
 using detail::Core;
 using detail::CoreKind;
 
+namespace {
+
+// The capsule's core and bounds; inlined into the move of a soldier, the most frequent call.
+inline void setCapsuleCore(Core& pCore, detail::Aabb& pBounds, Vec3 pPos, Quat pRot, float pRadius, float pHalfLength) {
+    const Quat& q = pRot;
+    pCore.kind = CoreKind::Segment;
+    pCore.c = pPos;
+    // The rotated local y axis (the middle column of the rotation matrix), scaled.
+    pCore.h = Vec3{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z + q.w * q.x)} * pHalfLength;
+    pCore.r = pRadius;
+    const Vec3 ext{std::fabs(pCore.h.x) + pRadius, std::fabs(pCore.h.y) + pRadius, std::fabs(pCore.h.z) + pRadius};
+    pBounds = {pPos - ext, pPos + ext};
+}
+
+// The bounds grown back to where the body was at the last step.
+inline detail::Aabb sweptBounds(const detail::Aabb& pBounds, Vec3 pBack) {
+    return {{pBounds.lo.x + std::min(pBack.x, 0.0f), pBounds.lo.y + std::min(pBack.y, 0.0f), pBounds.lo.z + std::min(pBack.z, 0.0f)},
+            {pBounds.hi.x + std::max(pBack.x, 0.0f), pBounds.hi.y + std::max(pBack.y, 0.0f), pBounds.hi.z + std::max(pBack.z, 0.0f)}};
+}
+
+} // namespace
+
 World::World(LayerTable pLayers, WorldConfig pConfig)
     : mLayers(std::move(pLayers)), mConfig(pConfig), mGrids(static_cast<size_t>(MAX_LAYERS)) {}
 
@@ -83,18 +105,10 @@ void World::refreshCore(Body& pBody) {
         pBody.bounds = {pBody.pos - Vec3{r, r, r}, pBody.pos + Vec3{r, r, r}};
         refreshSwept(pBody);
         return;
-    case ShapeType::Capsule: {
-        c.kind = CoreKind::Segment;
-        c.c = pBody.pos;
-        // The rotated local y axis (the middle column of the rotation matrix), scaled.
-        const float l = pBody.shape.halfLength;
-        c.h = Vec3{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z + q.w * q.x)} * l;
-        c.r = r;
-        const Vec3 ext{std::fabs(c.h.x) + r, std::fabs(c.h.y) + r, std::fabs(c.h.z) + r};
-        pBody.bounds = {pBody.pos - ext, pBody.pos + ext};
+    case ShapeType::Capsule:
+        setCapsuleCore(c, pBody.bounds, pBody.pos, q, r, pBody.shape.halfLength);
         refreshSwept(pBody);
         return;
-    }
     case ShapeType::Box: c = detail::makeBoxCore(pBody.pos, pBody.rot, pBody.shape.halfExtents); break;
     case ShapeType::Plane:
         // Kept as the plane's normal (in h) and its point (in c).
@@ -110,10 +124,7 @@ void World::refreshCore(Body& pBody) {
 void World::refreshSwept(const Body& pBody) {
     Hot& h = mHot[static_cast<size_t>(&pBody - mBodies.data())];
     h.plane = pBody.shape.type == ShapeType::Plane;
-    const detail::Aabb& b = pBody.bounds;
-    const Vec3 back = pBody.startPos - pBody.pos;
-    h.swept = {{b.lo.x + std::min(back.x, 0.0f), b.lo.y + std::min(back.y, 0.0f), b.lo.z + std::min(back.z, 0.0f)},
-               {b.hi.x + std::max(back.x, 0.0f), b.hi.y + std::max(back.y, 0.0f), b.hi.z + std::max(back.z, 0.0f)}};
+    h.swept = sweptBounds(pBody.bounds, pBody.startPos - pBody.pos);
 }
 
 void World::refreshFilter(uint32_t pIndex) {
@@ -133,16 +144,17 @@ void World::rebuildGrids(uint32_t pLayers) {
     for (uint32_t i = 0; i < mHot.size(); ++i) {
         const Hot& h = mHot[i];
         // Entered along its sweep since the last step, so the pair search finds it where it passed.
-        if ((h.filter & pLayers) && !h.plane) mGrids[static_cast<size_t>(std::countr_zero(h.filter))].add(i, h.swept, h.filter);
+        if ((h.filter & pLayers) && !h.plane) mGrids[static_cast<size_t>(std::countr_zero(h.filter))].add(i, h.swept);
     }
     for (uint32_t m = pLayers; m; m &= m - 1) {
         const int layer = std::countr_zero(m);
         detail::Grid& g = mGrids[static_cast<size_t>(layer)];
         g.build();
-        if (g.layers()) mFilledGrids |= layerMask(layer);
+        if (!g.empty()) mFilledGrids |= layerMask(layer);
         else mFilledGrids &= ~layerMask(layer);
     }
     mStaleGrids &= ~pLayers;
+    mScannedGrids &= ~pLayers;
 }
 
 void World::forgetPairs(uint32_t pIndex) {
@@ -167,8 +179,13 @@ void World::movePose(BodyId pId, Vec3 pPosition, Quat pRotation) {
     Body& b = body(pId);
     b.pos = pPosition;
     b.rot = pRotation;
-    refreshCore(b);
     touchGrid(b);
+    if (b.shape.type != ShapeType::Capsule) {
+        refreshCore(b);
+        return;
+    }
+    setCapsuleCore(b.core, b.bounds, pPosition, pRotation, b.shape.radius, b.shape.halfLength);
+    mHot[pId.index].swept = sweptBounds(b.bounds, b.startPos - pPosition);
 }
 
 void World::setEnabled(BodyId pId, bool pEnabled) {

@@ -3,8 +3,8 @@
 // enabled/active/trigger flags, a layer and a user value that the owning component keeps.
 //
 // Each layer has a uniform grid in the x-z plane that serves the queries and the step's pair search; a
-// shape is entered in the cells its bounds (over its sweep since the last step) cover, planes are kept
-// apart and tested against everything. Costs: a layer's grid is rebuilt, O(its bodies + cells), by the
+// shape is entered in the cell of the lower corner of its bounds (over its sweep since the last step),
+// planes are kept apart and tested against everything. Costs: a layer's grid is rebuilt, O(its bodies + cells), by the
 // first scan after one of its bodies moved or changed; a query visits the cells of its bounds in the
 // grids of its mask and tests each candidate exactly (closed forms for spheres and capsules and for round
 // shapes against still boxes, GJK for swept boxes); step() integrates dynamic bodies (semi-implicit
@@ -238,9 +238,12 @@ private:
     // Calls pFn(index) once for each live body whose layer meets pMask and whose grid bounds (its sweep
     // since the last step) touch pBounds in x and z. pFn must not scan the grids itself.
     template <class F> void scanGrids(const detail::Aabb& pBounds, uint32_t pMask, F&& pFn) {
-        if (const uint32_t stale = pMask & mStaleGrids) rebuildGrids(stale);
+        // The other stale grids that were scanned since their last rebuild are likely wanted soon (the
+        // two sides' soldiers, say): rebuilt in the same pass over the bodies.
+        if (pMask & mStaleGrids) rebuildGrids((pMask | mScannedGrids) & mStaleGrids);
+        mScannedGrids |= pMask;
         for (uint32_t m = pMask & mFilledGrids; m; m &= m - 1)
-            mGrids[static_cast<size_t>(std::countr_zero(m))].forEachOnce(pBounds, pMask, pFn);
+            mGrids[static_cast<size_t>(std::countr_zero(m))].forEach(pBounds, pFn);
     }
     void forgetPairs(uint32_t pIndex);
     [[nodiscard]] bool planeTouches(const Body& pPlane, const detail::Core& pCore, Vec3 pSweep) const;
@@ -257,6 +260,7 @@ private:
     std::vector<detail::Grid> mGrids;
     uint32_t mStaleGrids = 0;  // layers whose grid misses changes
     uint32_t mFilledGrids = 0; // layers whose grid holds bodies
+    uint32_t mScannedGrids = 0; // layers scanned since their grid's last rebuild
     std::vector<Body> mBodies;
     std::vector<Hot> mHot;
     std::vector<uint32_t> mFree;
