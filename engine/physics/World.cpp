@@ -11,21 +11,27 @@ using detail::CoreKind;
 namespace {
 
 // The capsule's core and bounds; inlined into the move of a soldier, the most frequent call.
-inline void setCapsuleCore(Core& pCore, detail::Aabb& pBounds, Vec3 pPos, Quat pRot, float pRadius, float pHalfLength) {
+inline void setCapsuleCore(Core& pCore, detail::Aabb& pBounds, Vec3 pPos, Quat pRot, float pRadius,
+                           float pHalfLength) {
     const Quat& q = pRot;
     pCore.kind = CoreKind::Segment;
     pCore.c = pPos;
     // The rotated local y axis (the middle column of the rotation matrix), scaled.
-    pCore.h = Vec3{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z + q.w * q.x)} * pHalfLength;
+    pCore.h =
+        Vec3{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z + q.w * q.x)} *
+        pHalfLength;
     pCore.r = pRadius;
-    const Vec3 ext{std::fabs(pCore.h.x) + pRadius, std::fabs(pCore.h.y) + pRadius, std::fabs(pCore.h.z) + pRadius};
+    const Vec3 ext{std::fabs(pCore.h.x) + pRadius, std::fabs(pCore.h.y) + pRadius,
+                   std::fabs(pCore.h.z) + pRadius};
     pBounds = {pPos - ext, pPos + ext};
 }
 
 // The bounds grown back to where the body was at the last step.
 inline detail::Aabb sweptBounds(const detail::Aabb& pBounds, Vec3 pBack) {
-    return {{pBounds.lo.x + std::min(pBack.x, 0.0f), pBounds.lo.y + std::min(pBack.y, 0.0f), pBounds.lo.z + std::min(pBack.z, 0.0f)},
-            {pBounds.hi.x + std::max(pBack.x, 0.0f), pBounds.hi.y + std::max(pBack.y, 0.0f), pBounds.hi.z + std::max(pBack.z, 0.0f)}};
+    return {{pBounds.lo.x + std::min(pBack.x, 0.0f), pBounds.lo.y + std::min(pBack.y, 0.0f),
+             pBounds.lo.z + std::min(pBack.z, 0.0f)},
+            {pBounds.hi.x + std::max(pBack.x, 0.0f), pBounds.hi.y + std::max(pBack.y, 0.0f),
+             pBounds.hi.z + std::max(pBack.z, 0.0f)}};
 }
 
 } // namespace
@@ -34,7 +40,8 @@ World::World(LayerTable pLayers, WorldConfig pConfig)
     : mLayers(std::move(pLayers)), mConfig(pConfig), mGrids(static_cast<size_t>(MAX_LAYERS)) {}
 
 bool World::isValid(BodyId pId) const {
-    return pId.index < mBodies.size() && mBodies[pId.index].alive && mBodies[pId.index].generation == pId.generation;
+    return pId.index < mBodies.size() && mBodies[pId.index].alive &&
+           mBodies[pId.index].generation == pId.generation;
 }
 
 BodyId World::idAt(uint32_t pIndex) const {
@@ -77,7 +84,8 @@ BodyId World::createBody(const BodyDesc& pDesc) {
     b.changed = true;
     refreshCore(b);
     refreshFilter(index);
-    if (b.shape.type == ShapeType::Plane) mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
+    if (b.shape.type == ShapeType::Plane)
+        mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
     return {index, generation};
 }
 
@@ -109,7 +117,9 @@ void World::refreshCore(Body& pBody) {
         setCapsuleCore(c, pBody.bounds, pBody.pos, q, r, pBody.shape.halfLength);
         refreshSwept(pBody);
         return;
-    case ShapeType::Box: c = detail::makeBoxCore(pBody.pos, pBody.rot, pBody.shape.halfExtents); break;
+    case ShapeType::Box:
+        c = detail::makeBoxCore(pBody.pos, pBody.rot, pBody.shape.halfExtents);
+        break;
     case ShapeType::Plane:
         // Kept as the plane's normal (in h) and its point (in c).
         c = Core{};
@@ -144,14 +154,17 @@ void World::rebuildGrids(uint32_t pLayers) {
     for (uint32_t i = 0; i < mHot.size(); ++i) {
         const Hot& h = mHot[i];
         // Entered along its sweep since the last step, so the pair search finds it where it passed.
-        if ((h.filter & pLayers) && !h.plane) mGrids[static_cast<size_t>(std::countr_zero(h.filter))].add(i, h.swept);
+        if ((h.filter & pLayers) && !h.plane)
+            mGrids[static_cast<size_t>(std::countr_zero(h.filter))].add(i, h.swept);
     }
     for (uint32_t m = pLayers; m; m &= m - 1) {
         const int layer = std::countr_zero(m);
         detail::Grid& g = mGrids[static_cast<size_t>(layer)];
         g.build();
-        if (!g.empty()) mFilledGrids |= layerMask(layer);
-        else mFilledGrids &= ~layerMask(layer);
+        if (!g.empty())
+            mFilledGrids |= layerMask(layer);
+        else
+            mFilledGrids &= ~layerMask(layer);
     }
     mStaleGrids &= ~pLayers;
     mScannedGrids &= ~pLayers;
@@ -211,7 +224,9 @@ void World::setActive(BodyId pId, bool pActive) {
     if (!pActive) forgetPairs(pId.index);
 }
 
-void World::setTrigger(BodyId pId, bool pTrigger) { body(pId).trigger = pTrigger; }
+void World::setTrigger(BodyId pId, bool pTrigger) {
+    body(pId).trigger = pTrigger;
+}
 
 void World::setLayer(BodyId pId, int pLayer) {
     Body& b = body(pId);
@@ -222,7 +237,9 @@ void World::setLayer(BodyId pId, int pLayer) {
     refreshFilter(pId.index); // pairs the matrix no longer allows are dropped by the next step
 }
 
-void World::setType(BodyId pId, BodyType pType) { body(pId).type = pType; }
+void World::setType(BodyId pId, BodyType pType) {
+    body(pId).type = pType;
+}
 
 void World::setShape(BodyId pId, const Shape& pShape) {
     Body& b = body(pId);
@@ -239,17 +256,29 @@ void World::setShape(BodyId pId, const Shape& pShape) {
     touchGrid(b);
 }
 
-void World::setVelocity(BodyId pId, Vec3 pVelocity) { body(pId).vel = pVelocity; }
-void World::setAngularVelocity(BodyId pId, Vec3 pRadiansPerSecond) { body(pId).angVel = pRadiansPerSecond; }
-void World::setUseGravity(BodyId pId, bool pUse) { body(pId).useGravity = pUse; }
-void World::setGravity(BodyId pId, Vec3 pGravity) { body(pId).gravity = pGravity; }
+void World::setVelocity(BodyId pId, Vec3 pVelocity) {
+    body(pId).vel = pVelocity;
+}
+void World::setAngularVelocity(BodyId pId, Vec3 pRadiansPerSecond) {
+    body(pId).angVel = pRadiansPerSecond;
+}
+void World::setUseGravity(BodyId pId, bool pUse) {
+    body(pId).useGravity = pUse;
+}
+void World::setGravity(BodyId pId, Vec3 pGravity) {
+    body(pId).gravity = pGravity;
+}
 
 void World::setMass(BodyId pId, float pMass) {
     assert(pMass > 0);
     if (pMass > 0) body(pId).mass = pMass;
 }
 
-void World::addForce(BodyId pId, Vec3 pForce) { body(pId).force += pForce; }
-void World::setUserValue(BodyId pId, uint64_t pUser) { body(pId).user = pUser; }
+void World::addForce(BodyId pId, Vec3 pForce) {
+    body(pId).force += pForce;
+}
+void World::setUserValue(BodyId pId, uint64_t pUser) {
+    body(pId).user = pUser;
+}
 
 } // namespace eng::physics

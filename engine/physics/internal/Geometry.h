@@ -14,11 +14,11 @@ enum class CoreKind : uint8_t { Point, Segment, Box };
 // Points and segments use the first 32 bytes only.
 struct Core {
     CoreKind kind = CoreKind::Point;
-    float r = 0;   // radius grown around the core
-    Vec3 c;        // centre
-    Vec3 h;        // segment: half of the segment, from its centre to one end
-    Vec3 ax[3]{};  // box: world axes
-    Vec3 e;        // box: half extents
+    float r = 0;  // radius grown around the core
+    Vec3 c;       // centre
+    Vec3 h;       // segment: half of the segment, from its centre to one end
+    Vec3 ax[3]{}; // box: world axes
+    Vec3 e;       // box: half extents
 };
 
 struct Aabb {

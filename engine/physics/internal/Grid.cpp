@@ -30,14 +30,16 @@ void Grid::build() {
     // each cell's cursor, and placing an item moves its cell's cursor on to the start of the next cell.
     std::fill(mStart.begin(), mStart.begin() + static_cast<std::ptrdiff_t>(last) + 2, 0u);
     uint32_t* count = mStart.data() + 1;
-    for (const uint32_t c : mAddedCell) ++count[c];
+    for (const uint32_t c : mAddedCell)
+        ++count[c];
     uint32_t sum = 0;
     for (size_t c = first + 1; c <= last + 1; ++c) {
         const uint32_t k = mStart[c];
         mStart[c] = sum;
         sum += k;
     }
-    for (size_t i = 0; i < n; ++i) mItems[mStart[mAddedCell[i] + 1]++] = mAdded[i];
+    for (size_t i = 0; i < n; ++i)
+        mItems[mStart[mAddedCell[i] + 1]++] = mAdded[i];
     std::fill(mStart.begin() + static_cast<std::ptrdiff_t>(last) + 2, mStart.end(), static_cast<uint32_t>(n));
 }
 

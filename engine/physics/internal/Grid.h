@@ -40,8 +40,9 @@ public:
         }
         mReachX = w > mReachX ? w : mReachX;
         mReachZ = d > mReachZ ? d : mReachZ;
-        const uint32_t cell = static_cast<uint32_t>(cellOf((item.loz - mMin.y) * mInvCell, mCellsZ) * mCellsX +
-                                                    cellOf((item.lox - mMin.x) * mInvCell, mCellsX));
+        const uint32_t cell =
+            static_cast<uint32_t>(cellOf((item.loz - mMin.y) * mInvCell, mCellsZ) * mCellsX +
+                                  cellOf((item.lox - mMin.x) * mInvCell, mCellsX));
         mFirstCell = cell < mFirstCell ? cell : mFirstCell;
         mLastCell = cell > mLastCell ? cell : mLastCell;
         mAdded.push_back(item);
