@@ -8,34 +8,6 @@ namespace eng::physics {
 using detail::Core;
 using detail::CoreKind;
 
-namespace {
-
-// The capsule's core and bounds; inlined into the move of a soldier, the most frequent call.
-inline void setCapsuleCore(Core& pCore, detail::Aabb& pBounds, Vec3 pPos, Quat pRot, float pRadius,
-                           float pHalfLength) {
-    const Quat& q = pRot;
-    pCore.kind = CoreKind::Segment;
-    pCore.c = pPos;
-    // The rotated local y axis (the middle column of the rotation matrix), scaled.
-    pCore.h =
-        Vec3{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z + q.w * q.x)} *
-        pHalfLength;
-    pCore.r = pRadius;
-    const Vec3 ext{std::fabs(pCore.h.x) + pRadius, std::fabs(pCore.h.y) + pRadius,
-                   std::fabs(pCore.h.z) + pRadius};
-    pBounds = {pPos - ext, pPos + ext};
-}
-
-// The bounds grown back to where the body was at the last step.
-inline detail::Aabb sweptBounds(const detail::Aabb& pBounds, Vec3 pBack) {
-    return {{pBounds.lo.x + std::min(pBack.x, 0.0f), pBounds.lo.y + std::min(pBack.y, 0.0f),
-             pBounds.lo.z + std::min(pBack.z, 0.0f)},
-            {pBounds.hi.x + std::max(pBack.x, 0.0f), pBounds.hi.y + std::max(pBack.y, 0.0f),
-             pBounds.hi.z + std::max(pBack.z, 0.0f)}};
-}
-
-} // namespace
-
 World::World(LayerTable pLayers, WorldConfig pConfig)
     : mLayers(std::move(pLayers)), mConfig(pConfig), mGrids(static_cast<size_t>(MAX_LAYERS)) {}
 
@@ -106,15 +78,11 @@ void World::refreshCore(Body& pBody) {
     const float r = pBody.shape.radius;
     switch (pBody.shape.type) {
     case ShapeType::Sphere:
-        c.kind = CoreKind::Point;
-        c.c = pBody.pos;
-        c.h = {};
-        c.r = r;
-        pBody.bounds = {pBody.pos - Vec3{r, r, r}, pBody.pos + Vec3{r, r, r}};
+        detail::setSphereCore(c, pBody.bounds, pBody.pos, r);
         refreshSwept(pBody);
         return;
     case ShapeType::Capsule:
-        setCapsuleCore(c, pBody.bounds, pBody.pos, q, r, pBody.shape.halfLength);
+        detail::setCapsuleCore(c, pBody.bounds, pBody.pos, q, r, pBody.shape.halfLength);
         refreshSwept(pBody);
         return;
     case ShapeType::Box:
@@ -134,7 +102,7 @@ void World::refreshCore(Body& pBody) {
 void World::refreshSwept(const Body& pBody) {
     Hot& h = mHot[static_cast<size_t>(&pBody - mBodies.data())];
     h.plane = pBody.shape.type == ShapeType::Plane;
-    h.swept = sweptBounds(pBody.bounds, pBody.startPos - pBody.pos);
+    h.swept = detail::sweptBounds(pBody.bounds, pBody.startPos - pBody.pos);
 }
 
 void World::refreshFilter(uint32_t pIndex) {
@@ -147,24 +115,20 @@ void World::refreshFilter(uint32_t pIndex) {
 
 void World::rebuildGrids(uint32_t pLayers) {
     for (uint32_t m = pLayers; m; m &= m - 1) {
-        detail::Grid& g = mGrids[static_cast<size_t>(std::countr_zero(m))];
-        if (!g.configured()) g.configure(mConfig.gridMin, mConfig.cellSize, mConfig.cellsX, mConfig.cellsZ);
-        g.clear();
-    }
-    for (uint32_t i = 0; i < mHot.size(); ++i) {
-        const Hot& h = mHot[i];
-        // Entered along its sweep since the last step, so the pair search finds it where it passed.
-        if ((h.filter & pLayers) && !h.plane)
-            mGrids[static_cast<size_t>(std::countr_zero(h.filter))].add(i, h.swept);
-    }
-    for (uint32_t m = pLayers; m; m &= m - 1) {
         const int layer = std::countr_zero(m);
+        const uint32_t bit = layerMask(layer);
         detail::Grid& g = mGrids[static_cast<size_t>(layer)];
-        g.build();
+        if (!g.configured()) g.configure(mConfig.gridMin, mConfig.cellSize, mConfig.cellsX, mConfig.cellsZ);
+        // Entered along its sweep since the last step, so the pair search finds it where it passed.
+        const Hot* hot = mHot.data();
+        g.rebuild(static_cast<uint32_t>(mHot.size()), [hot, bit](uint32_t pIndex) -> const detail::Aabb* {
+            const Hot& h = hot[pIndex];
+            return (h.filter & bit) && !h.plane ? &h.swept : nullptr;
+        });
         if (!g.empty())
-            mFilledGrids |= layerMask(layer);
+            mFilledGrids |= bit;
         else
-            mFilledGrids &= ~layerMask(layer);
+            mFilledGrids &= ~bit;
     }
     mStaleGrids &= ~pLayers;
     mScannedGrids &= ~pLayers;
@@ -197,8 +161,8 @@ void World::movePose(BodyId pId, Vec3 pPosition, Quat pRotation) {
         refreshCore(b);
         return;
     }
-    setCapsuleCore(b.core, b.bounds, pPosition, pRotation, b.shape.radius, b.shape.halfLength);
-    mHot[pId.index].swept = sweptBounds(b.bounds, b.startPos - pPosition);
+    detail::setCapsuleCore(b.core, b.bounds, pPosition, pRotation, b.shape.radius, b.shape.halfLength);
+    mHot[pId.index].swept = detail::sweptBounds(b.bounds, b.startPos - pPosition);
 }
 
 void World::setEnabled(BodyId pId, bool pEnabled) {

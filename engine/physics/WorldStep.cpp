@@ -124,7 +124,12 @@ void World::step(float pDt) {
             b.vel += accel * pDt;
             b.pos += b.vel * pDt;
             if (b.angVel.sqrLength() > 0) b.rot = integrateRotation(b.rot, b.angVel, pDt);
-            refreshCore(b);
+            if (b.shape.type == ShapeType::Sphere) {
+                detail::setSphereCore(b.core, b.bounds, b.pos, b.shape.radius);
+                mHot[i].swept = detail::sweptBounds(b.bounds, b.startPos - b.pos);
+            } else {
+                refreshCore(b);
+            }
             touchGrid(b);
         }
         b.force = {};

@@ -140,43 +140,6 @@ float clampf(float v, float lo, float hi) {
 
 } // namespace
 
-Core makeBoxCore(Vec3 pCenter, Quat pRotation, Vec3 pHalfExtents) {
-    Core c;
-    c.kind = CoreKind::Box;
-    c.c = pCenter;
-    // The columns of the rotation matrix: the images of the unit axes, as pRotation * axis gives them.
-    const Quat& q = pRotation;
-    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y,
-                wz = q.w * q.z;
-    c.ax[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
-    c.ax[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
-    c.ax[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
-    c.e = pHalfExtents;
-    return c;
-}
-
-Aabb coreBounds(const Core& pCore) {
-    Vec3 ext;
-    switch (pCore.kind) {
-    case CoreKind::Point:
-        break;
-    case CoreKind::Segment:
-        ext = {std::fabs(pCore.h.x), std::fabs(pCore.h.y), std::fabs(pCore.h.z)};
-        break;
-    case CoreKind::Box: {
-        const Vec3* a = pCore.ax;
-        const Vec3 e = pCore.e;
-        ext = {std::fabs(a[0].x) * e.x + std::fabs(a[1].x) * e.y + std::fabs(a[2].x) * e.z,
-               std::fabs(a[0].y) * e.x + std::fabs(a[1].y) * e.y + std::fabs(a[2].y) * e.z,
-               std::fabs(a[0].z) * e.x + std::fabs(a[1].z) * e.y + std::fabs(a[2].z) * e.z};
-        break;
-    }
-    }
-    ext += Vec3{pCore.r, pCore.r, pCore.r};
-    return {pCore.c - ext, pCore.c + ext};
-}
-
 Vec3 support(const Core& pCore, Vec3 pDir) {
     switch (pCore.kind) {
     case CoreKind::Point:

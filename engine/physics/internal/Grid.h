@@ -21,34 +21,45 @@ public:
     void configure(Vec2 pMin, float pCellSize, int pCellsX, int pCellsZ);
     [[nodiscard]] bool configured() const { return !mStart.empty(); }
 
-    // A rebuild: clear(), add() each body, build(). Scans in between see nothing.
-    void clear() {
-        mAdded.clear();
-        mAddedCell.clear();
-        mLarge.clear();
-        mFirstCell = UINT32_MAX;
-        mLastCell = 0;
-        mReachX = mReachZ = 0;
-    }
-    void add(uint32_t pIndex, const Aabb& pBounds) {
-        const Item item{pBounds.lo.x, pBounds.lo.z, pBounds.hi.x, pBounds.hi.z, pIndex};
-        const float w = item.hix - item.lox, d = item.hiz - item.loz;
-        // Negated so that NaN and infinite extents take the list, where no test passes on a NaN.
-        if (!(w <= mLargeExtent && d <= mLargeExtent)) {
-            mLarge.push_back(item);
-            return;
+    // Refills the grid from bodies [0, pCount): pBoundsOf(i) gives a pointer to body i's bounds, or null
+    // when the body does not belong in this grid.
+    template <class F> void rebuild(uint32_t pCount, F&& pBoundsOf) {
+        if (mAdded.size() < pCount) {
+            mAdded.resize(pCount);
+            mAddedCell.resize(pCount);
         }
-        mReachX = w > mReachX ? w : mReachX;
-        mReachZ = d > mReachZ ? d : mReachZ;
-        const uint32_t cell =
-            static_cast<uint32_t>(cellOf((item.loz - mMin.y) * mInvCell, mCellsZ) * mCellsX +
-                                  cellOf((item.lox - mMin.x) * mInvCell, mCellsX));
-        mFirstCell = cell < mFirstCell ? cell : mFirstCell;
-        mLastCell = cell > mLastCell ? cell : mLastCell;
-        mAdded.push_back(item);
-        mAddedCell.push_back(cell);
+        mLarge.clear();
+        // Kept in locals: the stores of the items would otherwise make the compiler reload every field.
+        Item* added = mAdded.data();
+        uint32_t* addedCell = mAddedCell.data();
+        const float largeExtent = mLargeExtent, invCell = mInvCell, minX = mMin.x, minZ = mMin.y;
+        const int cellsX = mCellsX, cellsZ = mCellsZ;
+        float reachX = 0, reachZ = 0;
+        uint32_t first = UINT32_MAX, last = 0, n = 0;
+        for (uint32_t i = 0; i < pCount; ++i) {
+            const Aabb* bounds = pBoundsOf(i);
+            if (!bounds) continue;
+            const Item item{bounds->lo.x, bounds->lo.z, bounds->hi.x, bounds->hi.z, i};
+            const float w = item.hix - item.lox, d = item.hiz - item.loz;
+            // Negated so that NaN and infinite extents take the list, where no test passes on a NaN.
+            if (!(w <= largeExtent && d <= largeExtent)) {
+                mLarge.push_back(item);
+                continue;
+            }
+            reachX = w > reachX ? w : reachX;
+            reachZ = d > reachZ ? d : reachZ;
+            const uint32_t cell = static_cast<uint32_t>(cellOf((item.loz - minZ) * invCell, cellsZ) * cellsX +
+                                                        cellOf((item.lox - minX) * invCell, cellsX));
+            first = cell < first ? cell : first;
+            last = cell > last ? cell : last;
+            added[n] = item;
+            addedCell[n] = cell;
+            ++n;
+        }
+        mReachX = reachX;
+        mReachZ = reachZ;
+        build(n, first, last);
     }
-    void build();
 
     // Whether the grid held any body at its last build.
     [[nodiscard]] bool empty() const { return mItems.empty() && mLarge.empty(); }
@@ -78,6 +89,9 @@ public:
     }
 
 private:
+    // Sorts the first pCount added items into their cells, which lie in [pFirstCell, pLastCell].
+    void build(uint32_t pCount, uint32_t pFirstCell, uint32_t pLastCell);
+
     struct Item {
         float lox, loz, hix, hiz;
         uint32_t index;
@@ -98,12 +112,11 @@ private:
     float mLargeExtent = 2; // bodies wider than this (in x or z) take the list: two cells
     int mCellsX = 1, mCellsZ = 1;
     float mReachX = 0, mReachZ = 0; // the largest extents of the bodies in cells
-    std::vector<Item> mAdded;
+    std::vector<Item> mAdded;       // scratch of a rebuild, with the cell of each item
     std::vector<uint32_t> mAddedCell;
     // Cell c (row-major, z * cellsX + x) holds mItems[mStart[c], mStart[c + 1]); mStart has one more entry
     // than there are cells so every cell has an end.
     std::vector<uint32_t> mStart;
-    uint32_t mFirstCell = UINT32_MAX, mLastCell = 0; // the span of cells the added bodies lie in
     std::vector<Item> mItems;
     std::vector<Item> mLarge;
 };
