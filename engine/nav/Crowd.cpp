@@ -31,12 +31,22 @@ constexpr size_t MAX_GATHER = 64;
 
 const AgentParams DEFAULT_PARAMS{};
 
-float cross(Vec2 pA, Vec2 pB) { return pA.x * pB.y - pA.y * pB.x; }
+float cross(Vec2 pA, Vec2 pB) {
+    return pA.x * pB.y - pA.y * pB.x;
+}
 // Right-hand side of a direction in the x-z plane (y up): +z gives +x.
-Vec2 rightOf(Vec2 pDir) { return {pDir.y, -pDir.x}; }
-Vec2 flat(Vec3 pV) { return {pV.x, pV.z}; }
-Vec3 lift(Vec2 pV) { return {pV.x, 0.0f, pV.y}; }
-bool isNan(Vec3 pV) { return std::isnan(pV.x) || std::isnan(pV.y) || std::isnan(pV.z); }
+Vec2 rightOf(Vec2 pDir) {
+    return {pDir.y, -pDir.x};
+}
+Vec2 flat(Vec3 pV) {
+    return {pV.x, pV.z};
+}
+Vec3 lift(Vec2 pV) {
+    return {pV.x, 0.0f, pV.y};
+}
+bool isNan(Vec3 pV) {
+    return std::isnan(pV.x) || std::isnan(pV.y) || std::isnan(pV.z);
+}
 
 float wrapDegrees(float pDeg) {
     float d = std::fmod(pDeg, 360.0f);
@@ -131,7 +141,9 @@ void Crowd::removeAgent(AgentId pId) {
     --mLiveCount;
 }
 
-bool Crowd::contains(AgentId pId) const { return find(pId) != nullptr; }
+bool Crowd::contains(AgentId pId) const {
+    return find(pId) != nullptr;
+}
 
 Crowd::Agent* Crowd::find(AgentId pId) {
     return const_cast<Agent*>(static_cast<const Crowd*>(this)->find(pId));
@@ -293,8 +305,9 @@ Vec2 Crowd::preferredVelocity(const Agent& pAgent, float pDt) const {
     if (toBrake <= ARRIVE_EPS) return {};
     // Top speed, capped so that full braking still ends at the brake point, and so that one step
     // never carries the agent past it.
-    const float s = std::min({pAgent.params.speed, std::sqrt(2.0f * BRAKE_SHARE * pAgent.params.acceleration * toBrake),
-                              toBrake / pDt});
+    const float s =
+        std::min({pAgent.params.speed, std::sqrt(2.0f * BRAKE_SHARE * pAgent.params.acceleration * toBrake),
+                  toBrake / pDt});
     return to * (s / dist);
 }
 
@@ -338,14 +351,16 @@ void Crowd::buildGrid() {
         mCellOf[k] = c;
         ++mCellStart[c + 1];
     }
-    for (size_t c = 1; c < mCellStart.size(); ++c) mCellStart[c] += mCellStart[c - 1];
+    for (size_t c = 1; c < mCellStart.size(); ++c)
+        mCellStart[c] += mCellStart[c - 1];
     // Filling in ascending order keeps each cell's list ascending; the starts shift by one cell on the way.
     for (size_t k = 0; k < n; ++k) {
         const uint32_t e = mCellStart[mCellOf[k]]++;
         mCellItems[e] = static_cast<uint32_t>(k);
         mCellPos[e] = mStart[k];
     }
-    for (size_t c = mCellStart.size() - 1; c > 0; --c) mCellStart[c] = mCellStart[c - 1];
+    for (size_t c = mCellStart.size() - 1; c > 0; --c)
+        mCellStart[c] = mCellStart[c - 1];
     mCellStart[0] = 0;
 }
 
@@ -390,7 +405,8 @@ void Crowd::findNeighbours() {
         for (size_t m = 0; m < keep && count > maxN; ++m) {
             size_t best = m;
             for (size_t e = m + 1; e < count; ++e)
-                if (foundD2[e] < foundD2[best] || (foundD2[e] == foundD2[best] && found[e] < found[best])) best = e;
+                if (foundD2[e] < foundD2[best] || (foundD2[e] == foundD2[best] && found[e] < found[best]))
+                    best = e;
             std::swap(found[m], found[best]);
             std::swap(foundD2[m], foundD2[best]);
         }
