@@ -120,7 +120,9 @@ void World::step(float pDt) {
             continue;
         }
         if (b.type == BodyType::Dynamic) {
-            const Vec3 accel = (b.useGravity ? b.gravity : Vec3{}) + b.force / b.mass;
+            Vec3 accel = b.useGravity ? b.gravity : Vec3{};
+            // Most bodies carry no force, and 0 / mass adds nothing: their three divisions are skipped.
+            if (!(b.force == Vec3{})) accel += b.force / b.mass;
             b.vel += accel * pDt;
             b.pos += b.vel * pDt;
             if (b.angVel.sqrLength() > 0) b.rot = integrateRotation(b.rot, b.angVel, pDt);
