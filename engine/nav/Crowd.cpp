@@ -1,5 +1,7 @@
 #include "engine/nav/Crowd.h"
 
+#include "engine/nav/internal/Nearest.h"
+
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -31,52 +33,6 @@ constexpr float SEPARATION_SHARE = 0.45f;
 constexpr size_t MAX_GATHER = 64;
 
 const AgentParams DEFAULT_PARAMS{};
-
-// The pKeep smallest of pKeys[0, pCount), ascending, into pBest: each key is pushed through the sorted
-// list, a min/max pair per place, which does not branch on the data. With the length known at compile
-// time the list lives in registers and the pairs become conditional moves, so the usual lengths get
-// their own copy.
-template <size_t N> void keepSmallestFixed(const uint64_t* pKeys, size_t pCount, uint64_t* pBest) {
-    uint64_t best[N];
-    std::fill(best, best + N, std::numeric_limits<uint64_t>::max());
-    for (size_t e = 0; e < pCount; ++e) {
-        uint64_t key = pKeys[e];
-        for (size_t m = 0; m < N; ++m) {
-            const uint64_t b = best[m];
-            const bool lower = key < b;
-            best[m] = lower ? key : b;
-            key = lower ? b : key;
-        }
-    }
-    std::copy(best, best + N, pBest);
-}
-
-void keepSmallest(const uint64_t* pKeys, size_t pCount, size_t pKeep, uint64_t* pBest) {
-    switch (pKeep) {
-    case 4:
-        return keepSmallestFixed<4>(pKeys, pCount, pBest);
-    case 5:
-        return keepSmallestFixed<5>(pKeys, pCount, pBest);
-    case 6:
-        return keepSmallestFixed<6>(pKeys, pCount, pBest);
-    case 7:
-        return keepSmallestFixed<7>(pKeys, pCount, pBest);
-    case 8:
-        return keepSmallestFixed<8>(pKeys, pCount, pBest);
-    default:
-        break;
-    }
-    std::fill(pBest, pBest + pKeep, std::numeric_limits<uint64_t>::max());
-    for (size_t e = 0; e < pCount; ++e) {
-        uint64_t key = pKeys[e];
-        for (size_t m = 0; m < pKeep; ++m) {
-            // Swapped through a mask: here the compiler would turn min/max of 64-bit values into branches.
-            const uint64_t swap = (key ^ pBest[m]) & (0 - static_cast<uint64_t>(key < pBest[m]));
-            pBest[m] ^= swap;
-            key ^= swap;
-        }
-    }
-}
 
 float cross(Vec2 pA, Vec2 pB) {
     return pA.x * pB.y - pA.y * pB.x;
@@ -453,7 +409,7 @@ void Crowd::findNeighbours() {
         const size_t keep = std::min(count, maxN);
         const uint64_t* chosen = found;
         if (count > maxN) {
-            keepSmallest(found, count, maxN, best);
+            detail::keepSmallest(found, count, maxN, best);
             chosen = best;
         }
         for (size_t m = 0; m < keep; ++m)
