@@ -4,6 +4,8 @@
 // build their own and swap services through the setters. Lower layers
 // (physics, navigation, animation, tweens, rendering) plug into the frame only
 // through addFrameHook. Single-threaded: call everything from the main thread.
+// Cost: each component dispatch (fixedUpdate, update, lateUpdate, the platform notices) walks the open
+// scenes' trees once into a list it keeps, so a frame allocates nothing of its own once warm.
 #pragma once
 
 #include "engine/core/Delays.h"

@@ -4,7 +4,7 @@
 // stopping distance. Neighbours come from a uniform grid over the field; each agent steers around the
 // ones it would hit within a short horizon (passing on its right when head-on), and a few rounds of
 // pairwise separation keep bodies from overlapping.
-// Cost: O(agents * neighbours) per step, about 0.18 ms at 450 agents in a battle clash (bench/nav),
+// Cost: O(agents * neighbours) per step, about 0.14 ms at 450 agents in a battle clash (bench/nav),
 // no heap allocation once the agent count has been reached.
 // Deterministic: agents are processed in slot order and every sum runs in a fixed order.
 // Not here: path finding around obstacles, off-field links, heights (positions lie on y = 0).

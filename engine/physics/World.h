@@ -4,12 +4,14 @@
 //
 // Each layer has a uniform grid in the x-z plane that serves the queries and the step's pair search; a
 // shape is entered in the cell of the lower corner of its bounds (over its sweep since the last step),
-// planes are kept apart and tested against everything. Costs: a layer's grid is rebuilt, O(its bodies +
-// cells), by the first scan after one of its bodies moved or changed; a query visits the cells of its bounds
-// in the grids of its mask and tests each candidate exactly (closed forms for spheres and capsules and for
-// round shapes against still boxes, GJK for swept boxes); step() integrates dynamic bodies (semi-implicit
-// Euler), sweeps every moving body over the step against the others, and records contact-began pairs for
-// dispatchContacts(). Once the grids and buffers have grown, steps and queries do not allocate.
+// planes are kept apart and tested against everything. Costs: a layer's grid is rebuilt, one pass over the
+// bodies and O(cells), by the first scan after one of its bodies moved or changed; a query visits the cells
+// of its bounds in the grids of its mask and tests each candidate exactly (closed forms for spheres and
+// capsules and for round shapes against still boxes, GJK for swept boxes); step() integrates dynamic bodies
+// (semi-implicit Euler), sweeps every moving body over the step against the others, and records contact-began
+// pairs for dispatchContacts(). Once the grids and buffers have grown, steps and queries do not allocate. The
+// battle's work at 450 soldiers and 300 bullets (moves, 301 overlaps, a step and its contacts) takes about
+// 0.04 ms (bench/physics).
 //
 // What it does not do: no solver, no collision response, no friction, no world gravity (each body has its
 // own), no contact-ended or contact-stay events. A swept body keeps its end rotation over the sweep.

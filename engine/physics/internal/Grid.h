@@ -4,8 +4,8 @@
 // widens its range down by the largest body extent in the grid, so it meets every body once without
 // repeats to filter, reading nothing but those items. Bodies wider than a few cells (or with unbounded
 // bounds) would widen every scan, so they are kept in a plain list that each scan tests in full. Bounds
-// beyond the grid are clamped to its border cells, so every body is somewhere. A rebuild costs
-// O(bodies + cells in the span they cover).
+// beyond the grid are clamped to its border cells, so every body is somewhere. A rebuild looks at every
+// body of the world once and costs O(cells in the span they cover) besides.
 #pragma once
 
 #include "engine/core/Math.h"
