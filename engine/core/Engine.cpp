@@ -137,9 +137,12 @@ void Engine::queueStart(Component& pComponent) {
 }
 
 void Engine::runPendingStarts() {
-    // Starts may create components that need starting too; bounded against runaway chains.
+    // Starts may create components that need starting too; bounded against runaway chains. The batch
+    // is the spare buffer, handed back afterwards so that both keep their capacity (a nested run finds
+    // no spare and takes a fresh one).
     for (int pass = 0; pass < 100 && !mPendingStarts.empty(); ++pass) {
-        std::vector<Ref<Component>> batch;
+        std::vector<Ref<Component>> batch = std::move(mStartBatch);
+        batch.clear();
         batch.swap(mPendingStarts);
         for (auto& ref : batch) {
             Component* c = ref.get();
@@ -149,15 +152,17 @@ void Engine::runPendingStarts() {
             c->mStarted = true;
             detail::guarded("start", [c] { c->start(); });
         }
+        batch.clear();
+        mStartBatch = std::move(batch);
     }
 }
 
-std::vector<Component*> Engine::liveComponents() const {
-    std::vector<Component*> out;
-    auto walk = [&out](auto& self, const GameObject& o) -> void {
+void Engine::liveComponents(std::vector<Component*>& pOut) const {
+    pOut.clear();
+    auto walk = [&pOut](auto& self, const GameObject& o) -> void {
         if (!o.mLive) return;
         for (const auto& c : o.mComponents)
-            if (c->mLive) out.push_back(c.get());
+            if (c->mLive) pOut.push_back(c.get());
         for (const auto& child : o.mChildren)
             self(self, *child);
     };
@@ -166,24 +171,42 @@ std::vector<Component*> Engine::liveComponents() const {
             walk(walk, *r);
         return true;
     });
-    return out;
+}
+
+template <class F> void Engine::forEachLiveComponent(F&& pFn) {
+    if (mWalkDepth == mWalkLists.size()) mWalkLists.push_back(std::make_unique<std::vector<Component*>>());
+    // Held through its own heap block: a nested walk may grow mWalkLists.
+    std::vector<Component*>& list = *mWalkLists[mWalkDepth];
+    struct Level {
+        size_t& depth;
+        explicit Level(size_t& pDepth) : depth(pDepth) { ++depth; }
+        ~Level() { --depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+    } level(mWalkDepth);
+    liveComponents(list);
+    for (Component* c : list)
+        pFn(c);
 }
 
 void Engine::dispatch(void (Component::*pHook)(), const char* pWhere) {
     // Deletion happens only in phases 3 and 13, so the pointers stay valid here;
     // each is re-checked because earlier calls may disable it.
-    for (Component* c : liveComponents())
+    forEachLiveComponent([&](Component* c) {
         if (c->mLive && c->mStarted) detail::guarded(pWhere, [&] { (c->*pHook)(); });
+    });
 }
 
 void Engine::sendApplicationPause(bool pPaused) {
-    for (Component* c : liveComponents())
+    forEachLiveComponent([&](Component* c) {
         if (c->mLive) detail::guarded("onApplicationPause", [&] { c->onApplicationPause(pPaused); });
+    });
 }
 
 void Engine::sendApplicationFocus(bool pFocused) {
-    for (Component* c : liveComponents())
+    forEachLiveComponent([&](Component* c) {
         if (c->mLive) detail::guarded("onApplicationFocus", [&] { c->onApplicationFocus(pFocused); });
+    });
 }
 
 void Engine::queueDestroy(Object& pTarget, bool pIsObject) {
@@ -200,8 +223,10 @@ void Engine::queueDestroy(Object& pTarget, bool pIsObject) {
 }
 
 void Engine::processDestroys() {
+    // Batches run in the spare buffer, as the starts do.
     for (int pass = 0; pass < 100 && !mPendingDestroys.empty(); ++pass) {
-        std::vector<std::pair<Ref<Object>, bool>> batch;
+        std::vector<std::pair<Ref<Object>, bool>> batch = std::move(mDestroyBatch);
+        batch.clear();
         batch.swap(mPendingDestroys);
         for (auto& [ref, isObject] : batch) {
             Object* target = ref.get();
@@ -211,6 +236,8 @@ void Engine::processDestroys() {
             else
                 destroyNow(static_cast<Component&>(*target));
         }
+        batch.clear();
+        mDestroyBatch = std::move(batch);
     }
 }
 

@@ -4,6 +4,8 @@
 // build their own and swap services through the setters. Lower layers
 // (physics, navigation, animation, tweens, rendering) plug into the frame only
 // through addFrameHook. Single-threaded: call everything from the main thread.
+// Cost: each component dispatch (fixedUpdate, update, lateUpdate, the platform notices) walks the open
+// scenes' trees once into a list it keeps, so a frame allocates nothing of its own once warm.
 #pragma once
 
 #include "engine/core/Delays.h"
@@ -147,8 +149,12 @@ private:
     void runPendingStarts();
     void runFixedSteps();
     void runHooks(FrameStage pStage, float pDt);
-    // Every live component, in scene then tree order, taken before a dispatch.
-    std::vector<Component*> liveComponents() const;
+    // Fills pOut (cleared first) with every live component, in scene then tree order.
+    void liveComponents(std::vector<Component*>& pOut) const;
+    // Calls pFn(Component*) for each component that was live when the walk began (the list is taken
+    // first, into a buffer kept for the next walk at the same depth, so a hook may start another walk
+    // and a warm walk does not allocate).
+    template <class F> void forEachLiveComponent(F&& pFn);
     void dispatch(void (Component::*pHook)(), const char* pWhere);
     void processDestroys();
     void destroyNow(GameObject& pObject);
@@ -169,8 +175,12 @@ private:
     std::unique_ptr<Scene> mTemplates;
     std::array<HookList, static_cast<size_t>(FrameStage::Count)> mHooks;
     std::vector<SystemEntry> mSystems; // creation order; destroyed in reverse
-    std::vector<Ref<Component>> mPendingStarts;
-    std::vector<std::pair<Ref<Object>, bool>> mPendingDestroys;
+    // The lists of the component walks, one per level of nesting, kept with their capacity.
+    std::vector<std::unique_ptr<std::vector<Component*>>> mWalkLists;
+    size_t mWalkDepth = 0;
+    // The queues of starts and destroys, and the spare buffer each swaps with to run a batch.
+    std::vector<Ref<Component>> mPendingStarts, mStartBatch;
+    std::vector<std::pair<Ref<Object>, bool>> mPendingDestroys, mDestroyBatch;
     Platform* mPlatform = nullptr;
     Engine* mPrevious = nullptr;
     bool mQuitRequested = false;

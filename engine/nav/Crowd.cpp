@@ -1,6 +1,9 @@
 #include "engine/nav/Crowd.h"
 
+#include "engine/nav/internal/Nearest.h"
+
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -31,12 +34,22 @@ constexpr size_t MAX_GATHER = 64;
 
 const AgentParams DEFAULT_PARAMS{};
 
-float cross(Vec2 pA, Vec2 pB) { return pA.x * pB.y - pA.y * pB.x; }
+float cross(Vec2 pA, Vec2 pB) {
+    return pA.x * pB.y - pA.y * pB.x;
+}
 // Right-hand side of a direction in the x-z plane (y up): +z gives +x.
-Vec2 rightOf(Vec2 pDir) { return {pDir.y, -pDir.x}; }
-Vec2 flat(Vec3 pV) { return {pV.x, pV.z}; }
-Vec3 lift(Vec2 pV) { return {pV.x, 0.0f, pV.y}; }
-bool isNan(Vec3 pV) { return std::isnan(pV.x) || std::isnan(pV.y) || std::isnan(pV.z); }
+Vec2 rightOf(Vec2 pDir) {
+    return {pDir.y, -pDir.x};
+}
+Vec2 flat(Vec3 pV) {
+    return {pV.x, pV.z};
+}
+Vec3 lift(Vec2 pV) {
+    return {pV.x, 0.0f, pV.y};
+}
+bool isNan(Vec3 pV) {
+    return std::isnan(pV.x) || std::isnan(pV.y) || std::isnan(pV.z);
+}
 
 float wrapDegrees(float pDeg) {
     float d = std::fmod(pDeg, 360.0f);
@@ -131,7 +144,9 @@ void Crowd::removeAgent(AgentId pId) {
     --mLiveCount;
 }
 
-bool Crowd::contains(AgentId pId) const { return find(pId) != nullptr; }
+bool Crowd::contains(AgentId pId) const {
+    return find(pId) != nullptr;
+}
 
 Crowd::Agent* Crowd::find(AgentId pId) {
     return const_cast<Agent*>(static_cast<const Crowd*>(this)->find(pId));
@@ -293,8 +308,9 @@ Vec2 Crowd::preferredVelocity(const Agent& pAgent, float pDt) const {
     if (toBrake <= ARRIVE_EPS) return {};
     // Top speed, capped so that full braking still ends at the brake point, and so that one step
     // never carries the agent past it.
-    const float s = std::min({pAgent.params.speed, std::sqrt(2.0f * BRAKE_SHARE * pAgent.params.acceleration * toBrake),
-                              toBrake / pDt});
+    const float s =
+        std::min({pAgent.params.speed, std::sqrt(2.0f * BRAKE_SHARE * pAgent.params.acceleration * toBrake),
+                  toBrake / pDt});
     return to * (s / dist);
 }
 
@@ -338,14 +354,16 @@ void Crowd::buildGrid() {
         mCellOf[k] = c;
         ++mCellStart[c + 1];
     }
-    for (size_t c = 1; c < mCellStart.size(); ++c) mCellStart[c] += mCellStart[c - 1];
+    for (size_t c = 1; c < mCellStart.size(); ++c)
+        mCellStart[c] += mCellStart[c - 1];
     // Filling in ascending order keeps each cell's list ascending; the starts shift by one cell on the way.
     for (size_t k = 0; k < n; ++k) {
         const uint32_t e = mCellStart[mCellOf[k]]++;
         mCellItems[e] = static_cast<uint32_t>(k);
         mCellPos[e] = mStart[k];
     }
-    for (size_t c = mCellStart.size() - 1; c > 0; --c) mCellStart[c] = mCellStart[c - 1];
+    for (size_t c = mCellStart.size() - 1; c > 0; --c)
+        mCellStart[c] = mCellStart[c - 1];
     mCellStart[0] = 0;
 }
 
@@ -363,8 +381,10 @@ void Crowd::findNeighbours() {
     const Vec2* cellPos = mCellPos.data();
     const int gridW = mGridW, gridH = mGridH;
     const float minX = mGridBounds.minX, minZ = mGridBounds.minZ;
-    uint32_t found[MAX_GATHER];
-    float foundD2[MAX_GATHER];
+    // A candidate is one key: the bits of its squared distance (non-negative, so they order like the
+    // float) above its index, so that "nearer, then lower index" is one unsigned comparison.
+    uint64_t found[MAX_GATHER];
+    uint64_t best[MAX_GATHER];
     for (size_t k = 0; k < n; ++k) {
         const Vec2 p = mStart[k];
         const int x0 = std::clamp(static_cast<int>((p.x - r - minX) * inv), 0, gridW - 1);
@@ -379,22 +399,25 @@ void Crowd::findNeighbours() {
             const uint32_t rowEnd = cellStart[static_cast<uint32_t>(cz * gridW + x1) + 1];
             for (uint32_t e = rowBegin; e < rowEnd && count < MAX_GATHER; ++e) {
                 const float d2 = (cellPos[e] - p).sqrLength();
-                found[count] = cellItems[e];
-                foundD2[count] = d2;
+                found[count] = static_cast<uint64_t>(std::bit_cast<uint32_t>(d2)) << 32 | cellItems[e];
                 count += (d2 < r2) & (cellItems[e] != k);
             }
         }
-        // Keep the nearest maxN; ties keep the earlier find, so the choice depends on slot order only.
+        // Few enough: all of them, in the order found. Otherwise the nearest maxN, nearest first, ties
+        // to the lower index, so the choice depends on slot order only.
         uint32_t* ids = mNeighbours.data() + k * maxN;
         const size_t keep = std::min(count, maxN);
-        for (size_t m = 0; m < keep && count > maxN; ++m) {
-            size_t best = m;
-            for (size_t e = m + 1; e < count; ++e)
-                if (foundD2[e] < foundD2[best] || (foundD2[e] == foundD2[best] && found[e] < found[best])) best = e;
-            std::swap(found[m], found[best]);
-            std::swap(foundD2[m], foundD2[best]);
+        const uint64_t* chosen = found;
+        if (count > maxN) {
+            detail::keepSmallest(found, count, maxN, best);
+            chosen = best;
         }
-        std::copy(found, found + keep, ids);
+        for (size_t m = 0; m < keep; ++m)
+            ids[m] = static_cast<uint32_t>(chosen[m]);
+        // The rest of the list names the agent itself, which every pass over the list skips; the
+        // passes then run a fixed count, which the branch predictor follows.
+        for (size_t m = keep; m < maxN; ++m)
+            ids[m] = static_cast<uint32_t>(k);
         mNeighbourCount[k] = static_cast<uint8_t>(keep);
     }
 }
@@ -470,12 +493,14 @@ void Crowd::separate() {
         for (size_t k = 0; k < n; ++k) {
             Vec2 shift;
             const uint32_t* ids = mNeighbours.data() + k * maxN;
-            for (size_t e = 0; e < mNeighbourCount[k]; ++e) {
+            // The full list every time, so that the loop runs a fixed count; the agent's own entries
+            // padding it fall out with the pairs apart (few pairs overlap, so that branch predicts well).
+            for (size_t e = 0; e < maxN; ++e) {
                 const uint32_t j = ids[e];
                 const Vec2 p = mNext[k] - mNext[j];
                 const float rr = mRadius[k] + mRadius[j];
                 const float d2 = p.sqrLength();
-                if (d2 >= rr * rr) continue;
+                if ((d2 >= rr * rr) | (j == k)) continue;
                 const float d = std::sqrt(d2);
                 // Coincident centres part along x, the lower slot to the left, so the pair splits.
                 const Vec2 dir = d > 1e-6f ? p / d : Vec2{k < j ? -1.0f : 1.0f, 0.0f};

@@ -12,7 +12,8 @@ World::World(LayerTable pLayers, WorldConfig pConfig)
     : mLayers(std::move(pLayers)), mConfig(pConfig), mGrids(static_cast<size_t>(MAX_LAYERS)) {}
 
 bool World::isValid(BodyId pId) const {
-    return pId.index < mBodies.size() && mBodies[pId.index].alive && mBodies[pId.index].generation == pId.generation;
+    return pId.index < mBodies.size() && mBodies[pId.index].alive &&
+           mBodies[pId.index].generation == pId.generation;
 }
 
 BodyId World::idAt(uint32_t pIndex) const {
@@ -55,7 +56,8 @@ BodyId World::createBody(const BodyDesc& pDesc) {
     b.changed = true;
     refreshCore(b);
     refreshFilter(index);
-    if (b.shape.type == ShapeType::Plane) mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
+    if (b.shape.type == ShapeType::Plane)
+        mPlanes.insert(std::lower_bound(mPlanes.begin(), mPlanes.end(), index), index);
     return {index, generation};
 }
 
@@ -76,26 +78,16 @@ void World::refreshCore(Body& pBody) {
     const float r = pBody.shape.radius;
     switch (pBody.shape.type) {
     case ShapeType::Sphere:
-        c.kind = CoreKind::Point;
-        c.c = pBody.pos;
-        c.h = {};
-        c.r = r;
-        pBody.bounds = {pBody.pos - Vec3{r, r, r}, pBody.pos + Vec3{r, r, r}};
+        detail::setSphereCore(c, pBody.bounds, pBody.pos, r);
         refreshSwept(pBody);
         return;
-    case ShapeType::Capsule: {
-        c.kind = CoreKind::Segment;
-        c.c = pBody.pos;
-        // The rotated local y axis (the middle column of the rotation matrix), scaled.
-        const float l = pBody.shape.halfLength;
-        c.h = Vec3{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z + q.w * q.x)} * l;
-        c.r = r;
-        const Vec3 ext{std::fabs(c.h.x) + r, std::fabs(c.h.y) + r, std::fabs(c.h.z) + r};
-        pBody.bounds = {pBody.pos - ext, pBody.pos + ext};
+    case ShapeType::Capsule:
+        detail::setCapsuleCore(c, pBody.bounds, pBody.pos, q, r, pBody.shape.halfLength);
         refreshSwept(pBody);
         return;
-    }
-    case ShapeType::Box: c = detail::makeBoxCore(pBody.pos, pBody.rot, pBody.shape.halfExtents); break;
+    case ShapeType::Box:
+        c = detail::makeBoxCore(pBody.pos, pBody.rot, pBody.shape.halfExtents);
+        break;
     case ShapeType::Plane:
         // Kept as the plane's normal (in h) and its point (in c).
         c = Core{};
@@ -110,10 +102,7 @@ void World::refreshCore(Body& pBody) {
 void World::refreshSwept(const Body& pBody) {
     Hot& h = mHot[static_cast<size_t>(&pBody - mBodies.data())];
     h.plane = pBody.shape.type == ShapeType::Plane;
-    const detail::Aabb& b = pBody.bounds;
-    const Vec3 back = pBody.startPos - pBody.pos;
-    h.swept = {{b.lo.x + std::min(back.x, 0.0f), b.lo.y + std::min(back.y, 0.0f), b.lo.z + std::min(back.z, 0.0f)},
-               {b.hi.x + std::max(back.x, 0.0f), b.hi.y + std::max(back.y, 0.0f), b.hi.z + std::max(back.z, 0.0f)}};
+    h.swept = detail::sweptBounds(pBody.bounds, pBody.startPos - pBody.pos);
 }
 
 void World::refreshFilter(uint32_t pIndex) {
@@ -126,23 +115,23 @@ void World::refreshFilter(uint32_t pIndex) {
 
 void World::rebuildGrids(uint32_t pLayers) {
     for (uint32_t m = pLayers; m; m &= m - 1) {
-        detail::Grid& g = mGrids[static_cast<size_t>(std::countr_zero(m))];
-        if (!g.configured()) g.configure(mConfig.gridMin, mConfig.cellSize, mConfig.cellsX, mConfig.cellsZ);
-        g.clear();
-    }
-    for (uint32_t i = 0; i < mHot.size(); ++i) {
-        const Hot& h = mHot[i];
-        // Entered along its sweep since the last step, so the pair search finds it where it passed.
-        if ((h.filter & pLayers) && !h.plane) mGrids[static_cast<size_t>(std::countr_zero(h.filter))].add(i, h.swept, h.filter);
-    }
-    for (uint32_t m = pLayers; m; m &= m - 1) {
         const int layer = std::countr_zero(m);
+        const uint32_t bit = layerMask(layer);
         detail::Grid& g = mGrids[static_cast<size_t>(layer)];
-        g.build();
-        if (g.layers()) mFilledGrids |= layerMask(layer);
-        else mFilledGrids &= ~layerMask(layer);
+        if (!g.configured()) g.configure(mConfig.gridMin, mConfig.cellSize, mConfig.cellsX, mConfig.cellsZ);
+        // Entered along its sweep since the last step, so the pair search finds it where it passed.
+        const Hot* hot = mHot.data();
+        g.rebuild(static_cast<uint32_t>(mHot.size()), [hot, bit](uint32_t pIndex) -> const detail::Aabb* {
+            const Hot& h = hot[pIndex];
+            return (h.filter & bit) && !h.plane ? &h.swept : nullptr;
+        });
+        if (!g.empty())
+            mFilledGrids |= bit;
+        else
+            mFilledGrids &= ~bit;
     }
     mStaleGrids &= ~pLayers;
+    mScannedGrids &= ~pLayers;
 }
 
 void World::forgetPairs(uint32_t pIndex) {
@@ -167,8 +156,13 @@ void World::movePose(BodyId pId, Vec3 pPosition, Quat pRotation) {
     Body& b = body(pId);
     b.pos = pPosition;
     b.rot = pRotation;
-    refreshCore(b);
     touchGrid(b);
+    if (b.shape.type != ShapeType::Capsule) {
+        refreshCore(b);
+        return;
+    }
+    detail::setCapsuleCore(b.core, b.bounds, pPosition, pRotation, b.shape.radius, b.shape.halfLength);
+    mHot[pId.index].swept = detail::sweptBounds(b.bounds, b.startPos - pPosition);
 }
 
 void World::setEnabled(BodyId pId, bool pEnabled) {
@@ -194,7 +188,9 @@ void World::setActive(BodyId pId, bool pActive) {
     if (!pActive) forgetPairs(pId.index);
 }
 
-void World::setTrigger(BodyId pId, bool pTrigger) { body(pId).trigger = pTrigger; }
+void World::setTrigger(BodyId pId, bool pTrigger) {
+    body(pId).trigger = pTrigger;
+}
 
 void World::setLayer(BodyId pId, int pLayer) {
     Body& b = body(pId);
@@ -205,7 +201,9 @@ void World::setLayer(BodyId pId, int pLayer) {
     refreshFilter(pId.index); // pairs the matrix no longer allows are dropped by the next step
 }
 
-void World::setType(BodyId pId, BodyType pType) { body(pId).type = pType; }
+void World::setType(BodyId pId, BodyType pType) {
+    body(pId).type = pType;
+}
 
 void World::setShape(BodyId pId, const Shape& pShape) {
     Body& b = body(pId);
@@ -222,17 +220,29 @@ void World::setShape(BodyId pId, const Shape& pShape) {
     touchGrid(b);
 }
 
-void World::setVelocity(BodyId pId, Vec3 pVelocity) { body(pId).vel = pVelocity; }
-void World::setAngularVelocity(BodyId pId, Vec3 pRadiansPerSecond) { body(pId).angVel = pRadiansPerSecond; }
-void World::setUseGravity(BodyId pId, bool pUse) { body(pId).useGravity = pUse; }
-void World::setGravity(BodyId pId, Vec3 pGravity) { body(pId).gravity = pGravity; }
+void World::setVelocity(BodyId pId, Vec3 pVelocity) {
+    body(pId).vel = pVelocity;
+}
+void World::setAngularVelocity(BodyId pId, Vec3 pRadiansPerSecond) {
+    body(pId).angVel = pRadiansPerSecond;
+}
+void World::setUseGravity(BodyId pId, bool pUse) {
+    body(pId).useGravity = pUse;
+}
+void World::setGravity(BodyId pId, Vec3 pGravity) {
+    body(pId).gravity = pGravity;
+}
 
 void World::setMass(BodyId pId, float pMass) {
     assert(pMass > 0);
     if (pMass > 0) body(pId).mass = pMass;
 }
 
-void World::addForce(BodyId pId, Vec3 pForce) { body(pId).force += pForce; }
-void World::setUserValue(BodyId pId, uint64_t pUser) { body(pId).user = pUser; }
+void World::addForce(BodyId pId, Vec3 pForce) {
+    body(pId).force += pForce;
+}
+void World::setUserValue(BodyId pId, uint64_t pUser) {
+    body(pId).user = pUser;
+}
 
 } // namespace eng::physics

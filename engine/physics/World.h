@@ -3,13 +3,15 @@
 // enabled/active/trigger flags, a layer and a user value that the owning component keeps.
 //
 // Each layer has a uniform grid in the x-z plane that serves the queries and the step's pair search; a
-// shape is entered in the cells its bounds (over its sweep since the last step) cover, planes are kept
-// apart and tested against everything. Costs: a layer's grid is rebuilt, O(its bodies + cells), by the
-// first scan after one of its bodies moved or changed; a query visits the cells of its bounds in the
-// grids of its mask and tests each candidate exactly (closed forms for spheres and capsules and for round
-// shapes against still boxes, GJK for swept boxes); step() integrates dynamic bodies (semi-implicit
-// Euler), sweeps every moving body over the step against the others, and records contact-began pairs for
-// dispatchContacts(). Once the grids and buffers have grown, steps and queries do not allocate.
+// shape is entered in the cell of the lower corner of its bounds (over its sweep since the last step),
+// planes are kept apart and tested against everything. Costs: a layer's grid is rebuilt, one pass over the
+// bodies and O(cells), by the first scan after one of its bodies moved or changed; a query visits the cells
+// of its bounds in the grids of its mask and tests each candidate exactly (closed forms for spheres and
+// capsules and for round shapes against still boxes, GJK for swept boxes); step() integrates dynamic bodies
+// (semi-implicit Euler), sweeps every moving body over the step against the others, and records contact-began
+// pairs for dispatchContacts(). Once the grids and buffers have grown, steps and queries do not allocate. The
+// battle's work at 450 soldiers and 300 bullets (moves, 301 overlaps, a step and its contacts) takes about
+// 0.04 ms (bench/physics).
 //
 // What it does not do: no solver, no collision response, no friction, no world gravity (each body has its
 // own), no contact-ended or contact-stay events. A swept body keeps its end rotation over the sweep.
@@ -32,12 +34,14 @@ enum class ShapeType : uint8_t { Sphere, Capsule, Box, Plane };
 
 struct Shape {
     ShapeType type = ShapeType::Sphere;
-    float radius = 0.5f;            // sphere and capsule
-    float halfLength = 0.5f;        // capsule: half the distance between its two cap centres, along local y
+    float radius = 0.5f;     // sphere and capsule
+    float halfLength = 0.5f; // capsule: half the distance between its two cap centres, along local y
     Vec3 halfExtents{0.5f, 0.5f, 0.5f}; // box
 
     static Shape sphere(float pRadius) { return {ShapeType::Sphere, pRadius, 0, {}}; }
-    static Shape capsule(float pRadius, float pHalfLength) { return {ShapeType::Capsule, pRadius, pHalfLength, {}}; }
+    static Shape capsule(float pRadius, float pHalfLength) {
+        return {ShapeType::Capsule, pRadius, pHalfLength, {}};
+    }
     static Shape box(Vec3 pHalfExtents) { return {ShapeType::Box, 0, 0, pHalfExtents}; }
     // The solid half-space below the plane through the body's position, normal along its local y
     // (the ground: y = 0 with an identity pose).
@@ -145,7 +149,8 @@ public:
     // (the lowest indexes) and return how many they wrote.
     // Closest hit along a ray; pDirection need not be unit length. A ray starting inside a shape
     // does not hit that shape. Ties in distance go to the lower index.
-    [[nodiscard]] bool raycast(Vec3 pOrigin, Vec3 pDirection, float pMaxDistance, uint32_t pMask, RayHit& pHit);
+    [[nodiscard]] bool raycast(Vec3 pOrigin, Vec3 pDirection, float pMaxDistance, uint32_t pMask,
+                               RayHit& pHit);
     // Shapes touching the capsule around segment pA..pB. A sphere swept straight up over h that counts
     // the shapes it starts in is overlapCapsule(c, c + up * h, r, ...).
     int overlapCapsule(Vec3 pA, Vec3 pB, float pRadius, uint32_t pMask, std::span<BodyId> pOut);
@@ -228,7 +233,9 @@ private:
     [[nodiscard]] bool isDeliverable(BodyId pId) const {
         return isValid(pId) && mBodies[pId.index].enabled && mBodies[pId.index].active;
     }
-    [[nodiscard]] bool isLive(const Body& pBody) const { return pBody.alive && pBody.enabled && pBody.active; }
+    [[nodiscard]] bool isLive(const Body& pBody) const {
+        return pBody.alive && pBody.enabled && pBody.active;
+    }
     void refreshCore(Body& pBody);
     void refreshSwept(const Body& pBody);
     void refreshFilter(uint32_t pIndex);
@@ -238,9 +245,12 @@ private:
     // Calls pFn(index) once for each live body whose layer meets pMask and whose grid bounds (its sweep
     // since the last step) touch pBounds in x and z. pFn must not scan the grids itself.
     template <class F> void scanGrids(const detail::Aabb& pBounds, uint32_t pMask, F&& pFn) {
-        if (const uint32_t stale = pMask & mStaleGrids) rebuildGrids(stale);
+        // The other stale grids that were scanned since their last rebuild are likely wanted soon (the
+        // two sides' soldiers, say): rebuilt in the same pass over the bodies.
+        if (pMask & mStaleGrids) rebuildGrids((pMask | mScannedGrids) & mStaleGrids);
+        mScannedGrids |= pMask;
         for (uint32_t m = pMask & mFilledGrids; m; m &= m - 1)
-            mGrids[static_cast<size_t>(std::countr_zero(m))].forEachOnce(pBounds, pMask, pFn);
+            mGrids[static_cast<size_t>(std::countr_zero(m))].forEach(pBounds, pFn);
     }
     void forgetPairs(uint32_t pIndex);
     [[nodiscard]] bool planeTouches(const Body& pPlane, const detail::Core& pCore, Vec3 pSweep) const;
@@ -255,8 +265,9 @@ private:
     // bodies changed. Configured on a layer's first use.
     WorldConfig mConfig;
     std::vector<detail::Grid> mGrids;
-    uint32_t mStaleGrids = 0;  // layers whose grid misses changes
-    uint32_t mFilledGrids = 0; // layers whose grid holds bodies
+    uint32_t mStaleGrids = 0;   // layers whose grid misses changes
+    uint32_t mFilledGrids = 0;  // layers whose grid holds bodies
+    uint32_t mScannedGrids = 0; // layers scanned since their grid's last rebuild
     std::vector<Body> mBodies;
     std::vector<Hot> mHot;
     std::vector<uint32_t> mFree;
@@ -268,9 +279,9 @@ private:
     };
     std::vector<Mover> mMovers;
     std::vector<uint32_t> mScratch;
-    std::vector<uint64_t> mPairs;    // sorted (lower index << 32 | higher index)
-    std::vector<Found> mTouching;    // scratch of step(); one entry per pair (testPair sees each once)
-    std::vector<uint64_t> mMerged;   // scratch of step()
+    std::vector<uint64_t> mPairs;  // sorted (lower index << 32 | higher index)
+    std::vector<Found> mTouching;  // scratch of step(); one entry per pair (testPair sees each once)
+    std::vector<uint64_t> mMerged; // scratch of step()
     std::vector<Pending> mPending;
     uint32_t mStillLayers = 0;           // scratch of step(): layers with live bodies that did not move
     uint32_t mMovingLayers = 0;          // ... with movers

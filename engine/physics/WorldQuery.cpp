@@ -18,12 +18,14 @@ void World::finishQuery(std::span<BodyId> pOut, int& pCount) {
     // Usually a handful of hits: insertion sort beats the general one there.
     if (mScratch.size() <= 16) {
         for (size_t i = 1; i < mScratch.size(); ++i)
-            for (size_t j = i; j > 0 && mScratch[j] < mScratch[j - 1]; --j) std::swap(mScratch[j], mScratch[j - 1]);
+            for (size_t j = i; j > 0 && mScratch[j] < mScratch[j - 1]; --j)
+                std::swap(mScratch[j], mScratch[j - 1]);
     } else {
         std::sort(mScratch.begin(), mScratch.end());
     }
     const size_t n = std::min(mScratch.size(), pOut.size());
-    for (size_t i = 0; i < n; ++i) pOut[i] = idAt(mScratch[i]);
+    for (size_t i = 0; i < n; ++i)
+        pOut[i] = idAt(mScratch[i]);
     pCount = static_cast<int>(n);
 }
 
@@ -33,8 +35,9 @@ bool World::raycast(Vec3 pOrigin, Vec3 pDirection, float pMaxDistance, uint32_t 
     const Vec3 dir = pDirection / len;
     const float maxDistance = std::min(pMaxDistance, FAR_AWAY);
     const Vec3 end = pOrigin + dir * maxDistance;
-    const detail::Aabb bounds{{std::min(pOrigin.x, end.x), std::min(pOrigin.y, end.y), std::min(pOrigin.z, end.z)},
-                              {std::max(pOrigin.x, end.x), std::max(pOrigin.y, end.y), std::max(pOrigin.z, end.z)}};
+    const detail::Aabb bounds{
+        {std::min(pOrigin.x, end.x), std::min(pOrigin.y, end.y), std::min(pOrigin.z, end.z)},
+        {std::max(pOrigin.x, end.x), std::max(pOrigin.y, end.y), std::max(pOrigin.z, end.z)}};
     float bestT = std::numeric_limits<float>::max();
     uint32_t best = UINT32_MAX;
     Vec3 bestN;
@@ -92,7 +95,8 @@ int World::overlapCapsule(Vec3 pA, Vec3 pB, float pRadius, uint32_t pMask, std::
     return count;
 }
 
-int World::overlapBox(Vec3 pCenter, Vec3 pHalfExtents, Quat pRotation, uint32_t pMask, std::span<BodyId> pOut) {
+int World::overlapBox(Vec3 pCenter, Vec3 pHalfExtents, Quat pRotation, uint32_t pMask,
+                      std::span<BodyId> pOut) {
     const detail::Core q = detail::makeBoxCore(pCenter, pRotation, pHalfExtents);
     mScratch.clear();
     const detail::Aabb bounds = detail::coreBounds(q);

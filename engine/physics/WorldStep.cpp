@@ -24,7 +24,9 @@ Quat integrateRotation(Quat pQ, Vec3 pOmega, float pDt) {
     return q;
 }
 
-detail::Aabb shifted(const detail::Aabb& pBox, Vec3 pBy) { return {pBox.lo + pBy, pBox.hi + pBy}; }
+detail::Aabb shifted(const detail::Aabb& pBox, Vec3 pBy) {
+    return {pBox.lo + pBy, pBox.hi + pBy};
+}
 
 } // namespace
 
@@ -90,7 +92,8 @@ void World::collectPairs(uint32_t pIndex) {
     for (const uint32_t p : mPlanes)
         if ((row & layerMask(mBodies[p].layer)) && !mBodies[p].mover) testPair(pIndex, p);
     // Skip the scan when no body this mover has to find can be on its layers.
-    const uint32_t wanted = row & (mStillLayers | (a.type == BodyType::Dynamic ? mMovingLayers : mMovingKinematicLayers));
+    const uint32_t wanted =
+        row & (mStillLayers | (a.type == BodyType::Dynamic ? mMovingLayers : mMovingKinematicLayers));
     if (!wanted) return;
     const detail::Aabb swept = a.bounds.merged(shifted(a.bounds, -a.sweep));
     scanGrids(swept, wanted, [&](uint32_t pOther) {
@@ -117,11 +120,18 @@ void World::step(float pDt) {
             continue;
         }
         if (b.type == BodyType::Dynamic) {
-            const Vec3 accel = (b.useGravity ? b.gravity : Vec3{}) + b.force / b.mass;
+            Vec3 accel = b.useGravity ? b.gravity : Vec3{};
+            // Most bodies carry no force, and 0 / mass adds nothing: their three divisions are skipped.
+            if (!(b.force == Vec3{})) accel += b.force / b.mass;
             b.vel += accel * pDt;
             b.pos += b.vel * pDt;
             if (b.angVel.sqrLength() > 0) b.rot = integrateRotation(b.rot, b.angVel, pDt);
-            refreshCore(b);
+            if (b.shape.type == ShapeType::Sphere) {
+                detail::setSphereCore(b.core, b.bounds, b.pos, b.shape.radius);
+                mHot[i].swept = detail::sweptBounds(b.bounds, b.startPos - b.pos);
+            } else {
+                refreshCore(b);
+            }
             touchGrid(b);
         }
         b.force = {};
@@ -147,15 +157,18 @@ void World::step(float pDt) {
 
     mTouching.clear();
     uint32_t planeLayers = 0;
-    for (const uint32_t p : mPlanes) planeLayers |= layerMask(mBodies[p].layer);
+    for (const uint32_t p : mPlanes)
+        planeLayers |= layerMask(mBodies[p].layer);
     for (const Mover& m : mMovers) {
         // Most movers have nothing to look for (soldiers wait to be found by the bullets): skip them
         // before touching their bodies.
         const uint32_t row = mLayers.collisionMask(m.layer);
-        const uint32_t wanted = mStillLayers | (m.dynamic ? mMovingLayers : mMovingKinematicLayers) | planeLayers;
+        const uint32_t wanted =
+            mStillLayers | (m.dynamic ? mMovingLayers : mMovingKinematicLayers) | planeLayers;
         if (m.plane || (row & wanted)) collectPairs(m.index);
     }
-    std::sort(mTouching.begin(), mTouching.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+    std::sort(mTouching.begin(), mTouching.end(),
+              [](const Found& x, const Found& y) { return x.key < y.key; });
 
     // New pair list: old pairs between bodies that did not move keep their state; pairs with a mover
     // are those this step found still touching at its end. Pairs that touched anywhere along the sweep
@@ -165,7 +178,8 @@ void World::step(float pDt) {
     while (iOld < mPairs.size() || iNew < mTouching.size()) {
         if (iNew == mTouching.size() || (iOld < mPairs.size() && mPairs[iOld] < mTouching[iNew].key)) {
             const uint64_t key = mPairs[iOld++];
-            if (!mBodies[key >> 32].mover && !mBodies[static_cast<uint32_t>(key)].mover) mMerged.push_back(key);
+            if (!mBodies[key >> 32].mover && !mBodies[static_cast<uint32_t>(key)].mover)
+                mMerged.push_back(key);
         } else {
             const Found found = mTouching[iNew++];
             const uint64_t key = found.key;

@@ -11,7 +11,9 @@ namespace {
 
 constexpr float EPS = 1e-9f;
 
-float sgn(float v) { return v >= 0 ? 1.0f : -1.0f; }
+float sgn(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
 
 // Closest point to the origin on a simplex of up to four points; drops the points that do not support it.
 struct Simplex {
@@ -132,47 +134,18 @@ Vec3 sweptSupport(const Core& core, Vec3 sweep, Vec3 dir) {
     return dir.dot(sweep) < 0 ? p - sweep : p;
 }
 
-float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float clampf(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 } // namespace
 
-Core makeBoxCore(Vec3 pCenter, Quat pRotation, Vec3 pHalfExtents) {
-    Core c;
-    c.kind = CoreKind::Box;
-    c.c = pCenter;
-    // The columns of the rotation matrix: the images of the unit axes, as pRotation * axis gives them.
-    const Quat& q = pRotation;
-    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    c.ax[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
-    c.ax[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
-    c.ax[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
-    c.e = pHalfExtents;
-    return c;
-}
-
-Aabb coreBounds(const Core& pCore) {
-    Vec3 ext;
-    switch (pCore.kind) {
-    case CoreKind::Point: break;
-    case CoreKind::Segment: ext = {std::fabs(pCore.h.x), std::fabs(pCore.h.y), std::fabs(pCore.h.z)}; break;
-    case CoreKind::Box: {
-        const Vec3* a = pCore.ax;
-        const Vec3 e = pCore.e;
-        ext = {std::fabs(a[0].x) * e.x + std::fabs(a[1].x) * e.y + std::fabs(a[2].x) * e.z,
-               std::fabs(a[0].y) * e.x + std::fabs(a[1].y) * e.y + std::fabs(a[2].y) * e.z,
-               std::fabs(a[0].z) * e.x + std::fabs(a[1].z) * e.y + std::fabs(a[2].z) * e.z};
-        break;
-    }
-    }
-    ext += Vec3{pCore.r, pCore.r, pCore.r};
-    return {pCore.c - ext, pCore.c + ext};
-}
-
 Vec3 support(const Core& pCore, Vec3 pDir) {
     switch (pCore.kind) {
-    case CoreKind::Point: return pCore.c;
-    case CoreKind::Segment: return pDir.dot(pCore.h) >= 0 ? pCore.c + pCore.h : pCore.c - pCore.h;
+    case CoreKind::Point:
+        return pCore.c;
+    case CoreKind::Segment:
+        return pDir.dot(pCore.h) >= 0 ? pCore.c + pCore.h : pCore.c - pCore.h;
     case CoreKind::Box:
         return pCore.c + pCore.ax[0] * (sgn(pDir.dot(pCore.ax[0])) * pCore.e.x) +
                pCore.ax[1] * (sgn(pDir.dot(pCore.ax[1])) * pCore.e.y) +
@@ -181,7 +154,9 @@ Vec3 support(const Core& pCore, Vec3 pDir) {
     return pCore.c;
 }
 
-float minAlong(const Core& pCore, Vec3 pNormal) { return support(pCore, -pNormal).dot(pNormal) - pCore.r; }
+float minAlong(const Core& pCore, Vec3 pNormal) {
+    return support(pCore, -pNormal).dot(pNormal) - pCore.r;
+}
 
 float gjkDistance(const Core& pA, Vec3 pSweep, const Core& pB, float pStopAbove) {
     Simplex s;
@@ -201,8 +176,12 @@ float gjkDistance(const Core& pA, Vec3 pSweep, const Core& pB, float pStopAbove)
         if (repeated) return std::sqrt(vv);
         s.p[s.n++] = w;
         switch (s.n) {
-        case 1: v = w; break;
-        case 2: v = closestOnSegment(s); break;
+        case 1:
+            v = w;
+            break;
+        case 2:
+            v = closestOnSegment(s);
+            break;
         case 3: {
             Simplex t;
             v = closestOnTriangle(s.p[0], s.p[1], s.p[2], t);
@@ -288,7 +267,8 @@ float segmentBoxDist2(Vec3 pP, Vec3 pQ, const Core& pBox) {
     }
     cuts[n++] = 1;
     for (int i = 2; i < n - 1; ++i) // insertion sort of the inner cuts
-        for (int j = i; j > 1 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+        for (int j = i; j > 1 && cuts[j] < cuts[j - 1]; --j)
+            std::swap(cuts[j], cuts[j - 1]);
     float best = std::numeric_limits<float>::max();
     for (int k = 0; k + 1 < n; ++k) {
         const float t0 = cuts[k], t1 = cuts[k + 1];
@@ -356,15 +336,18 @@ bool coresTouch(const Core& pA, Vec3 pSweep, const Core& pB) {
         const Vec3 pa0 = pA.kind == CoreKind::Point ? a0 : pA.c - pA.h;
         const Vec3 pa1 = pA.kind == CoreKind::Point ? a1 : pA.c + pA.h;
         switch (pB.kind) {
-        case CoreKind::Point: return pointSegmentDist2(pB.c, pa0, pa1) <= reach * reach;
-        case CoreKind::Segment: return segmentSegmentDist2(pa0, pa1, pB.c - pB.h, pB.c + pB.h) <= reach * reach;
+        case CoreKind::Point:
+            return pointSegmentDist2(pB.c, pa0, pa1) <= reach * reach;
+        case CoreKind::Segment:
+            return segmentSegmentDist2(pa0, pa1, pB.c - pB.h, pB.c + pB.h) <= reach * reach;
         case CoreKind::Box:
             if (pA.kind == CoreKind::Point && still) return pointBoxDist2(pA.c, pB) <= reach * reach;
             return segmentBoxDist2(pa0, pa1, pB) <= reach * reach;
         }
     } else if (still && pA.kind == CoreKind::Box) {
         if (pB.kind == CoreKind::Point) return pointBoxDist2(pB.c, pA) <= reach * reach;
-        if (pB.kind == CoreKind::Segment) return segmentBoxDist2(pB.c - pB.h, pB.c + pB.h, pA) <= reach * reach;
+        if (pB.kind == CoreKind::Segment)
+            return segmentBoxDist2(pB.c - pB.h, pB.c + pB.h, pA) <= reach * reach;
         if (pB.kind == CoreKind::Box && reach <= 0) return boxesOverlap(pA, pB);
     }
     return gjkDistance(pA, pSweep, pB, reach) <= reach;

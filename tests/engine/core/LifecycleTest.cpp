@@ -190,6 +190,29 @@ TEST_F(Lifecycle, MessagesAndPlatformNoticesReachLiveComponents) {
     EXPECT_THAT(take(), ElementsAre("A.msg:Shoot", "A.pause", "A.focus"));
 }
 
+TEST_F(Lifecycle, ANoticeSentFromAnUpdateReachesEveryLiveComponentAndTheUpdatePassGoesOn) {
+    auto& a = h.create("a").addComponent<Probe>(log, "A", true);
+    h.create("b").addComponent<Probe>(log, "B", true);
+    h.create("c").addComponent<Probe>(log, "C", true);
+    h.runFrames(1);
+    bool sent = false;
+    // The inner walk meets more components than the outer one holds, so it cannot share its list.
+    a.onUpdate = [&] {
+        if (std::exchange(sent, true)) return;
+        for (int i = 0; i < 8; ++i)
+            h.create("d").addComponent<Probe>(log, std::string{'D', static_cast<char>('0' + i)});
+        h.engine().sendApplicationFocus(true);
+    };
+    take();
+    h.runFrames(1);
+    Journal seen;
+    for (const std::string& e : log)
+        if (e.ends_with(".update") || e.ends_with(".focus")) seen.push_back(e);
+    EXPECT_THAT(seen, ElementsAre("A.update", "A.focus", "B.focus", "C.focus", "D0.focus", "D1.focus",
+                                  "D2.focus", "D3.focus", "D4.focus", "D5.focus", "D6.focus", "D7.focus",
+                                  "B.update", "C.update"));
+}
+
 TEST_F(Lifecycle, ComponentLookups) {
     struct Marker : eng::Component {};
     eng::GameObject& root = h.create("root");
