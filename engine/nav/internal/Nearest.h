@@ -35,7 +35,7 @@ inline void keepSmallest(const uint64_t* pKeys, size_t pCount, size_t pKeep, uin
     case 5:
         return keepSmallestFixed<5>(pKeys, pCount, pBest);
     case 6:
-        return keepSmallestFixed<7>(pKeys, pCount, pBest);
+        return keepSmallestFixed<6>(pKeys, pCount, pBest);
     case 7:
         return keepSmallestFixed<7>(pKeys, pCount, pBest);
     case 8:

@@ -26,9 +26,14 @@ TEST(Nearest, KeepsTheSmallestKeysInOrderForEveryListLength) {
             std::vector<uint64_t> expected = keys;
             std::sort(expected.begin(), expected.end());
             expected.resize(keep, std::numeric_limits<uint64_t>::max());
-            std::vector<uint64_t> best(keep, 0);
+            // Two guard entries past the list catch a copy that writes too far.
+            constexpr uint64_t GUARD = 0x5eed;
+            std::vector<uint64_t> best(keep + 2, GUARD);
             keepSmallest(keys.data(), count, keep, best.data());
-            EXPECT_EQ(best, expected);
+            EXPECT_EQ(std::vector<uint64_t>(best.begin(), best.begin() + static_cast<std::ptrdiff_t>(keep)),
+                      expected);
+            EXPECT_EQ(best[keep], GUARD);
+            EXPECT_EQ(best[keep + 1], GUARD);
         }
     }
 }
