@@ -2,7 +2,7 @@
 // step: median, 99th percentile and worst, as a fraction of a 16.7 ms frame; heap allocations per step),
 // and simulated battle seconds per wall second for that battle and for a mid-level mission of about 60
 // soldiers.
-#include "AllocCounter.h"
+#include "tests/testkit/AllocCounter.h"
 #include "battle/SoldierManager.h"
 #include "tests/testkit/BattleHarness.h"
 
@@ -57,11 +57,11 @@ void BM_BattleStep450(benchmark::State& pState) {
             stepOnce(h);
         pState.ResumeTiming();
         for (int i = 0; i < 500 && h.manager().gameState() == GAME_STATE::RUN; ++i) {
-            const long a0 = battlebench::allocationCount();
+            const long a0 = testkit::allocationCount();
             const auto t0 = std::chrono::steady_clock::now();
             stepOnce(h);
             const auto t1 = std::chrono::steady_clock::now();
-            allocations += battlebench::allocationCount() - a0;
+            allocations += testkit::allocationCount() - a0;
             ++measuredSteps;
             stepMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }

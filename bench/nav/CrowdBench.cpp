@@ -1,6 +1,6 @@
 // Crowd steering per fixed step: our crowd and DetourCrowd on the same scenario (Scenario.h) at 100,
 // 250 and 450 agents. After the runs a summary gives each as a share of a 16.7 ms frame and as a ratio.
-#include "AllocCounter.h"
+#include "tests/testkit/AllocCounter.h"
 #include "DetourPeer.h"
 #include "Scenario.h"
 #include "engine/nav/Crowd.h"
@@ -40,7 +40,7 @@ void BM_OurCrowd(benchmark::State& pState) {
     target(true);
     int stepNo = 0;
     for (int i = 0; i < WARM_STEPS; ++i, ++stepNo) crowd.step(DT);
-    const long allocBefore = allocationCount();
+    const long allocBefore = testkit::allocationCount();
     long steps = 0;
     for (auto _ : pState) {
         if (++stepNo % TURN_STEPS == 0) target((stepNo / TURN_STEPS) % 2 == 0);
@@ -48,7 +48,7 @@ void BM_OurCrowd(benchmark::State& pState) {
         ++steps;
     }
     pState.counters["allocs_per_step"] =
-        static_cast<double>(allocationCount() - allocBefore) / static_cast<double>(std::max(1L, steps));
+        static_cast<double>(testkit::allocationCount() - allocBefore) / static_cast<double>(std::max(1L, steps));
     pState.counters["agents"] = n;
 }
 

@@ -3,40 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
+#include "tests/testkit/AllocCounter.h"
 #include "tests/testkit/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t pSize) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(pSize ? pSize : 1)) return p;
-    throw std::bad_alloc();
-}
-// The nothrow forms too (std::stable_sort's buffer), so every new meets the matching delete.
-void* operator new(std::size_t pSize, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(pSize ? pSize : 1);
-}
-void operator delete(void* pPtr) noexcept {
-    std::free(pPtr);
-}
-void operator delete(void* pPtr, std::size_t) noexcept {
-    std::free(pPtr);
-}
-void operator delete(void* pPtr, const std::nothrow_t&) noexcept {
-    std::free(pPtr);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -72,11 +42,11 @@ TEST(AnimatorComponentAlloc, FramePassAndManualUpdatesAllocateNothing) {
     };
     for (int s = 0; s < 100; ++s)
         round(s);
-    const long before = gAllocations.load();
+    const long before = testkit::allocationCount();
     const int fires = gFires;
     for (int s = 100; s < 500; ++s)
         round(s);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(testkit::allocationCount() - before, 0);
     EXPECT_GT(gFires, fires);
 }
 

@@ -2,39 +2,10 @@
 // a walk started from inside a hook) and its frame hooks must not touch the heap. Counts global operator
 // new calls.
 #include "engine/core/GameObject.h"
+#include "tests/testkit/AllocCounter.h"
 #include "tests/testkit/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t pSize) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(pSize ? pSize : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t pSize, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(pSize ? pSize : 1);
-}
-void operator delete(void* pPtr) noexcept {
-    std::free(pPtr);
-}
-void operator delete(void* pPtr, std::size_t) noexcept {
-    std::free(pPtr);
-}
-void operator delete(void* pPtr, const std::nothrow_t&) noexcept {
-    std::free(pPtr);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -75,11 +46,11 @@ TEST(EngineAllocation, FramesOfAWarmSceneAllocateNothing) {
     h.runFrames(10);
     gCalls = fixedSteps = renders = notifier.focus = 0;
 
-    const long before = gAllocations.load();
+    const long before = testkit::allocationCount();
     h.runFrames(120);
     engine.sendApplicationPause(true);
     engine.sendApplicationPause(false);
-    const long made = gAllocations.load() - before;
+    const long made = testkit::allocationCount() - before;
 
     EXPECT_EQ(made, 0);
     // Every live ticker (not the disabled ones) in every pass.

@@ -1,6 +1,6 @@
 // Many agents at once: armies walking through each other, head-on pairs, determinism, allocation.
 #include "engine/nav/Crowd.h"
-#include "AllocCounter.h"
+#include "tests/testkit/AllocCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -184,11 +184,11 @@ TEST(CrowdAvoidance, SteppingAllocatesNothingOnceWarm) {
     army.goals.reserve(200);
     raiseArmies(crowd, army);
     crowd.step(DT);
-    const long before = navtest::allocationCount();
+    const long before = testkit::allocationCount();
     for (int s = 0; s < 200; ++s) crowd.step(DT);
     crowd.setEnabled(army.ids[3], false);
     for (int s = 0; s < 50; ++s) crowd.step(DT);
-    EXPECT_EQ(navtest::allocationCount() - before, 0);
+    EXPECT_EQ(testkit::allocationCount() - before, 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Once the agents exist, a crowd step with the transform syncs around it must not touch the heap.
-#include "AllocCounter.h"
+#include "tests/testkit/AllocCounter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgentComponent.h"
@@ -30,10 +30,10 @@ TEST(NavAgentAllocation, StepsWithTransformSyncAllocateNothing) {
     };
     for (int s = 0; s < 100; ++s)
         round(s);
-    const long before = navtest::allocationCount();
+    const long before = testkit::allocationCount();
     for (int s = 100; s < 400; ++s)
         round(s);
-    EXPECT_EQ(navtest::allocationCount() - before, 0);
+    EXPECT_EQ(testkit::allocationCount() - before, 0);
 }
 
 } // namespace

@@ -1,24 +1,7 @@
 // Counts heap allocations through a replaced global operator new: once its buffers have grown, a battle
 // step (moves, queries, step, dispatch) must not allocate.
 #include "PhysicsTestWorld.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#if !defined(__SANITIZE_ADDRESS__) // the sanitizer owns the allocator
-void* operator new(std::size_t pSize) {
-    ++gAllocations;
-    if (void* p = std::malloc(pSize ? pSize : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* pPtr) noexcept { std::free(pPtr); }
-void operator delete(void* pPtr, std::size_t) noexcept { std::free(pPtr); }
-#endif
+#include "tests/testkit/AllocCounter.h"
 
 namespace {
 
@@ -32,8 +15,9 @@ TEST(WorldAllocation, BattleStepsAllocateNothingOnceWarm) {
     t.add(Shape::plane(), {}, t.ground, BodyType::Static);
     std::vector<BodyId> soldiers, bullets;
     for (int i = 0; i < 450; ++i)
-        soldiers.push_back(t.soldier({-9 + 0.8f * static_cast<float>(i % 23), 0, -8 + 0.8f * static_cast<float>(i / 23)},
-                                     i % 2 ? t.red : t.blue));
+        soldiers.push_back(
+            t.soldier({-9 + 0.8f * static_cast<float>(i % 23), 0, -8 + 0.8f * static_cast<float>(i / 23)},
+                      i % 2 ? t.red : t.blue));
     for (int i = 0; i < 300; ++i)
         bullets.push_back(t.bullet({-9 + 0.06f * static_cast<float>(i), 0.8f, -9}, {0, 0, 15}, t.blueBullet));
     BodyId hits[100];
@@ -41,8 +25,10 @@ TEST(WorldAllocation, BattleStepsAllocateNothingOnceWarm) {
     auto frame = [&](int pStep) {
         for (size_t i = 0; i < soldiers.size(); ++i) {
             const Vec3 p = t.world.position(soldiers[i]);
-            t.world.movePose(soldiers[i], p + Vec3{0.01f * static_cast<float>((pStep + static_cast<int>(i)) % 3 - 1), 0,
-                                                    (pStep / 20) % 2 ? 0.02f : -0.02f}, Quat{});
+            t.world.movePose(soldiers[i],
+                             p + Vec3{0.01f * static_cast<float>((pStep + static_cast<int>(i)) % 3 - 1), 0,
+                                      (pStep / 20) % 2 ? 0.02f : -0.02f},
+                             Quat{});
         }
         (void)t.world.overlapCapsule({0, 0.5f, 0}, {0, 10.5f, 0}, 3.5f, layerMask(t.red), hits);
         for (const BodyId b : bullets)
@@ -55,10 +41,12 @@ TEST(WorldAllocation, BattleStepsAllocateNothingOnceWarm) {
         for (const BodyId b : bullets)
             if (t.world.position(b).z > 9) t.world.setPose(b, {t.world.position(b).x, 0.8f, -9}, Quat{});
     };
-    for (int s = 0; s < 200; ++s) frame(s); // warm-up: cells and buffers reach their working size
-    const long before = gAllocations.load();
-    for (int s = 200; s < 300; ++s) frame(s);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    for (int s = 0; s < 200; ++s)
+        frame(s); // warm-up: cells and buffers reach their working size
+    const long before = testkit::allocationCount();
+    for (int s = 200; s < 300; ++s)
+        frame(s);
+    EXPECT_EQ(testkit::allocationCount() - before, 0);
     EXPECT_GT(delivered, 0);
 }
 

@@ -1,6 +1,0 @@
-// Heap allocations made through operator new by this test program so far.
-#pragma once
-
-namespace navtest {
-[[nodiscard]] long allocationCount();
-} // namespace navtest
