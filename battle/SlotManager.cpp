@@ -289,7 +289,7 @@ int SlotManager::getRowCallSupport() const {
     int highest = 0;
     for (const SlotData* s : mSlots)
         if (s->unitId() > 0) highest = std::max(highest, s->slotId());
-    return (highest - 1) / 5 + 1;
+    return getRowCallSupport(highest);
 }
 
 bool SlotManager::canMergeWithUnitAtHome(const SlotData& pData) const {

@@ -95,6 +95,8 @@ public:
     [[nodiscard]] bool canDeployUnit(int pUnitLevel) const { return getNearestFreeSlot(pUnitLevel) > 0; }
     // The reinforcement row 1..5: the row of the highest occupied cell.
     [[nodiscard]] int getRowCallSupport() const;
+    // The same for a highest occupied cell pHighestSlotId (0 for an empty board, which gives row 1).
+    [[nodiscard]] static int getRowCallSupport(int pHighestSlotId) { return (pHighestSlotId - 1) / 5 + 1; }
     [[nodiscard]] bool canMergeWithUnitAtHome(const SlotData& pData) const;
     [[nodiscard]] bool canMergeInsideBarrack(const SlotData& pData) const;
     [[nodiscard]] bool hasUnitToMergeInBarrack() const;

@@ -128,9 +128,11 @@ int LogicGeneral::calcUnitStrength(int pRarity, int pUnitLevel) {
 }
 
 int LogicGeneral::caclEnemiesAdditionStrength() {
-    const int level = levelToPlay();
-    const int total = totalLevels();
-    return level > total ? (level - total) * 100 : 0;
+    return caclEnemiesAdditionStrength(levelToPlay(), totalLevels());
+}
+
+int LogicGeneral::caclEnemiesAdditionStrength(int pLevelToPlay, int pTotalLevels) {
+    return pLevelToPlay > pTotalLevels ? (pLevelToPlay - pTotalLevels) * 100 : 0;
 }
 
 int LogicGeneral::calcUnitReturnValue(int pRarity, int pUnitLevel) {

@@ -73,8 +73,9 @@ public:
 
     // round(2^(level - 1) x 100 x 1.5^(rarity - 1)), capped at INT_MAX.
     [[nodiscard]] static int calcUnitStrength(int pRarity, int pUnitLevel);
-    // (L - N) x 100 past the last mission, else 0.
+    // (L - N) x 100 past the last mission, else 0: at the current mission L of the N missions.
     [[nodiscard]] static int caclEnemiesAdditionStrength();
+    [[nodiscard]] static int caclEnemiesAdditionStrength(int pLevelToPlay, int pTotalLevels);
     // Gold for dismissing a troop at the current mission; pRarity 1..4 (clamped).
     [[nodiscard]] static int calcUnitReturnValue(int pRarity, int pUnitLevel);
     // 1 up to mission 8, 2 from 9, 3 from 17, ... 10 from 2049.

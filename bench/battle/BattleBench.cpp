@@ -32,7 +32,9 @@ void standBigBattle(testkit::BattleHarness& pH) {
     pH.context().enemyArmy = LevelData{}; // the red army is already standing
 }
 
-void stepOnce(testkit::BattleHarness& pH) { pH.headless().engine().frame(STEP_SECONDS); }
+void stepOnce(testkit::BattleHarness& pH) {
+    pH.headless().engine().frame(STEP_SECONDS);
+}
 
 double percentile(std::vector<double> pV, double pP) {
     if (pV.empty()) return 0;
@@ -80,25 +82,37 @@ void BM_BattleStep450(benchmark::State& pState) {
 }
 BENCHMARK(BM_BattleStep450)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Mission 48 (11 troops, 27 soldiers; its two jeeps' crews join as the jeeps blow up) against an army a
+// player of that stage can stand (troop levels 4 and 5, under the cap of 7): 11 troops, 32 soldiers. 59
+// soldiers at the start; with seed 5 the battle lasts about 28 simulated seconds.
+constexpr int MID_MISSION = 48;
+std::vector<UnitGroupData> midMissionArmy() {
+    return {{1, 1, 4}, {2, 1, 5}, {3, 12, 5}, {4, 1, 5},  {5, 14, 4}, {6, 2, 5},
+            {7, 3, 4}, {8, 2, 4}, {9, 4, 4},  {10, 2, 4}, {12, 18, 4}};
+}
+
 // Whole battles from the start button to the result screen.
 void runWholeBattle(benchmark::State& pState, bool pBig) {
     double simulated = 0, wall = 0;
+    int wins = 0;
     for (auto _ : pState) {
         pState.PauseTiming();
         testkit::BattleHarness h(5);
         if (pBig) {
             standBigBattle(h);
         } else {
-            // Mission 8 against a reachable army: about 60 soldiers.
-            h.context().level = 8;
-            h.context().roster = {{1, 1, 3}, {2, 1, 3}, {3, 2, 2}, {4, 1, 3}, {5, 1, 2}, {7, 2, 2}, {8, 2, 2},
-                                  {9, 2, 2}, {10, 12, 2}, {6, 12, 2}};
+            h.context().level = MID_MISSION;
+            h.context().roster = midMissionArmy();
             h.standBlueArmy();
         }
         h.prepare();
         h.start();
-        pState.counters["soldiers"] =
-            static_cast<double>(h.manager().blueSoldiers().size() + h.manager().redSoldiers().size());
+        // Every soldier of every troop on both sides, as the fight starts.
+        const size_t blue = h.manager().blueSoldiers().size();
+        const size_t red = h.manager().redSoldiers().size();
+        pState.counters["blue_soldiers"] = static_cast<double>(blue);
+        pState.counters["red_soldiers"] = static_cast<double>(red);
+        pState.counters["soldiers"] = static_cast<double>(blue + red);
         const int64_t s0 = h.steps();
         pState.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
@@ -107,13 +121,19 @@ void runWholeBattle(benchmark::State& pState, bool pBig) {
         const auto t1 = std::chrono::steady_clock::now();
         simulated += static_cast<double>(h.steps() - s0) * STEP_SECONDS;
         wall += std::chrono::duration<double>(t1 - t0).count();
+        if (h.manager().gameState() == GAME_STATE::VICTORY) ++wins;
     }
     pState.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
     pState.counters["sim_seconds"] = simulated / static_cast<double>(pState.iterations());
+    pState.counters["blue_wins"] = wins;
 }
 
-void BM_WholeBattle450(benchmark::State& pState) { runWholeBattle(pState, true); }
-void BM_WholeBattleMission60(benchmark::State& pState) { runWholeBattle(pState, false); }
+void BM_WholeBattle450(benchmark::State& pState) {
+    runWholeBattle(pState, true);
+}
+void BM_WholeBattleMission60(benchmark::State& pState) {
+    runWholeBattle(pState, false);
+}
 BENCHMARK(BM_WholeBattle450)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WholeBattleMission60)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,8 +1,9 @@
 // The battle controller's rules on a real scene: grid cells and formations, reinforcement cells, booster
 // targets, enemy strengthening, outside armies, the result and its countdown, pause, retry and quit.
-#include "data/GameEvents.h"
-#include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
+#include "battle/ProjectileAttack.h"
+#include "battle/Soldier.h"
+#include "data/GameEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "tests/testkit/BattleHarness.h"
@@ -180,6 +181,48 @@ TEST(SoldierManagerBoosters, TargetChoice) {
     EXPECT_EQ(h.manager().selecTargetToDestroy(empty), nullptr);
 }
 
+// A troop of hidden miners stands together far away: a cluster the alive list still holds, but nothing a
+// booster may aim at. The thrown bomb and medkit go to the best attackable soldier instead.
+TEST(SoldierManagerBoosters, HiddenSoldiersAreNeverTargets) {
+    struct Case {
+        const char* name;
+        int booster;
+        bool blue;
+    } cases[] = {
+        {"bomb on the red army", SoldierManager::BOOSTER_BOMB, false},
+        {"medkit on the blue army", SoldierManager::BOOSTER_MED_KIT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleHarness h;
+        auto add = [&](eng::Vec3 pPosition) {
+            Soldier* s = h.manager().spawnUnit(20, 1, c.blue);
+            s->transform().setPosition(pPosition);
+            return s;
+        };
+        const float z = c.blue ? -3.0f : 3.0f;
+        Soldier* far = add({4, 0, z});
+        Soldier* nearest = add({-1, 0, z});
+        for (int i = 0; i < 3; ++i) {
+            Soldier* hidden = add({1000, 1000, 1000});
+            hidden->soldierSetState(SoldierState::HIDE);
+            ASSERT_TRUE(hidden->getHit(10)); // wounded, so the medkit would want them too
+        }
+        ASSERT_EQ(h.manager().getAllies(c.blue ? SoldierTag::BLUE : SoldierTag::RED).size(), 5u);
+
+        h.manager().useBooster(c.booster);
+        const ProjectileAttack& launcher = *h.scene().launcher;
+        const eng::Vec3 start = launcher.transform().position();
+        auto planar = [](eng::Vec3 v) {
+            v.y = 0;
+            return v * (1.0f / std::sqrt(v.x * v.x + v.z * v.z));
+        };
+        const eng::Vec3 thrown = planar(launcher.launchDirection());
+        expectNear(thrown, planar(nearest->transform().position() - start));
+        EXPECT_GT(eng::distance(thrown, planar(far->transform().position() - start)), 0.1f);
+    }
+}
+
 TEST(SoldierManagerSetup, StrengtheningRaisesTheFirstWeakerTroop) {
     BattleHarness h;
     // Past the last mission the enemy gets (L - N) x 100 extra strength.
@@ -308,11 +351,12 @@ TEST(SoldierManagerResult, BarsCountSoldiersAndEmptyBarsShowEmpty) {
     BattleHarness h;
     h.context().roster = {{1, 1, 1}};
     int left = -1, leftMax = -1, right = -1;
-    EventSubscription sub = Events::instance().AddListener<EventUpdateLevelHp>([&](const EventUpdateLevelHp& e) {
-        left = e.leftHpCurrent;
-        leftMax = e.leftHpMax;
-        right = e.rightHpCurrent;
-    });
+    EventSubscription sub =
+        Events::instance().AddListener<EventUpdateLevelHp>([&](const EventUpdateLevelHp& e) {
+            left = e.leftHpCurrent;
+            leftMax = e.leftHpMax;
+            right = e.rightHpCurrent;
+        });
     h.standBlueArmy();
     h.prepare();
     EXPECT_EQ(left, 3);
@@ -367,8 +411,8 @@ TEST(SoldierManagerRetryQuit, RetryRespawnsTheRosterAndSetsUpAgain) {
     BattleHarness h;
     h.context().roster = {{3, 2, 1}};
     int restarts = 0;
-    EventSubscription sub =
-        Events::instance().AddListener<EventRestartNormalGame>([&](const EventRestartNormalGame&) { ++restarts; });
+    EventSubscription sub = Events::instance().AddListener<EventRestartNormalGame>(
+        [&](const EventRestartNormalGame&) { ++restarts; });
     h.standBlueArmy();
     h.prepare();
     h.start();
@@ -396,4 +440,51 @@ TEST(SoldierManagerRetryQuit, QuitFreesEverythingAndGoesHome) {
     EXPECT_TRUE(h.manager().redSoldiers().empty());
     EXPECT_EQ(countOf(h.context().uiEvents, "GoTo MenuHome"), 1);
     EXPECT_TRUE(h.scene().homeView->activeSelf());
+}
+
+// The side bars count from the battle being set up: neither a retry nor the next battle keeps the maxima of
+// the last one (here grown by reinforcements and by a bigger enemy army).
+TEST(SoldierManagerRetryQuit, BarMaximaAreThoseOfTheNewBattle) {
+    BattleHarness h;
+    EventUpdateLevelHp last;
+    EventSubscription sub =
+        Events::instance().AddListener<EventUpdateLevelHp>([&](const EventUpdateLevelHp& e) { last = e; });
+    auto expectBars = [&](int pBlue, int pRed) {
+        EXPECT_EQ(last.leftHpCurrent, pBlue);
+        EXPECT_EQ(last.leftHpMax, pBlue);
+        EXPECT_EQ(last.rightHpCurrent, pRed);
+        EXPECT_EQ(last.rightHpMax, pRed);
+    };
+    h.context().roster = {{3, 2, 1}};    // three riflemen
+    h.context().enemyArmy = LevelData{}; // two knifeman troops
+    h.context().enemyArmy->data = {{3, 1, 1}, {4, 1, 1}};
+    h.standBlueArmy();
+    h.prepare();
+    h.start();
+    expectBars(3, 6);
+    h.manager().useBooster(SoldierManager::BOOSTER_SUPORT);
+    h.manager().updateBattleProgress(); // as at the next death
+    ASSERT_EQ(last.leftHpMax, 9);
+
+    {
+        SCOPED_TRACE("retry");
+        h.context().sendUiEvent("EVENT_RETRY_GAME");
+        Events::instance().Raise(EventPrepareForBattle{});
+        expectBars(3, 6);
+        h.start();
+        h.manager().updateBattleProgress();
+        expectBars(3, 6);
+    }
+    {
+        SCOPED_TRACE("the next battle, another army on both sides");
+        h.context().sendUiEvent("EVENT_QUIT_GAME");
+        h.context().roster = {{1, 1, 1}, {2, 1, 1}};
+        h.context().enemyArmy->data = {{3, 2, 1}};
+        h.standBlueArmy();
+        h.prepare();
+        expectBars(6, 3);
+        h.start();
+        h.manager().updateBattleProgress();
+        expectBars(6, 3);
+    }
 }

@@ -1,10 +1,12 @@
 #include "tests/testkit/BattleHarness.h"
 
+#include "battle/SlotManager.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
 #include "data/AssetCollection.h"
 #include "data/GameData.h"
 #include "data/GameEvents.h"
+#include "data/LogicGeneral.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UiEvents.h"
@@ -13,8 +15,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -33,28 +33,22 @@ const LevelData* TestBattleContext::levelToFight() {
 }
 
 int TestBattleContext::rowCallSupport() const {
-    int rearmost = 0;
+    int highest = 0;
     for (const UnitGroupData& t : roster)
-        rearmost = std::max(rearmost, (t.groupId - 1) / 5);
-    return rearmost + 1;
+        if (t.unitId > 0) highest = std::max(highest, t.groupId);
+    return SlotManager::getRowCallSupport(highest);
 }
 
 int TestBattleContext::enemiesAdditionStrength() const {
-    const int n = static_cast<int>(mTables.missions.size());
-    return level > n ? (level - n) * 100 : 0;
+    return LogicGeneral::caclEnemiesAdditionStrength(level, static_cast<int>(mTables.missions.size()));
 }
 
 int TestBattleContext::unitStrength(int pRarity, int pUnitLevel) const {
-    const double v = std::pow(2.0, pUnitLevel - 1) * 100.0 * std::pow(1.5, pRarity - 1);
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    return static_cast<int>(std::nearbyint(v));
+    return LogicGeneral::calcUnitStrength(pRarity, pUnitLevel);
 }
 
 int TestBattleContext::boosterLevel(int pLevelToPlay) const {
-    int levelUp = 1;
-    for (int threshold = 8; threshold <= 2048; threshold *= 2)
-        if (threshold <= pLevelToPlay - 1) ++levelUp;
-    return levelUp;
+    return LogicGeneral::calcBoosterLevel(pLevelToPlay);
 }
 
 void TestBattleContext::sendUiEvent(std::string_view pName) {

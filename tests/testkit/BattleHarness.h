@@ -30,8 +30,9 @@ class SoldierManager;
 namespace testkit {
 
 // The context over the authored tables: mission pLevel of the table (or an army set by the test), the
-// roster as a troop list, stand-ins of the game's formulas; named UI events are recorded and sent on to
-// the engine's UiEvents, where the controller hears them.
+// roster as a troop list, and the game's own formulas (LogicGeneral's and SlotManager's, given the
+// mission and the roster as arguments); named UI events are recorded and sent on to the engine's
+// UiEvents, where the controller hears them.
 class TestBattleContext final : public BattleContext {
 public:
     TestBattleContext(const GameTables& pTables, eng::Engine& pEngine) : mTables(pTables), mEngine(pEngine) {}
