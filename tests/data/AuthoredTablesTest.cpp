@@ -4,6 +4,7 @@
 #include "data/Constants.h"
 #include "data/GameTables.h"
 #include "data/IDs.h"
+#include "data/LogicGeneral.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,7 @@ protected:
         delete manifest;
     }
     // Troop strength as the battle bars and the level editor count it.
-    static int strength(int pRarity, int pLevel) {
-        return static_cast<int>(std::nearbyint(std::pow(2.0, pLevel - 1) * 100 * std::pow(1.5, pRarity - 1)));
-    }
+    static int strength(int pRarity, int pLevel) { return LogicGeneral::calcUnitStrength(pRarity, pLevel); }
     static int missionStrength(const LevelData& pMission) {
         int sum = 0;
         for (const UnitGroupData& t : pMission.data) sum += strength(tables->units.find(t.unitId)->rarity, t.level);
