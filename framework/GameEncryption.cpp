@@ -15,26 +15,33 @@ constexpr std::array<int8_t, 256> makeDecodeTable() {
     return table;
 }
 constexpr auto DECODE = makeDecodeTable();
+
+// The two characters of every 12-bit group, so three bytes take two lookups.
+constexpr std::array<std::array<char, 2>, 4096> makePairTable() {
+    std::array<std::array<char, 2>, 4096> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = {ALPHABET[i >> 6], ALPHABET[i & 63]};
+    return table;
+}
+constexpr auto PAIRS = makePairTable();
 } // namespace
 
 std::string encode(std::span<const uint8_t> pBytes) {
     std::string out((pBytes.size() + 2) / 3 * 4, '=');
-    size_t o = 0;
-    size_t i = 0;
-    for (; i + 3 <= pBytes.size(); i += 3) {
-        const uint32_t v = (uint32_t{pBytes[i]} << 16) | (uint32_t{pBytes[i + 1]} << 8) | pBytes[i + 2];
-        out[o++] = ALPHABET[(v >> 18) & 63];
-        out[o++] = ALPHABET[(v >> 12) & 63];
-        out[o++] = ALPHABET[(v >> 6) & 63];
-        out[o++] = ALPHABET[v & 63];
+    char* o = out.data();
+    const uint8_t* in = pBytes.data();
+    const uint8_t* const whole = in + pBytes.size() / 3 * 3;
+    for (; in != whole; in += 3, o += 4) {
+        const uint32_t v = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+        std::memcpy(o, PAIRS[v >> 12].data(), 2);
+        std::memcpy(o + 2, PAIRS[v & 0xFFF].data(), 2);
     }
-    const size_t rest = pBytes.size() - i;
+    const size_t rest = pBytes.size() % 3;
     if (rest > 0) {
-        uint32_t v = uint32_t{pBytes[i]} << 16;
-        if (rest == 2) v |= uint32_t{pBytes[i + 1]} << 8;
-        out[o++] = ALPHABET[(v >> 18) & 63];
-        out[o++] = ALPHABET[(v >> 12) & 63];
-        if (rest == 2) out[o] = ALPHABET[(v >> 6) & 63];
+        uint32_t v = uint32_t{in[0]} << 16;
+        if (rest == 2) v |= uint32_t{in[1]} << 8;
+        o[0] = ALPHABET[(v >> 18) & 63];
+        o[1] = ALPHABET[(v >> 12) & 63];
+        if (rest == 2) o[2] = ALPHABET[(v >> 6) & 63];
     }
     return out;
 }

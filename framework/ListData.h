@@ -132,6 +132,9 @@ public:
     [[nodiscard]] std::optional<int> parserValue(const std::string& pText) const override {
         return vt_text::parseInt(pText);
     }
+    [[nodiscard]] std::optional<std::string> getSaveString() const override {
+        return vt_text::joinInts(getValues());
+    }
 
 protected:
     void appendElement(std::string& pText, const int& pValue) const override { vt_text::appendInt(pText, pValue); }
@@ -145,6 +148,9 @@ public:
     }
     [[nodiscard]] std::optional<int64_t> parserValue(const std::string& pText) const override {
         return vt_text::parseLong(pText);
+    }
+    [[nodiscard]] std::optional<std::string> getSaveString() const override {
+        return vt_text::joinInts(getValues());
     }
 
 protected:

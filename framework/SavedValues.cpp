@@ -40,7 +40,7 @@ void IntegerData::loadFromString(const std::string& pText) {
 }
 
 std::optional<std::string> IntegerData::getSaveString() const {
-    return std::to_string(mXorValue) + "," + std::to_string(mVirtualValue);
+    return vt_text::formatIntPair(mXorValue, mVirtualValue);
 }
 
 LongData::LongData(int pId, int64_t pDefault) : FunData(pId) {
@@ -74,7 +74,7 @@ void LongData::loadFromString(const std::string& pText) {
 }
 
 std::optional<std::string> LongData::getSaveString() const {
-    return std::to_string(mXorValue) + "," + std::to_string(mVirtualValue);
+    return vt_text::formatIntPair(mXorValue, mVirtualValue);
 }
 
 FloatData& FloatData::setValue(float pValue) {

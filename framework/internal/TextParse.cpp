@@ -4,11 +4,32 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace vt_text {
 
 namespace {
+// Room for the longest decimal text of a T, its sign included.
+template <class T>
+constexpr size_t MAX_DIGITS = std::numeric_limits<T>::digits10 + 2;
+
+// Written straight into one string sized for the longest texts, then cut to length.
+template <class T>
+std::string joinWhole(std::span<const T> pValues) {
+    if (pValues.empty()) return {};
+    std::string text(pValues.size() * (MAX_DIGITS<T> + 1), '\0');
+    char* out = text.data();
+    char* const end = out + text.size();
+    out = std::to_chars(out, end, pValues[0]).ptr;
+    for (size_t i = 1; i < pValues.size(); ++i) {
+        *out++ = ',';
+        out = std::to_chars(out, end, pValues[i]).ptr;
+    }
+    text.resize(static_cast<size_t>(out - text.data()));
+    return text;
+}
+
 template <class T>
 std::optional<T> parseWhole(std::string_view pText) {
     if (pText.empty()) return std::nullopt;
@@ -35,6 +56,17 @@ void appendInt(std::string& pText, int64_t pValue) {
     char buf[24];
     const auto result = std::to_chars(buf, buf + sizeof buf, pValue);
     pText.append(buf, result.ptr);
+}
+
+std::string joinInts(std::span<const int> pValues) { return joinWhole(pValues); }
+std::string joinInts(std::span<const int64_t> pValues) { return joinWhole(pValues); }
+
+std::string formatIntPair(int64_t pFirst, int64_t pSecond) {
+    char buf[2 * MAX_DIGITS<int64_t> + 1];
+    char* out = std::to_chars(buf, buf + MAX_DIGITS<int64_t>, pFirst).ptr;
+    *out++ = ',';
+    out = std::to_chars(out, buf + sizeof buf, pSecond).ptr;
+    return std::string(buf, out);
 }
 
 std::vector<std::string_view> split(std::string_view pText, char pSeparator) {

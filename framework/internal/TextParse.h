@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -18,6 +19,11 @@ namespace vt_text {
 [[nodiscard]] std::string formatFloat(float pValue);
 // Appends the decimal text of pValue.
 void appendInt(std::string& pText, int64_t pValue);
+// The decimal texts of the values joined by ","; no values give the empty text.
+[[nodiscard]] std::string joinInts(std::span<const int> pValues);
+[[nodiscard]] std::string joinInts(std::span<const int64_t> pValues);
+// "first,second" in decimal.
+[[nodiscard]] std::string formatIntPair(int64_t pFirst, int64_t pSecond);
 // Splits at every pSeparator; an empty text gives one empty piece.
 [[nodiscard]] std::vector<std::string_view> split(std::string_view pText, char pSeparator);
 

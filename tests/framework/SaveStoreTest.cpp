@@ -172,6 +172,25 @@ TEST(Cipher, ShippedProfileTableGivesThePinnedCiphertext) {
     EXPECT_EQ(cipher->decryptValue(cipher->encryptValue("KNIGHT ÉLAN")), "KNIGHT ÉLAN");
 }
 
+TEST(Cipher, Base64OfEveryLengthAndEveryTwelveBitGroup) {
+    const std::pair<const char*, const char*> vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
+                                                           {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+                                                           {"foobar", "Zm9vYmFy"}};
+    for (const auto& [plain, encoded] : vectors) EXPECT_EQ(b64(plain), encoded) << plain;
+    EXPECT_EQ(b64("\xFF\xFF\xFE"), "///+");
+
+    // Groups i and 4095 - i in turn: every 12-bit value in both halves of a quad.
+    std::vector<uint8_t> bytes;
+    for (uint32_t i = 0; i < 4096; ++i) {
+        const uint32_t v = (i << 12) | (4095 - i);
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+    }
+    const std::string text = vt_base64::encode(bytes);
+    ASSERT_EQ(text.size(), 4096u * 4);
+    EXPECT_EQ(text.substr(0, 8), "AA//AB/+");
+    EXPECT_EQ(vt_base64::decode(text), bytes);
+}
+
 TEST(Cipher, BadBase64AndBadUtf8DoNotDecipher) {
     const auto cipher = testing_store::profileCipher();
     for (const char* bad : {"!!!!", "abc", "ab=c", "a===", "YQ==YQ==", "Y Q="}) {

@@ -140,6 +140,31 @@ TEST_F(ValueTypes, ListsPadSaveAndReload) {
     EXPECT_EQ(dupes.getValues(), (std::vector<int>{2}));
 }
 
+// The widest numbers fill the whole text of a list, a pair or a long pair.
+TEST_F(ValueTypes, NumberTextsHoldTheExtremes) {
+    ListIntegerData ints(1);
+    ints.addValue(INT_MIN).addValue(-1).addValue(0).addValue(INT_MAX);
+    EXPECT_EQ(*ints.getSaveString(), "-2147483648,-1,0,2147483647");
+    ListLongData longs(2);
+    longs.addValue(INT64_MIN).addValue(INT64_MAX);
+    EXPECT_EQ(*longs.getSaveString(), "-9223372036854775808,9223372036854775807");
+    ListLongData one(3);
+    one.addValue(-7);
+    EXPECT_EQ(*one.getSaveString(), "-7");
+    EXPECT_EQ(vt_text::formatIntPair(INT64_MIN, INT64_MAX), "-9223372036854775808,9223372036854775807");
+
+    ListIntegerData reloaded(4);
+    reloaded.loadFromString(*ints.getSaveString());
+    EXPECT_EQ(reloaded.getValues(), ints.getValues());
+    for (const int value : {INT_MIN, -1, INT_MAX}) {
+        IntegerData data(5, 0);
+        data.setValue(value);
+        IntegerData loaded(5, 0);
+        loaded.loadFromString(*data.getSaveString());
+        EXPECT_EQ(loaded.getValue(), value);
+    }
+}
+
 // Fields of a ProtectedFloat text "m,v;m,v": the integer part and the fraction digits.
 std::pair<int64_t, int64_t> floatParts(const std::string& pText) {
     const auto halves = vt_text::split(pText, ';');
