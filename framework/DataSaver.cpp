@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 constexpr std::string_view LEGACY_PREFIX = "{\"data\"";
@@ -75,18 +76,42 @@ std::optional<std::string> DataSaver::decrypt(std::string_view pText) const {
     return mDataEncryption->decryptValue(pText);
 }
 
+size_t ListSaveKey::findSlot(std::string_view pKey, size_t pHash) const {
+    const size_t mask = mIndex.size() - 1;
+    for (size_t i = pHash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = mIndex[i];
+        if (slot.position == 0 || (slot.hash == pHash && data[slot.position - 1].a == pKey)) return i;
+    }
+}
+
+void ListSaveKey::grow() {
+    std::vector<Slot> old(std::max<size_t>(64, mIndex.size() * 2));
+    old.swap(mIndex);
+    const size_t mask = mIndex.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.position == 0) continue;
+        size_t i = slot.hash & mask;
+        while (mIndex[i].position != 0) i = (i + 1) & mask;
+        mIndex[i] = slot;
+    }
+}
+
 void ListSaveKey::setString(std::string pKey, std::string pValue) {
-    const auto [it, inserted] = mIndex.try_emplace(pKey, data.size());
-    if (inserted) {
+    if ((data.size() + 1) * 2 > mIndex.size()) grow();
+    const size_t hash = std::hash<std::string_view>{}(pKey);
+    Slot& slot = mIndex[findSlot(pKey, hash)];
+    if (slot.position == 0) {
+        slot = {hash, data.size() + 1};
         data.emplace_back(std::move(pKey), std::move(pValue));
     } else {
-        data[it->second].setValue(std::move(pValue));
+        data[slot.position - 1].setValue(std::move(pValue));
     }
 }
 
 std::string ListSaveKey::getString(const std::string& pKey, const std::string& pDefault) const {
-    const auto it = mIndex.find(pKey);
-    return it == mIndex.end() ? pDefault : data[it->second].getValue();
+    if (mIndex.empty()) return pDefault;
+    const Slot& slot = mIndex[findSlot(pKey, std::hash<std::string_view>{}(pKey))];
+    return slot.position == 0 ? pDefault : data[slot.position - 1].getValue();
 }
 
 void ListSaveKey::clearAll() {

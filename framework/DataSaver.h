@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -92,8 +91,18 @@ public:
     [[nodiscard]] const std::vector<SaveKey>& pairs() const { return data; }
 
 private:
+    // An open-addressed index over data: a slot holds a key's hash and its position + 1 (0 is free).
+    // Power-of-two sized and at most half full, so a probe is a mask and a few steps.
+    struct Slot {
+        size_t hash = 0;
+        size_t position = 0;
+    };
+    // The slot holding pKey, or the free slot where it belongs.
+    [[nodiscard]] size_t findSlot(std::string_view pKey, size_t pHash) const;
+    void grow();
+
     std::vector<SaveKey> data;
-    std::unordered_map<std::string, size_t> mIndex;
+    std::vector<Slot> mIndex;
 };
 
 class PrefFileData : public IFileData {
