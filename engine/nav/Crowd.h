@@ -128,6 +128,17 @@ private:
         bool updatePosition = true;
     };
 
+    // What one agent's avoidance reads besides its neighbours, and what it gives back.
+    struct AvoidFrame {
+        Vec2 self, pref; // position at step start, preferred velocity
+        float selfRadius = 0, speed = 0;
+        float horizon = 1, invHorizon = 1, dt = 0;
+    };
+    struct Avoidance {
+        Vec2 sideways;      // steering across the predicted contacts, before the gain
+        float earliest = 0; // first predicted contact, the horizon when none
+    };
+
     [[nodiscard]] Agent* find(AgentId pId);
     [[nodiscard]] const Agent* find(AgentId pId) const;
     [[nodiscard]] Vec2 onField(Vec2 pPoint) const { return mField.nearest(pPoint); }
@@ -136,6 +147,7 @@ private:
     void buildGrid();
     void findNeighbours();
     void steer(float pDt);
+    [[nodiscard]] Avoidance avoid(const AvoidFrame& pFrame, const uint32_t* pIds, size_t pCount) const;
     void separate();
     void finish(float pDt);
 
