@@ -78,6 +78,76 @@ AgentParams sanitized(AgentParams pParams) {
     return pParams;
 }
 
+// One separation round's displacement of agent pK away from the listed neighbours it overlaps. The
+// full list every time (its padding names pK itself, which drops out), summed in four partial sums by
+// place modulo four and added up as (0 + 1) + (2 + 3), the same bits on both paths.
+Vec2 separation(const Vec2* pNext, const float* pRadius, uint32_t pK, const uint32_t* pIds, size_t pCount) {
+    const Vec2 self = pNext[pK];
+    const float selfR = pRadius[pK];
+#if VT_CROWD_SSE2
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 selfX = _mm_set1_ps(self.x), selfY = _mm_set1_ps(self.y);
+    const __m128 selfRv = _mm_set1_ps(selfR);
+    const __m128 share = _mm_set1_ps(SEPARATION_SHARE), tiny = _mm_set1_ps(1e-6f);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128i selfId = _mm_set1_epi32(static_cast<int>(pK));
+    __m128 sumX = zero, sumY = zero;
+    for (size_t e = 0; e < pCount; e += 4) {
+        // Lanes past the list's end name pK itself.
+        const size_t left = pCount - e;
+        const uint32_t j0 = pIds[e], j1 = left > 1 ? pIds[e + 1] : pK, j2 = left > 2 ? pIds[e + 2] : pK,
+                       j3 = left > 3 ? pIds[e + 3] : pK;
+        const __m128 n01 = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(pNext + j0)),
+                                        reinterpret_cast<const __m64*>(pNext + j1));
+        const __m128 n23 = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(pNext + j2)),
+                                        reinterpret_cast<const __m64*>(pNext + j3));
+        const __m128 px = _mm_sub_ps(selfX, _mm_shuffle_ps(n01, n23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128 py = _mm_sub_ps(selfY, _mm_shuffle_ps(n01, n23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128 rr = _mm_add_ps(selfRv, _mm_set_ps(pRadius[j3], pRadius[j2], pRadius[j1], pRadius[j0]));
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(px, px), _mm_mul_ps(py, py));
+        const __m128i ids = _mm_set_epi32(static_cast<int>(j3), static_cast<int>(j2), static_cast<int>(j1),
+                                          static_cast<int>(j0));
+        const __m128 other = _mm_castsi128_ps(_mm_cmpeq_epi32(ids, selfId));
+        const __m128 overlap = _mm_andnot_ps(other, _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr)));
+        if (_mm_movemask_ps(overlap) == 0) continue;
+        const __m128 d = _mm_sqrt_ps(d2);
+        const __m128 amount = _mm_mul_ps(_mm_sub_ps(rr, d), share);
+        const __m128 apart = _mm_cmpgt_ps(d, tiny);
+        const __m128 along = _mm_div_ps(amount, d);
+        // Coincident centres part along x, the lower slot to the left, so the pair splits.
+        const __m128 lower = _mm_castsi128_ps(_mm_cmpgt_epi32(ids, selfId));
+        const __m128 split = _mm_xor_ps(amount, _mm_and_ps(lower, signBit));
+        const __m128 dx = _mm_or_ps(_mm_and_ps(apart, _mm_mul_ps(px, along)), _mm_andnot_ps(apart, split));
+        const __m128 dy = _mm_and_ps(apart, _mm_mul_ps(py, along));
+        sumX = _mm_add_ps(sumX, _mm_and_ps(overlap, dx));
+        sumY = _mm_add_ps(sumY, _mm_and_ps(overlap, dy));
+    }
+    alignas(16) float lx[4], ly[4];
+    _mm_store_ps(lx, sumX);
+    _mm_store_ps(ly, sumY);
+#else
+    float lx[4] = {}, ly[4] = {};
+    for (size_t e = 0; e < pCount; ++e) {
+        const uint32_t j = pIds[e];
+        const Vec2 p = self - pNext[j];
+        const float rr = selfR + pRadius[j];
+        const float d2 = p.sqrLength();
+        if (d2 >= rr * rr || j == pK) continue;
+        const float d = std::sqrt(d2);
+        const float amount = (rr - d) * SEPARATION_SHARE;
+        if (d > 1e-6f) {
+            const float along = amount / d;
+            lx[e % 4] += p.x * along;
+            ly[e % 4] += p.y * along;
+        } else {
+            // Coincident centres part along x, the lower slot to the left, so the pair splits.
+            lx[e % 4] += pK < j ? -amount : amount;
+        }
+    }
+#endif
+    return {(lx[0] + lx[1]) + (lx[2] + lx[3]), (ly[0] + ly[1]) + (ly[2] + ly[3])};
+}
+
 } // namespace
 
 Crowd::Crowd(const NavField& pField, CrowdConfig pConfig) : mField(pField), mConfig(pConfig) {
@@ -594,21 +664,8 @@ void Crowd::separate() {
     for (int it = 0; it < mConfig.separationIterations; ++it) {
         bool any = false;
         for (size_t k = 0; k < n; ++k) {
-            Vec2 shift;
-            const uint32_t* ids = mNeighbours.data() + k * maxN;
-            // The full list every time, so that the loop runs a fixed count; the agent's own entries
-            // padding it fall out with the pairs apart (few pairs overlap, so that branch predicts well).
-            for (size_t e = 0; e < maxN; ++e) {
-                const uint32_t j = ids[e];
-                const Vec2 p = mNext[k] - mNext[j];
-                const float rr = mRadius[k] + mRadius[j];
-                const float d2 = p.sqrLength();
-                if ((d2 >= rr * rr) | (j == k)) continue;
-                const float d = std::sqrt(d2);
-                // Coincident centres part along x, the lower slot to the left, so the pair splits.
-                const Vec2 dir = d > 1e-6f ? p / d : Vec2{k < j ? -1.0f : 1.0f, 0.0f};
-                shift += dir * ((rr - d) * SEPARATION_SHARE);
-            }
+            const Vec2 shift = separation(mNext.data(), mRadius.data(), static_cast<uint32_t>(k),
+                                          mNeighbours.data() + k * maxN, maxN);
             mShift[k] = shift;
             any = any || shift.sqrLength() > 0.0f;
         }
