@@ -4,8 +4,10 @@
 // stopping distance. Neighbours come from a uniform grid over the field; each agent steers around the
 // ones it would hit within a short horizon (passing on its right when head-on), and a few rounds of
 // pairwise separation keep bodies from overlapping.
-// Cost: O(agents * neighbours) per step, about 0.14 ms at 450 agents in a battle clash (bench/nav),
-// no heap allocation once the agent count has been reached.
+// Cost: O(agents * neighbours) per step, about 0.145 ms (0.87% of a 60 Hz frame) at 450 agents in a
+// battle clash (bench/nav, best of alternating runs), no heap allocation once the agent count has been
+// reached. Avoidance and separation take four neighbours at once (SSE2, with a scalar path that gives
+// the same bits).
 // Deterministic: agents are processed in slot order and every sum runs in a fixed order.
 // Not here: path finding around obstacles, off-field links, heights (positions lie on y = 0).
 #pragma once
