@@ -7,6 +7,13 @@
 #include <cassert>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VT_CROWD_SSE2 1
+#else
+#define VT_CROWD_SSE2 0
+#endif
+
 namespace eng::nav {
 
 namespace {
@@ -34,13 +41,6 @@ constexpr size_t MAX_GATHER = 64;
 
 const AgentParams DEFAULT_PARAMS{};
 
-float cross(Vec2 pA, Vec2 pB) {
-    return pA.x * pB.y - pA.y * pB.x;
-}
-// Right-hand side of a direction in the x-z plane (y up): +z gives +x.
-Vec2 rightOf(Vec2 pDir) {
-    return {pDir.y, -pDir.x};
-}
 Vec2 flat(Vec3 pV) {
     return {pV.x, pV.z};
 }
@@ -76,6 +76,76 @@ AgentParams sanitized(AgentParams pParams) {
     nonNegative(pParams.radius);
     nonNegative(pParams.height);
     return pParams;
+}
+
+// One separation round's displacement of agent pK away from the listed neighbours it overlaps. The
+// full list every time (its padding names pK itself, which drops out), summed in four partial sums by
+// place modulo four and added up as (0 + 1) + (2 + 3), the same bits on both paths.
+Vec2 separation(const Vec2* pNext, const float* pRadius, uint32_t pK, const uint32_t* pIds, size_t pCount) {
+    const Vec2 self = pNext[pK];
+    const float selfR = pRadius[pK];
+#if VT_CROWD_SSE2
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 selfX = _mm_set1_ps(self.x), selfY = _mm_set1_ps(self.y);
+    const __m128 selfRv = _mm_set1_ps(selfR);
+    const __m128 share = _mm_set1_ps(SEPARATION_SHARE), tiny = _mm_set1_ps(1e-6f);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128i selfId = _mm_set1_epi32(static_cast<int>(pK));
+    __m128 sumX = zero, sumY = zero;
+    for (size_t e = 0; e < pCount; e += 4) {
+        // Lanes past the list's end name pK itself.
+        const size_t left = pCount - e;
+        const uint32_t j0 = pIds[e], j1 = left > 1 ? pIds[e + 1] : pK, j2 = left > 2 ? pIds[e + 2] : pK,
+                       j3 = left > 3 ? pIds[e + 3] : pK;
+        const __m128 n01 = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(pNext + j0)),
+                                        reinterpret_cast<const __m64*>(pNext + j1));
+        const __m128 n23 = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(pNext + j2)),
+                                        reinterpret_cast<const __m64*>(pNext + j3));
+        const __m128 px = _mm_sub_ps(selfX, _mm_shuffle_ps(n01, n23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128 py = _mm_sub_ps(selfY, _mm_shuffle_ps(n01, n23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128 rr = _mm_add_ps(selfRv, _mm_set_ps(pRadius[j3], pRadius[j2], pRadius[j1], pRadius[j0]));
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(px, px), _mm_mul_ps(py, py));
+        const __m128i ids = _mm_set_epi32(static_cast<int>(j3), static_cast<int>(j2), static_cast<int>(j1),
+                                          static_cast<int>(j0));
+        const __m128 other = _mm_castsi128_ps(_mm_cmpeq_epi32(ids, selfId));
+        const __m128 overlap = _mm_andnot_ps(other, _mm_cmplt_ps(d2, _mm_mul_ps(rr, rr)));
+        if (_mm_movemask_ps(overlap) == 0) continue;
+        const __m128 d = _mm_sqrt_ps(d2);
+        const __m128 amount = _mm_mul_ps(_mm_sub_ps(rr, d), share);
+        const __m128 apart = _mm_cmpgt_ps(d, tiny);
+        const __m128 along = _mm_div_ps(amount, d);
+        // Coincident centres part along x, the lower slot to the left, so the pair splits.
+        const __m128 lower = _mm_castsi128_ps(_mm_cmpgt_epi32(ids, selfId));
+        const __m128 split = _mm_xor_ps(amount, _mm_and_ps(lower, signBit));
+        const __m128 dx = _mm_or_ps(_mm_and_ps(apart, _mm_mul_ps(px, along)), _mm_andnot_ps(apart, split));
+        const __m128 dy = _mm_and_ps(apart, _mm_mul_ps(py, along));
+        sumX = _mm_add_ps(sumX, _mm_and_ps(overlap, dx));
+        sumY = _mm_add_ps(sumY, _mm_and_ps(overlap, dy));
+    }
+    alignas(16) float lx[4], ly[4];
+    _mm_store_ps(lx, sumX);
+    _mm_store_ps(ly, sumY);
+#else
+    float lx[4] = {}, ly[4] = {};
+    for (size_t e = 0; e < pCount; ++e) {
+        const uint32_t j = pIds[e];
+        const Vec2 p = self - pNext[j];
+        const float rr = selfR + pRadius[j];
+        const float d2 = p.sqrLength();
+        if (d2 >= rr * rr || j == pK) continue;
+        const float d = std::sqrt(d2);
+        const float amount = (rr - d) * SEPARATION_SHARE;
+        if (d > 1e-6f) {
+            const float along = amount / d;
+            lx[e % 4] += p.x * along;
+            ly[e % 4] += p.y * along;
+        } else {
+            // Coincident centres part along x, the lower slot to the left, so the pair splits.
+            lx[e % 4] += pK < j ? -amount : amount;
+        }
+    }
+#endif
+    return {(lx[0] + lx[1]) + (lx[2] + lx[3]), (ly[0] + ly[1]) + (ly[2] + ly[3])};
 }
 
 } // namespace
@@ -425,7 +495,10 @@ void Crowd::findNeighbours() {
 void Crowd::steer(float pDt) {
     const size_t n = mActive.size();
     const size_t maxN = static_cast<size_t>(mConfig.maxNeighbours);
-    const float horizon = mConfig.avoidanceHorizon;
+    AvoidFrame frame;
+    frame.horizon = mConfig.avoidanceHorizon;
+    frame.invHorizon = 1.0f / frame.horizon;
+    frame.dt = pDt;
     for (size_t k = 0; k < n; ++k) {
         const Agent& a = mAgents[mActive[k]];
         const Vec2 pref = preferredVelocity(a, pDt);
@@ -434,44 +507,15 @@ void Crowd::steer(float pDt) {
         Vec2 desired = pref;
         // Agents at rest do not dodge: they hold their place and are only pushed apart by separation.
         if (goal && mConfig.avoidanceGain > 0.0f) {
-            Vec2 sideways;
-            float earliest = horizon;
-            const uint32_t* ids = mNeighbours.data() + k * maxN;
-            for (size_t e = 0; e < mNeighbourCount[k]; ++e) {
-                const uint32_t j = ids[e];
-                const Vec2 p = mStart[j] - mStart[k];
-                const float rr = mRadius[k] + mRadius[j];
-                const float d2 = p.sqrLength();
-                if (d2 < rr * rr) {
-                    // Touching already: lean away in proportion to the overlap; separation does the rest.
-                    const float d = std::sqrt(d2);
-                    if (d > 1e-6f) sideways -= p * ((rr - d) / (rr * d) * a.params.speed);
-                    continue;
-                }
-                // First contact time t of |p - w t| = rr, with w the closing velocity if this agent
-                // walks as it wants and the other keeps going.
-                const Vec2 w = pref - mVelocity[j];
-                const float b = p.dot(w);
-                if (b <= 0.0f) continue;
-                const float aa = w.sqrLength();
-                const float disc = b * b - aa * (d2 - rr * rr);
-                if (disc <= 0.0f) continue;
-                const float t = (b - std::sqrt(disc)) / aa;
-                if (t >= horizon) continue;
-                earliest = std::min(earliest, t);
-                // Step aside across the closing line, far enough to pass at rr, in the time left. The
-                // other agent sees the same offset from its side and steps the opposite way. Nearly
-                // head-on both pass on their right, which also parts them.
-                const Vec2 closing = w / std::sqrt(aa);
-                const float offset = cross(closing, p); // < 0: the other lies to the right
-                const float gap = rr - std::fabs(offset);
-                const bool goRight = offset > 0.0f || -offset < HEAD_ON_SHARE * rr;
-                const float need = (goRight ? rr - offset : gap) / std::max(t, pDt);
-                sideways += rightOf(closing) * (goRight ? need : -need) * ((horizon - t) / horizon);
-            }
+            frame.self = mStart[k];
+            frame.selfRadius = mRadius[k];
+            frame.pref = pref;
+            frame.speed = a.params.speed;
+            const Avoidance av = avoid(frame, mNeighbours.data() + k * maxN, mNeighbourCount[k]);
             // Slow down for what lies close ahead, never to a halt: separation settles real contact.
-            const float pace = std::clamp(earliest / (BRAKE_HORIZON_SHARE * horizon), MIN_PACE, 1.0f);
-            desired = pref * pace + sideways * mConfig.avoidanceGain;
+            const float pace =
+                std::clamp(av.earliest / (BRAKE_HORIZON_SHARE * frame.horizon), MIN_PACE, 1.0f);
+            desired = pref * pace + av.sideways * mConfig.avoidanceGain;
             const float s2 = desired.sqrLength();
             const float top = a.params.speed;
             if (s2 > top * top) desired *= top / std::sqrt(s2);
@@ -485,27 +529,143 @@ void Crowd::steer(float pDt) {
     }
 }
 
+// The steering of one agent around its neighbours. Each neighbour's push goes to one of four partial
+// sums (its place in the list modulo four), added up at the end as (0 + 1) + (2 + 3): the vector path
+// works on four neighbours at once and both paths give the same bits.
+Crowd::Avoidance Crowd::avoid(const AvoidFrame& pF, const uint32_t* pIds, size_t pCount) const {
+    Avoidance out;
+    out.earliest = pF.horizon;
+#if VT_CROWD_SSE2
+    const Vec2* start = mStart.data();
+    const Vec2* vel = mVelocity.data();
+    const float* radius = mRadius.data();
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 selfX = _mm_set1_ps(pF.self.x), selfY = _mm_set1_ps(pF.self.y);
+    const __m128 selfR = _mm_set1_ps(pF.selfRadius);
+    const __m128 prefX = _mm_set1_ps(pF.pref.x), prefY = _mm_set1_ps(pF.pref.y);
+    const __m128 speed = _mm_set1_ps(pF.speed);
+    const __m128 horizon = _mm_set1_ps(pF.horizon), invHorizon = _mm_set1_ps(pF.invHorizon);
+    const __m128 dt = _mm_set1_ps(pF.dt);
+    const __m128 tiny = _mm_set1_ps(1e-6f), headOn = _mm_set1_ps(HEAD_ON_SHARE);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    __m128 sumX = zero, sumY = zero, earliest = horizon;
+    for (size_t e = 0; e < pCount; e += 4) {
+        // Lanes past the list's end repeat its first entry and are masked off.
+        const size_t left = pCount - e;
+        const uint32_t j0 = pIds[e], j1 = left > 1 ? pIds[e + 1] : j0, j2 = left > 2 ? pIds[e + 2] : j0,
+                       j3 = left > 3 ? pIds[e + 3] : j0;
+        const __m128 live = _mm_castsi128_ps(_mm_cmplt_epi32(
+            _mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(static_cast<int>(std::min<size_t>(left, 4)))));
+        const __m128 s01 = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(start + j0)),
+                                        reinterpret_cast<const __m64*>(start + j1));
+        const __m128 s23 = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(start + j2)),
+                                        reinterpret_cast<const __m64*>(start + j3));
+        const __m128 v01 = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(vel + j0)),
+                                        reinterpret_cast<const __m64*>(vel + j1));
+        const __m128 v23 = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(vel + j2)),
+                                        reinterpret_cast<const __m64*>(vel + j3));
+        const __m128 px = _mm_sub_ps(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0)), selfX);
+        const __m128 py = _mm_sub_ps(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(3, 1, 3, 1)), selfY);
+        const __m128 wx = _mm_sub_ps(prefX, _mm_shuffle_ps(v01, v23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128 wy = _mm_sub_ps(prefY, _mm_shuffle_ps(v01, v23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128 rr = _mm_add_ps(selfR, _mm_set_ps(radius[j3], radius[j2], radius[j1], radius[j0]));
+        const __m128 rr2 = _mm_mul_ps(rr, rr);
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(px, px), _mm_mul_ps(py, py));
+        const __m128 touching = _mm_cmplt_ps(d2, rr2);
+
+        // Touching: lean away in proportion to the overlap.
+        const __m128 d = _mm_sqrt_ps(d2);
+        const __m128 leanMask = _mm_and_ps(_mm_and_ps(touching, live), _mm_cmpgt_ps(d, tiny));
+        const __m128 lean =
+            _mm_and_ps(leanMask, _mm_mul_ps(_mm_div_ps(_mm_sub_ps(rr, d), _mm_mul_ps(rr, d)), speed));
+        sumX = _mm_sub_ps(sumX, _mm_mul_ps(px, lean));
+        sumY = _mm_sub_ps(sumY, _mm_mul_ps(py, lean));
+
+        // Apart: the predicted contact.
+        const __m128 b = _mm_add_ps(_mm_mul_ps(px, wx), _mm_mul_ps(py, wy));
+        const __m128 aa = _mm_add_ps(_mm_mul_ps(wx, wx), _mm_mul_ps(wy, wy));
+        const __m128 disc = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(aa, _mm_sub_ps(d2, rr2)));
+        __m128 hit = _mm_andnot_ps(touching, live);
+        hit = _mm_and_ps(hit, _mm_and_ps(_mm_cmpgt_ps(b, zero), _mm_cmpgt_ps(disc, zero)));
+        if (_mm_movemask_ps(hit) == 0) continue;
+        const __m128 t = _mm_div_ps(_mm_sub_ps(b, _mm_sqrt_ps(disc)), aa);
+        hit = _mm_and_ps(hit, _mm_cmplt_ps(t, horizon));
+        earliest = _mm_min_ps(earliest, _mm_or_ps(_mm_and_ps(hit, t), _mm_andnot_ps(hit, horizon)));
+        const __m128 invW = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(aa));
+        const __m128 cx = _mm_mul_ps(wx, invW), cy = _mm_mul_ps(wy, invW);
+        const __m128 offset = _mm_sub_ps(_mm_mul_ps(cx, py), _mm_mul_ps(cy, px));
+        const __m128 goRight = _mm_or_ps(_mm_cmpgt_ps(offset, zero),
+                                         _mm_cmplt_ps(_mm_xor_ps(offset, signBit), _mm_mul_ps(headOn, rr)));
+        const __m128 gap = _mm_sub_ps(rr, _mm_andnot_ps(signBit, offset));
+        const __m128 rightGap = _mm_sub_ps(rr, offset);
+        const __m128 gapUsed = _mm_or_ps(_mm_and_ps(goRight, rightGap), _mm_andnot_ps(goRight, gap));
+        const __m128 need = _mm_div_ps(gapUsed, _mm_max_ps(t, dt));
+        const __m128 signedNeed =
+            _mm_or_ps(_mm_and_ps(goRight, need), _mm_andnot_ps(goRight, _mm_xor_ps(need, signBit)));
+        const __m128 push =
+            _mm_and_ps(hit, _mm_mul_ps(signedNeed, _mm_mul_ps(_mm_sub_ps(horizon, t), invHorizon)));
+        sumX = _mm_add_ps(sumX, _mm_mul_ps(cy, push));
+        sumY = _mm_sub_ps(sumY, _mm_mul_ps(cx, push));
+    }
+    alignas(16) float lx[4], ly[4], le[4];
+    _mm_store_ps(lx, sumX);
+    _mm_store_ps(ly, sumY);
+    _mm_store_ps(le, earliest);
+    out.sideways = {(lx[0] + lx[1]) + (lx[2] + lx[3]), (ly[0] + ly[1]) + (ly[2] + ly[3])};
+    out.earliest = std::min(std::min(le[0], le[1]), std::min(le[2], le[3]));
+#else
+    float lx[4] = {}, ly[4] = {};
+    for (size_t e = 0; e < pCount; ++e) {
+        const uint32_t j = pIds[e];
+        const size_t lane = e % 4;
+        const Vec2 p = mStart[j] - pF.self;
+        const float rr = pF.selfRadius + mRadius[j];
+        const float d2 = p.sqrLength();
+        if (d2 < rr * rr) {
+            // Touching already: lean away in proportion to the overlap; separation does the rest.
+            const float d = std::sqrt(d2);
+            if (d > 1e-6f) {
+                const float lean = (rr - d) / (rr * d) * pF.speed;
+                lx[lane] -= p.x * lean;
+                ly[lane] -= p.y * lean;
+            }
+            continue;
+        }
+        // First contact time t of |p - w t| = rr, with w the closing velocity if this agent walks as
+        // it wants and the other keeps going.
+        const Vec2 w = pF.pref - mVelocity[j];
+        const float b = p.dot(w);
+        const float aa = w.sqrLength();
+        const float disc = b * b - aa * (d2 - rr * rr);
+        if (b <= 0.0f || disc <= 0.0f) continue;
+        const float t = (b - std::sqrt(disc)) / aa;
+        if (t >= pF.horizon) continue;
+        out.earliest = std::min(out.earliest, t);
+        // Step aside across the closing line, far enough to pass at rr, in the time left. The other
+        // agent sees the same offset from its side and steps the opposite way. Nearly head-on both pass
+        // on their right, which also parts them.
+        const float invW = 1.0f / std::sqrt(aa);
+        const Vec2 closing{w.x * invW, w.y * invW};
+        const float offset = closing.x * p.y - closing.y * p.x; // < 0: the other lies to the right
+        const bool goRight = offset > 0.0f || -offset < HEAD_ON_SHARE * rr;
+        const float need = (goRight ? rr - offset : rr - std::fabs(offset)) / std::max(t, pF.dt);
+        const float push = (goRight ? need : -need) * ((pF.horizon - t) * pF.invHorizon);
+        lx[lane] += closing.y * push;
+        ly[lane] -= closing.x * push;
+    }
+    out.sideways = {(lx[0] + lx[1]) + (lx[2] + lx[3]), (ly[0] + ly[1]) + (ly[2] + ly[3])};
+#endif
+    return out;
+}
+
 void Crowd::separate() {
     const size_t n = mActive.size();
     const size_t maxN = static_cast<size_t>(mConfig.maxNeighbours);
     for (int it = 0; it < mConfig.separationIterations; ++it) {
         bool any = false;
         for (size_t k = 0; k < n; ++k) {
-            Vec2 shift;
-            const uint32_t* ids = mNeighbours.data() + k * maxN;
-            // The full list every time, so that the loop runs a fixed count; the agent's own entries
-            // padding it fall out with the pairs apart (few pairs overlap, so that branch predicts well).
-            for (size_t e = 0; e < maxN; ++e) {
-                const uint32_t j = ids[e];
-                const Vec2 p = mNext[k] - mNext[j];
-                const float rr = mRadius[k] + mRadius[j];
-                const float d2 = p.sqrLength();
-                if ((d2 >= rr * rr) | (j == k)) continue;
-                const float d = std::sqrt(d2);
-                // Coincident centres part along x, the lower slot to the left, so the pair splits.
-                const Vec2 dir = d > 1e-6f ? p / d : Vec2{k < j ? -1.0f : 1.0f, 0.0f};
-                shift += dir * ((rr - d) * SEPARATION_SHARE);
-            }
+            const Vec2 shift = separation(mNext.data(), mRadius.data(), static_cast<uint32_t>(k),
+                                          mNeighbours.data() + k * maxN, maxN);
             mShift[k] = shift;
             any = any || shift.sqrLength() > 0.0f;
         }

@@ -4,8 +4,10 @@
 // stopping distance. Neighbours come from a uniform grid over the field; each agent steers around the
 // ones it would hit within a short horizon (passing on its right when head-on), and a few rounds of
 // pairwise separation keep bodies from overlapping.
-// Cost: O(agents * neighbours) per step, about 0.14 ms at 450 agents in a battle clash (bench/nav),
-// no heap allocation once the agent count has been reached.
+// Cost: O(agents * neighbours) per step, about 0.145 ms (0.87% of a 60 Hz frame) at 450 agents in a
+// battle clash (bench/nav, best of alternating runs), no heap allocation once the agent count has been
+// reached. Avoidance and separation take four neighbours at once (SSE2, with a scalar path that gives
+// the same bits).
 // Deterministic: agents are processed in slot order and every sum runs in a fixed order.
 // Not here: path finding around obstacles, off-field links, heights (positions lie on y = 0).
 #pragma once
@@ -128,6 +130,17 @@ private:
         bool updatePosition = true;
     };
 
+    // What one agent's avoidance reads besides its neighbours, and what it gives back.
+    struct AvoidFrame {
+        Vec2 self, pref; // position at step start, preferred velocity
+        float selfRadius = 0, speed = 0;
+        float horizon = 1, invHorizon = 1, dt = 0;
+    };
+    struct Avoidance {
+        Vec2 sideways;      // steering across the predicted contacts, before the gain
+        float earliest = 0; // first predicted contact, the horizon when none
+    };
+
     [[nodiscard]] Agent* find(AgentId pId);
     [[nodiscard]] const Agent* find(AgentId pId) const;
     [[nodiscard]] Vec2 onField(Vec2 pPoint) const { return mField.nearest(pPoint); }
@@ -136,6 +149,7 @@ private:
     void buildGrid();
     void findNeighbours();
     void steer(float pDt);
+    [[nodiscard]] Avoidance avoid(const AvoidFrame& pFrame, const uint32_t* pIds, size_t pCount) const;
     void separate();
     void finish(float pDt);
 
