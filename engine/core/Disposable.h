@@ -19,9 +19,10 @@ public:
     }
     Disposable(Disposable&& pOther) noexcept : mState(pOther.mState) { pOther.mState = nullptr; }
     Disposable& operator=(const Disposable& pOther) noexcept {
-        if (pOther.mState) ++pOther.mState->refs;
+        State* s = pOther.mState; // taken first: pOther may be this handle
+        if (s) ++s->refs;
         release();
-        mState = pOther.mState;
+        mState = s;
         return *this;
     }
     Disposable& operator=(Disposable&& pOther) noexcept {
