@@ -36,6 +36,16 @@ void DelayQueue::releaseSlot(uint32_t pSlot) {
     mFreeSlots.push_back(pSlot);
 }
 
+void DelayQueue::reserve(int pCount) {
+    if (pCount <= 0) return;
+    const auto n = static_cast<size_t>(pCount);
+    mScaled.reserve(n);
+    mUnscaled.reserve(n);
+    mEntries.reserve(n);
+    mFreeSlots.reserve(n);
+    Disposable::reserve(pCount);
+}
+
 void DelayQueue::clear() {
     // Taken out first: an action's captures may schedule again while they are dropped.
     std::vector<Entry> entries = std::move(mEntries);

@@ -30,6 +30,8 @@ public:
     [[nodiscard]] int pendingCount() const { return static_cast<int>(mScaled.size() + mUnscaled.size()); }
     // Drops every pending action without running it.
     void clear();
+    // Keeps room for pCount pending actions and their handles.
+    void reserve(int pCount);
 
     // Frame phase 9.
     void tick();

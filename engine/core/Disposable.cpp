@@ -13,6 +13,10 @@ Disposable Disposable::create(Action pOnDispose) {
     return d;
 }
 
+void Disposable::reserve(int pCount) {
+    detail::reserveBlocks(sizeof(State), pCount);
+}
+
 void Disposable::dispose() {
     if (!mState || mState->disposed) return;
     mState->disposed = true;

@@ -41,6 +41,10 @@ public:
     void dispose();
     [[nodiscard]] bool isDisposed() const { return !mState || mState->disposed; }
 
+    // Keeps storage for at least pCount live handle states (process-wide), so making up to that many
+    // allocates nothing.
+    static void reserve(int pCount);
+
 private:
     struct State {
         uint32_t refs = 1;

@@ -24,12 +24,20 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+namespace {
+// Frames up to this size share one block size, so blocks can be kept ahead of routines of any kind.
+constexpr std::size_t FRAME_BLOCK = 512;
+std::size_t frameBlockSize(std::size_t pSize) {
+    return pSize <= FRAME_BLOCK ? FRAME_BLOCK : pSize;
+}
+} // namespace
+
 void* Routine::promise_type::operator new(std::size_t pSize) {
-    return detail::takeBlock(pSize);
+    return detail::takeBlock(frameBlockSize(pSize));
 }
 
 void Routine::promise_type::operator delete(void* pFrame, std::size_t pSize) noexcept {
-    detail::giveBlock(pFrame, pSize);
+    detail::giveBlock(pFrame, frameBlockSize(pSize));
 }
 
 Routine& Routine::operator=(Routine&& pOther) noexcept {
@@ -115,6 +123,15 @@ const RoutineScheduler::Entry* RoutineScheduler::find(uint64_t pId) const {
 
 void RoutineScheduler::erase(const Entry& pEntry) {
     mEntries.erase(mEntries.begin() + (&pEntry - mEntries.data()));
+}
+
+void RoutineScheduler::reserve(int pCount) {
+    if (pCount <= 0) return;
+    const auto n = static_cast<size_t>(pCount);
+    mEntries.reserve(n);
+    mTickIds.reserve(n);
+    mStopIds.reserve(n);
+    detail::reserveBlocks(FRAME_BLOCK, pCount);
 }
 
 RoutineHandle RoutineScheduler::start(Component& pOwner, Routine pRoutine) {

@@ -105,6 +105,8 @@ public:
     void stopAll(const Component& pOwner);
     [[nodiscard]] bool isRunning(RoutineHandle pHandle) const;
     [[nodiscard]] int count() const { return static_cast<int>(mEntries.size()); }
+    // Keeps room for pCount routines at once, their frames included (frames of up to 512 bytes).
+    void reserve(int pCount);
 
     // Frame phase 8: resumes every routine whose wait is over, in start order.
     void tick();

@@ -26,6 +26,7 @@ struct FreeBlock {
 };
 // Plain pointers, constant-initialised: usable before and after any static constructor or destructor.
 FreeBlock* gFree[CLASSES] = {};
+int gMade[CLASSES] = {}; // blocks of each class made so far
 
 } // namespace
 
@@ -36,6 +37,7 @@ void* takeBlock(std::size_t pSize) {
         gFree[cls - 1] = b->next;
         return b;
     }
+    ++gMade[cls - 1];
     return ::operator new(cls* CLASS_BYTES);
 }
 
@@ -48,6 +50,15 @@ void giveBlock(void* pBlock, std::size_t pSize) noexcept {
     }
     FreeBlock* b = ::new (pBlock) FreeBlock{gFree[cls - 1]};
     gFree[cls - 1] = b;
+}
+
+void reserveBlocks(std::size_t pSize, int pCount) {
+    const std::size_t cls = (pSize + CLASS_BYTES - 1) / CLASS_BYTES;
+    if (!RECYCLE || cls == 0 || cls > CLASSES) return;
+    while (gMade[cls - 1] < pCount) {
+        ++gMade[cls - 1];
+        gFree[cls - 1] = ::new (::operator new(cls* CLASS_BYTES)) FreeBlock{gFree[cls - 1]};
+    }
 }
 
 } // namespace eng::detail

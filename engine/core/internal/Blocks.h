@@ -12,5 +12,8 @@ namespace eng::detail {
 [[nodiscard]] void* takeBlock(std::size_t pSize);
 // pSize is the size pBlock was taken with.
 void giveBlock(void* pBlock, std::size_t pSize) noexcept;
+// Makes blocks of pSize until at least pCount of them exist (taken or kept), so that many can be taken
+// later without reaching the heap.
+void reserveBlocks(std::size_t pSize, int pCount);
 
 } // namespace eng::detail
