@@ -99,6 +99,7 @@ void Soldier::fillReferences() {
 void Soldier::start() {
     if (mStartedUp) return;
     mStartedUp = true;
+    mDisposables.reserve(4); // a life's moves and waits, kept across lives
     fillReferences();
     if (!mPoolBloodFx) {
         if (SoldierManager* m = mSoldierManager.get()) {

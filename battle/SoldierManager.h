@@ -168,6 +168,9 @@ private:
     void quitGame();
     void spawnRedArmy(const LevelData& pLevel);
     void throwBooster(UnitBullet& pBullet, const Soldier* pTarget, eng::Vec3 pGravity);
+    // Warms the engine's routine, delay and handle storage for a fight of pSoldiers, so that the steps
+    // of the battle need not allocate it.
+    void reserveForFight(int pSoldiers);
     Soldier* spawnUnitFrom(SoldierPool& pPool, const std::vector<eng::Ref<Soldier>>& pTemplates, int pId,
                            eng::Transform* pParent);
     template <class T> T* obtain(std::vector<eng::Ref<T>>& pList, T& pTemplate, eng::Transform* pParent);

@@ -94,6 +94,7 @@ Soldier* SoldierManager::spawnUnit(int pId, int pLevel, bool pBlue) {
     std::vector<Soldier*>& full = pBlue ? mBlueSoldiers : mRedSoldiers;
     full.push_back(s);
     (pBlue ? mAliveBlueSoldiers : mAliveRedSoldiers).push_back(s);
+    reserveForFight(static_cast<int>(mBlueSoldiers.size() + mRedSoldiers.size()));
     if (pBlue) {
         s->transform().setLocalRotation(eng::Quat::identity());
         s->setLayerMask(static_cast<int>(VantrelGameLayer::MASK_BLUE_TEAM));
@@ -104,6 +105,16 @@ Soldier* SoldierManager::spawnUnit(int pId, int pLevel, bool pBlue) {
     s->gameObject().setName(name + (pBlue ? "_blue_" : "_red_") + std::to_string(full.size()));
     s->onSpawned();
     return s;
+}
+
+void SoldierManager::reserveForFight(int pSoldiers) {
+    // What one fighting soldier holds at most at once, about: a skill move and a toss; the handles of
+    // its moves, its shots' disappearing and the hit effects it sets off; those delayed actions.
+    constexpr int ROUTINES = 2, HANDLES = 8, DELAYS = 6;
+    eng::Engine& engine = gameObject().engine();
+    engine.routines().reserve(ROUTINES * pSoldiers);
+    engine.delays().reserve(DELAYS * pSoldiers);
+    eng::Disposable::reserve(HANDLES * pSoldiers);
 }
 
 Soldier* SoldierManager::spawnUnitBlue(int pId) {

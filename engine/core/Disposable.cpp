@@ -1,21 +1,36 @@
 #include "engine/core/Disposable.h"
 
+#include "engine/core/internal/Blocks.h"
+
+#include <new>
+
 namespace eng {
 
-Disposable Disposable::create(std::function<void()> pOnDispose) {
+Disposable Disposable::create(Action pOnDispose) {
     Disposable d;
-    d.mState = std::make_shared<State>();
+    d.mState = ::new (detail::takeBlock(sizeof(State))) State{};
     d.mState->onDispose = std::move(pOnDispose);
     return d;
+}
+
+void Disposable::reserve(int pCount) {
+    detail::reserveBlocks(sizeof(State), pCount);
 }
 
 void Disposable::dispose() {
     if (!mState || mState->disposed) return;
     mState->disposed = true;
     // Moved out first: the callback may drop the last other copy of this state.
-    auto fn = std::move(mState->onDispose);
-    mState->onDispose = nullptr;
+    Action fn = std::move(mState->onDispose);
     if (fn) fn();
+}
+
+void Disposable::release() noexcept {
+    State* s = mState;
+    mState = nullptr;
+    if (s == nullptr || --s->refs > 0) return;
+    s->~State();
+    detail::giveBlock(s, sizeof(State));
 }
 
 } // namespace eng

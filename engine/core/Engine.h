@@ -181,6 +181,8 @@ private:
     // The queues of starts and destroys, and the spare buffer each swaps with to run a batch.
     std::vector<Ref<Component>> mPendingStarts, mStartBatch;
     std::vector<std::pair<Ref<Object>, bool>> mPendingDestroys, mDestroyBatch;
+    // The child snapshots of GameObject::refreshLive, nested calls stacked, kept with its capacity.
+    std::vector<GameObject*> mChildStack;
     Platform* mPlatform = nullptr;
     Engine* mPrevious = nullptr;
     bool mQuitRequested = false;

@@ -50,15 +50,18 @@ void GameObject::refreshLive() {
     const bool wanted = !mDestroyed && activeInHierarchy();
     if (wanted == mLive) return; // children follow their parent, so they are in line too
     mLive = wanted;
-    // Index loops and a child snapshot: hooks may add components or move children.
+    // Index loops and a child snapshot: hooks may add components or move children. The snapshot sits
+    // on the engine's shared stack above those of the calls that are walking the parents.
     for (size_t i = 0; i < mComponents.size(); ++i)
         mComponents[i]->refreshLive();
-    std::vector<GameObject*> children;
-    children.reserve(mChildren.size());
+    std::vector<GameObject*>& stack = mEngine->mChildStack;
+    const size_t base = stack.size();
     for (const auto& c : mChildren)
-        children.push_back(c.get());
-    for (GameObject* c : children)
-        if (c->mParent == this) c->refreshLive();
+        stack.push_back(c.get());
+    const size_t end = stack.size();
+    for (size_t i = base; i < end; ++i)
+        if (GameObject* c = stack[i]; c->mParent == this) c->refreshLive();
+    stack.resize(base);
 }
 
 void GameObject::attachComponent(std::unique_ptr<Component> pComponent) {

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/internal/Blocks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -20,6 +22,22 @@ void Routine::promise_type::unhandled_exception() {
     } catch (...) {
         logError("exception in routine");
     }
+}
+
+namespace {
+// Frames up to this size share one block size, so blocks can be kept ahead of routines of any kind.
+constexpr std::size_t FRAME_BLOCK = 512;
+std::size_t frameBlockSize(std::size_t pSize) {
+    return pSize <= FRAME_BLOCK ? FRAME_BLOCK : pSize;
+}
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t pSize) {
+    return detail::takeBlock(frameBlockSize(pSize));
+}
+
+void Routine::promise_type::operator delete(void* pFrame, std::size_t pSize) noexcept {
+    detail::giveBlock(pFrame, frameBlockSize(pSize));
 }
 
 Routine& Routine::operator=(Routine&& pOther) noexcept {
@@ -82,7 +100,7 @@ detail::WaitAwaiter op(std::shared_ptr<AsyncOperation> pOperation) {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& [id, e] : mEntries)
+    for (Entry& e : mEntries)
         if (e.handle) e.handle.destroy();
 }
 
@@ -93,10 +111,34 @@ int64_t RoutineScheduler::unscaledNow() const {
     return mTime->unscaledNanos();
 }
 
+RoutineScheduler::Entry* RoutineScheduler::find(uint64_t pId) {
+    auto it = std::lower_bound(mEntries.begin(), mEntries.end(), pId,
+                               [](const Entry& e, uint64_t id) { return e.id < id; });
+    return it != mEntries.end() && it->id == pId ? &*it : nullptr;
+}
+
+const RoutineScheduler::Entry* RoutineScheduler::find(uint64_t pId) const {
+    return const_cast<RoutineScheduler*>(this)->find(pId);
+}
+
+void RoutineScheduler::erase(const Entry& pEntry) {
+    mEntries.erase(mEntries.begin() + (&pEntry - mEntries.data()));
+}
+
+void RoutineScheduler::reserve(int pCount) {
+    if (pCount <= 0) return;
+    const auto n = static_cast<size_t>(pCount);
+    mEntries.reserve(n);
+    mTickIds.reserve(n);
+    mStopIds.reserve(n);
+    detail::reserveBlocks(FRAME_BLOCK, pCount);
+}
+
 RoutineHandle RoutineScheduler::start(Component& pOwner, Routine pRoutine) {
     if (!pRoutine.mHandle) return {};
     const uint64_t id = mNextId++;
-    Entry& e = mEntries[id];
+    Entry& e = mEntries.emplace_back(); // ids only grow: the list stays sorted
+    e.id = id;
     e.owner = &pOwner;
     e.handle = pRoutine.mHandle;
     pRoutine.mHandle = {};
@@ -106,44 +148,47 @@ RoutineHandle RoutineScheduler::start(Component& pOwner, Routine pRoutine) {
 }
 
 void RoutineScheduler::step(uint64_t pId) {
-    auto it = mEntries.find(pId);
-    if (it == mEntries.end()) return;
-    it->second.running = true;
-    it->second.handle.resume();
-    // Re-find: the routine may have started others (std::map keeps nodes, but stay plain).
-    it = mEntries.find(pId);
-    Entry& e = it->second;
-    e.running = false;
-    e.suspendFrame = mTime->frameCount();
-    if (e.stopped || e.handle.done()) {
-        e.handle.destroy();
-        mEntries.erase(it);
+    Entry* e = find(pId);
+    if (e == nullptr) return;
+    e->running = true;
+    Routine::Handle h = e->handle;
+    h.resume();
+    // Re-found: the routine may have started or stopped others, moving the entries.
+    e = find(pId);
+    e->running = false;
+    e->suspendFrame = mTime->frameCount();
+    if (e->stopped || h.done()) {
+        erase(*e);
+        h.destroy();
     }
 }
 
 void RoutineScheduler::stop(RoutineHandle pHandle) {
-    auto it = mEntries.find(pHandle.id);
-    if (it == mEntries.end()) return;
-    if (it->second.running) {
-        it->second.stopped = true; // destroyed once its current step returns
+    Entry* e = find(pHandle.id);
+    if (e == nullptr) return;
+    if (e->running) {
+        e->stopped = true; // destroyed once its current step returns
         return;
     }
-    Routine::Handle h = it->second.handle;
-    mEntries.erase(it);
+    Routine::Handle h = e->handle;
+    erase(*e);
     h.destroy();
 }
 
 void RoutineScheduler::stopAll(const Component& pOwner) {
-    std::vector<uint64_t> ids;
-    for (const auto& [id, e] : mEntries)
-        if (e.owner == &pOwner) ids.push_back(id);
+    std::vector<uint64_t> ids = std::move(mStopIds);
+    ids.clear();
+    for (const Entry& e : mEntries)
+        if (e.owner == &pOwner) ids.push_back(e.id);
     for (uint64_t id : ids)
         stop({id});
+    ids.clear();
+    mStopIds = std::move(ids);
 }
 
 bool RoutineScheduler::isRunning(RoutineHandle pHandle) const {
-    auto it = mEntries.find(pHandle.id);
-    return it != mEntries.end() && !it->second.stopped;
+    const Entry* e = find(pHandle.id);
+    return e != nullptr && !e->stopped;
 }
 
 bool RoutineScheduler::ready(const Entry& pEntry) const {
@@ -165,27 +210,29 @@ bool RoutineScheduler::ready(const Entry& pEntry) const {
 }
 
 void RoutineScheduler::tick() {
-    std::vector<uint64_t> ids;
-    ids.reserve(mEntries.size());
-    for (const auto& [id, e] : mEntries)
-        ids.push_back(id);
+    std::vector<uint64_t> ids = std::move(mTickIds);
+    ids.clear();
+    for (const Entry& e : mEntries)
+        ids.push_back(e.id);
     for (uint64_t id : ids) {
-        auto it = mEntries.find(id);
-        if (it == mEntries.end()) continue;
-        if (!it->second.owner->isActiveAndEnabled()) {
+        const Entry* e = find(id);
+        if (e == nullptr) continue;
+        if (!e->owner->isActiveAndEnabled()) {
             stop({id});
             continue;
         }
         bool go = false;
         try {
-            go = ready(it->second);
-        } catch (const std::exception& e) {
-            logError(std::string("exception in routine wait: ") + e.what());
+            go = ready(*e);
+        } catch (const std::exception& ex) {
+            logError(std::string("exception in routine wait: ") + ex.what());
             stop({id});
             continue;
         }
         if (go) step(id);
     }
+    ids.clear();
+    mTickIds = std::move(ids);
 }
 
 } // namespace eng

@@ -12,13 +12,16 @@
 // Write routines as member functions or free functions taking values: a lambda's
 // captures die with the lambda object, not with the coroutine.
 // An exception escaping a routine is logged and ends that routine.
+// Routine frames are recycled blocks and the scheduler keeps its lists' storage,
+// so starting and running routines allocates nothing once warm.
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
+#include <vector>
 
 namespace eng {
 
@@ -48,6 +51,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        static void* operator new(std::size_t pSize);
+        static void operator delete(void* pFrame, std::size_t pSize) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -100,6 +105,8 @@ public:
     void stopAll(const Component& pOwner);
     [[nodiscard]] bool isRunning(RoutineHandle pHandle) const;
     [[nodiscard]] int count() const { return static_cast<int>(mEntries.size()); }
+    // Keeps room for pCount routines at once, their frames included (frames of up to 512 bytes).
+    void reserve(int pCount);
 
     // Frame phase 8: resumes every routine whose wait is over, in start order.
     void tick();
@@ -109,6 +116,7 @@ public:
 
 private:
     struct Entry {
+        uint64_t id = 0;
         Component* owner = nullptr;
         Routine::Handle handle;
         int64_t suspendFrame = 0;
@@ -118,10 +126,16 @@ private:
     // Runs one step; erases the entry when it finished or was stopped meanwhile.
     void step(uint64_t pId);
     [[nodiscard]] bool ready(const Entry& pEntry) const;
+    // The entry with pId, or null.
+    [[nodiscard]] Entry* find(uint64_t pId);
+    [[nodiscard]] const Entry* find(uint64_t pId) const;
+    void erase(const Entry& pEntry);
 
     const Time* mTime;
     uint64_t mNextId = 1;
-    std::map<uint64_t, Entry> mEntries; // id order = start order
+    std::vector<Entry> mEntries; // sorted by id: id order = start order
+    // Id lists of a tick and of a stopAll, kept with their capacity (a nested use takes a fresh one).
+    std::vector<uint64_t> mTickIds, mStopIds;
 };
 
 } // namespace eng

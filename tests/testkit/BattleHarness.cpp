@@ -136,6 +136,11 @@ void BattleHarness::prepare() {
 
 void BattleHarness::start() {
     Events::instance().Raise(EventStartBattle{});
+    const size_t soldiers = manager().blueSoldiers().size() + manager().redSoldiers().size();
+    mDeaths.reserve(mDeaths.size() + soldiers);
+    mRecorded.reserve(mRecorded.size() + soldiers);
+    while (mSpareNames.size() < soldiers)
+        mSpareNames.emplace_back().reserve(32);
 }
 
 BattleResult BattleHarness::runToResult(double pMaxSeconds) {
@@ -165,7 +170,13 @@ void BattleHarness::onUnitDie() {
         for (const Soldier* s : *list)
             if (s->isKilled() && std::find(mRecorded.begin(), mRecorded.end(), s) == mRecorded.end()) {
                 mRecorded.push_back(s);
-                mDeaths.push_back({step, s->gameObject().name()});
+                std::string name;
+                if (!mSpareNames.empty()) {
+                    name = std::move(mSpareNames.back());
+                    mSpareNames.pop_back();
+                }
+                name.assign(s->gameObject().name());
+                mDeaths.push_back({step, std::move(name)});
             }
 }
 

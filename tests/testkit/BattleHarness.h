@@ -126,6 +126,7 @@ private:
     eng::ui::Subscription mUiRecorder;
     std::vector<DeathRecord> mDeaths;
     std::vector<const Soldier*> mRecorded;
+    std::vector<std::string> mSpareNames; // made at the start, so recording a death allocates nothing
     int mUnitDieEvents = 0;
     std::vector<EventSubscription> mSubscriptions;
     eng::Disposable mStepHook;

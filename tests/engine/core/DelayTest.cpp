@@ -1,7 +1,12 @@
+#include "engine/core/Action.h"
 #include "tests/testkit/HeadlessEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -78,6 +83,129 @@ TEST_F(Delays, ExceptionInAnActionDoesNotStopTheOthers) {
     h.runFrames(1);
     eng::setLogSink({});
     EXPECT_THAT(ran, ElementsAre("after"));
+}
+
+TEST_F(Delays, ManyInterleavedRunInDueThenSchedulingOrderWhileSlotsAreReused) {
+    // Pseudo-random delays on a coarse grid (many ties), some cancelled, some scheduling more from
+    // inside their action, so slots are freed and taken again while the queue runs. Every action must
+    // run in the first frame that reaches its due time, and the whole run in (due, scheduling) order.
+    const eng::Time& time = h.engine().time();
+    const int64_t frameNanos = eng::Time::NANOS_PER_SECOND / 60;
+    struct Run {
+        int64_t due, at;
+        int id;
+    };
+    std::vector<Run> runs;
+    std::vector<int> cancelled;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    int made = 0;
+    std::function<void()> schedule = [&] {
+        const double seconds = static_cast<double>(1 + next() % 6) * 0.01;
+        const int64_t due = time.scaledNanos() + std::llround(seconds * eng::Time::NANOS_PER_SECOND);
+        const int id = made++;
+        eng::Disposable d = delays.after(seconds, [&, due, id] {
+            runs.push_back({due, time.scaledNanos(), id});
+            if (id % 5 == 0 && made < 600) schedule();
+        });
+        if (id % 7 == 3) {
+            d.dispose();
+            cancelled.push_back(id);
+        }
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int i = 0; i < 6; ++i)
+            schedule();
+        h.runFrames(1);
+    }
+    h.runFrames(10);
+    EXPECT_EQ(delays.pendingCount(), 0);
+    EXPECT_EQ(runs.size() + cancelled.size(), static_cast<size_t>(made));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].id % 7 == 3, false) << "cancelled action " << runs[i].id << " ran";
+        EXPECT_GE(runs[i].at, runs[i].due) << "action " << runs[i].id << " ran early";
+        EXPECT_LT(runs[i].at - runs[i].due, frameNanos) << "action " << runs[i].id << " ran late";
+        if (i > 0) {
+            const Run& a = runs[i - 1];
+            const Run& b = runs[i];
+            EXPECT_TRUE(a.due < b.due || (a.due == b.due && a.id < b.id))
+                << "action " << a.id << " ran before " << b.id;
+        }
+    }
+}
+
+TEST_F(Delays, ClearDropsEveryActionAndItsCapturesAndTheQueueWorksOn) {
+    auto token = std::make_shared<int>(0);
+    for (int i = 0; i < 10; ++i)
+        delays.after(
+            0.05 * i, [token, this] { ran.push_back("cleared"); }, i % 2 == 0);
+    EXPECT_EQ(token.use_count(), 11);
+    delays.clear();
+    EXPECT_EQ(token.use_count(), 1) << "the dropped actions' captures are released";
+    EXPECT_EQ(delays.pendingCount(), 0);
+    delays.after(0, note("after clear"));
+    h.runFor(1.0);
+    EXPECT_THAT(ran, ElementsAre("after clear"));
+}
+
+TEST(ActionTest, SmallAndLargeCallablesRunAndReleaseTheirCapturesOnce) {
+    auto token = std::make_shared<int>(0);
+    std::array<char, 200> big{};
+    big[199] = 7;
+    int calls = 0;
+    {
+        eng::Action small([token, &calls] { ++calls; });
+        eng::Action large([token, big, &calls] { calls += big[199]; });
+        EXPECT_EQ(token.use_count(), 3);
+        eng::Action movedSmall = std::move(small);
+        eng::Action movedLarge = std::move(large);
+        EXPECT_FALSE(small);
+        EXPECT_FALSE(large);
+        EXPECT_EQ(token.use_count(), 3) << "a move neither copies nor drops the captures";
+        movedSmall();
+        movedLarge();
+        movedSmall = std::move(movedLarge); // the old small one is dropped
+        EXPECT_EQ(token.use_count(), 2);
+        movedSmall();
+    }
+    EXPECT_EQ(calls, 1 + 7 + 7);
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST(ActionTest, EmptyFunctionsMakeAnEmptyAction) {
+    EXPECT_FALSE(eng::Action(std::function<void()>{}));
+    void (*none)() = nullptr;
+    EXPECT_FALSE(eng::Action(none));
+    EXPECT_FALSE(eng::Action());
+    EXPECT_THROW(eng::Action()(), std::bad_function_call);
+    int calls = 0;
+    eng::Action wrapped(std::function<void()>([&calls] { ++calls; }));
+    ASSERT_TRUE(wrapped);
+    wrapped();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(DisposableTest, CopiesShareOneStateAndTheDisposeActionRunsOnce) {
+    auto token = std::make_shared<int>(0);
+    int calls = 0;
+    eng::Disposable a = eng::Disposable::create([token, &calls] { ++calls; });
+    eng::Disposable b = a;
+    eng::Disposable c;
+    c = b;
+    c = c;
+    EXPECT_FALSE(c.isDisposed());
+    b.dispose();
+    a.dispose();
+    EXPECT_TRUE(a.isDisposed() && b.isDisposed() && c.isDisposed());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(token.use_count(), 1) << "the action is dropped once it ran";
+
+    // Dropping every copy runs nothing and releases the captures.
+    {
+        eng::Disposable d = eng::Disposable::create([token, &calls] { ++calls; });
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 } // namespace

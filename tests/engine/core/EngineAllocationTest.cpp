@@ -1,6 +1,7 @@
 // Once warm, a frame's walks over the components (fixedUpdate, update, lateUpdate, the platform notices,
-// a walk started from inside a hook) and its frame hooks must not touch the heap. Counts global operator
-// new calls.
+// a walk started from inside a hook) and its frame hooks must not touch the heap, nor must the delayed
+// actions, handles and routines a game starts every frame, nor objects going inactive and active again.
+// Counts global operator new calls.
 #include "engine/core/GameObject.h"
 #include "tests/testkit/AllocCounter.h"
 #include "tests/testkit/HeadlessEngine.h"
@@ -29,6 +30,9 @@ protected:
 };
 
 TEST(EngineAllocation, FramesOfAWarmSceneAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
     testkit::HeadlessEngine h;
     Engine& engine = h.engine();
     for (int i = 0; i < 200; ++i) {
@@ -58,6 +62,60 @@ TEST(EngineAllocation, FramesOfAWarmSceneAllocateNothing) {
     EXPECT_EQ(renders, 120);
     EXPECT_EQ(gCalls, 401 * (fixedSteps + 2 * 120));
     EXPECT_EQ(notifier.focus, 120);
+}
+
+// Every frame: a few delayed actions that capture a Ref (some cancelled, some running), a handle with a
+// dispose action, a routine that waits and ends, and a child tree switched off and on.
+class Churner : public Cloneable<Churner> {
+public:
+    int ran = 0, disposed = 0, routinesDone = 0;
+    Ref<GameObject> tree;
+
+protected:
+    void update() override {
+        Ref<GameObject> self(&gameObject());
+        for (int i = 0; i < 4; ++i) {
+            Disposable d = delay(0.01 * i, [this, self] {
+                if (self) ++ran;
+            });
+            if (i == 3) d.dispose();
+        }
+        Disposable::create([this, self] { ++disposed; }).dispose();
+        (void)startRoutine(waitAndEnd(this, 0.05));
+        if (GameObject* t = tree.get()) {
+            t->setActive(false);
+            t->setActive(true);
+        }
+    }
+    static Routine waitAndEnd(Churner* pSelf, double pSeconds) {
+        co_await seconds(pSeconds);
+        co_await nextFrame();
+        ++pSelf->routinesDone;
+    }
+};
+
+TEST(EngineAllocation, DelaysHandlesRoutinesAndActivationOfAWarmFrameAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    testkit::HeadlessEngine h;
+    Churner& churner = h.create("churner").addComponent<Churner>();
+    GameObject& tree = h.create("tree");
+    for (int i = 0; i < 6; ++i)
+        h.create("branch", &tree).addComponent<Ticker>();
+    churner.tree = &tree;
+    h.runFrames(30);
+    const int ran0 = churner.ran, disposed0 = churner.disposed, done0 = churner.routinesDone;
+
+    const long before = gAllocations.load();
+    h.runFrames(120);
+    const long made = gAllocations.load() - before;
+
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(churner.ran - ran0, 3 * 120);
+    EXPECT_EQ(churner.disposed - disposed0, 120);
+    EXPECT_EQ(churner.routinesDone - done0, 120);
+    EXPECT_LE(h.engine().delays().pendingCount(), 4 * 5);
 }
 
 } // namespace
