@@ -6,41 +6,10 @@
 #include "battle/SoldierManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "tests/testkit/AllocCounter.h"
 #include "tests/testkit/BattleHarness.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#if !defined(__SANITIZE_ADDRESS__) // the sanitizer owns the allocator
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t pSize) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(pSize ? pSize : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t pSize, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(pSize ? pSize : 1);
-}
-void operator delete(void* pPtr) noexcept {
-    std::free(pPtr);
-}
-void operator delete(void* pPtr, std::size_t) noexcept {
-    std::free(pPtr);
-}
-void operator delete(void* pPtr, const std::nothrow_t&) noexcept {
-    std::free(pPtr);
-}
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -79,9 +48,9 @@ TEST(BattleAllocation, StepsThatMakeNoPooledCopyAllocateNothing) {
     const size_t deaths0 = h.deaths().size();
     for (; steps < 3000 && h.manager().gameState() == GAME_STATE::RUN; ++steps) {
         const int copies = pooledCopies();
-        const long before = gAllocations.load();
+        const long before = testkit::allocationCount();
         engine.frame(0.02f);
-        const long made = gAllocations.load() - before;
+        const long made = testkit::allocationCount() - before;
         if (pooledCopies() != copies) {
             ++growingSteps;
             continue;

@@ -107,9 +107,9 @@ TEST(EngineAllocation, DelaysHandlesRoutinesAndActivationOfAWarmFrameAllocateNot
     h.runFrames(30);
     const int ran0 = churner.ran, disposed0 = churner.disposed, done0 = churner.routinesDone;
 
-    const long before = gAllocations.load();
+    const long before = testkit::allocationCount();
     h.runFrames(120);
-    const long made = gAllocations.load() - before;
+    const long made = testkit::allocationCount() - before;
 
     EXPECT_EQ(made, 0);
     EXPECT_EQ(churner.ran - ran0, 3 * 120);
