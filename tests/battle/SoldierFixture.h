@@ -1,7 +1,7 @@
 // A few soldiers on the headless engine, spawned from pools by the real battle controller (which also
 // steps them, as in a battle), each with exact stats and a scripted weapon, on the engine's components
 // (a test animator stepped by the soldier, a kinematic body with its team capsule, a navigation agent
-// when the spec asks for one): what the soldier's own tests need, without the game's templates or
+// when its UnitSpec asks for one): what the soldier's own tests need, without the game's templates or
 // player data.
 #pragma once
 
