@@ -1,12 +1,13 @@
 #include "battle/SlotManager.h"
 
-#include "battle/UiEventSender.h"
 #include "battle/VantrelGameEvents.h"
 #include "data/Constants.h"
 #include "data/GameEvents.h"
 #include "data/IDs.h"
 #include "data/LogicGeneral.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiEvents.h"
 #include "framework/Events.h"
 
 #include <algorithm>
@@ -104,7 +105,8 @@ SlotData* SlotManager::acquireUnit(int pUnitId, int pUnitLevel, bool pIgnoreEven
         if (!cellTaken) troop->setSlotId(TUTORIAL_CELL);
     }
     save();
-    if (!pIgnoreEvent) UiEventSender::send(VantrelGameEvents::EVENT_DEPLOY_TROOP);
+    if (!pIgnoreEvent && eng::Engine::hasCurrent())
+        eng::ui::UiEvents::current().send(VantrelGameEvents::EVENT_DEPLOY_TROOP);
     return troop;
 }
 

@@ -1,6 +1,5 @@
 #include "data/GameInit.h"
 
-#include "battle/UiEventSender.h"
 #include "battle/VantrelGameLayer.h"
 #include "data/AssetCollection.h"
 #include "data/DataError.h"
@@ -9,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UiEvents.h"
 #include "framework/KConfig.h"
 #include "framework/KGame.h"
 #include "framework/Settings.h"
@@ -37,9 +35,6 @@ void GameInit::startUp() {
     const std::optional<Settings> settings = Settings::loadFile(settingsPath.string(), error);
     if (!settings) throw DataError("settings.json", "", error);
     KConfig::configure(*settings);
-    // The game code's named events ("EVENT_DEPLOY_TROOP" and the like) go out on the UI events.
-    eng::Engine* engine = &gameObject().engine();
-    UiEventSender::install([engine](std::string_view pName) { eng::ui::UiEvents::of(*engine).send(pName); });
 
     KGame* game = kGame.get();
     if (!game) game = gameObject().getComponent<KGame>();
@@ -76,7 +71,6 @@ void GameInit::onDisable() {
 // The player data lives as long as the start-up object, which lives for the whole run.
 void GameInit::onDestroy() {
     GameData::destroyInstance();
-    if (mStarted) UiEventSender::install(nullptr);
 }
 
 // BackgroundLoader

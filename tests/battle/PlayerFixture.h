@@ -5,7 +5,7 @@
 #pragma once
 
 #include "battle/SlotManager.h"
-#include "battle/UiEventSender.h"
+#include "engine/ui/UiEvents.h"
 #include "data/GameData.h"
 #include "data/GameTables.h"
 #include "data/LogicGeneral.h"
@@ -175,13 +175,15 @@ private:
 // Records the named UI events sent while it lives.
 class UiEventRecorder {
 public:
-    UiEventRecorder() {
-        UiEventSender::install([this](std::string_view pName) { events.emplace_back(pName); });
-    }
-    ~UiEventRecorder() { UiEventSender::install(nullptr); }
+    UiEventRecorder()
+        : mSubscription(eng::ui::UiEvents::current().subscribe(
+              [this](const eng::ui::UiEvent& pEvent) { events.emplace_back(pEvent.name); })) {}
     UiEventRecorder(const UiEventRecorder&) = delete;
     UiEventRecorder& operator=(const UiEventRecorder&) = delete;
     std::vector<std::string> events;
+
+private:
+    eng::ui::Subscription mSubscription;
 };
 
 } // namespace playertest
