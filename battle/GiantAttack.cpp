@@ -37,6 +37,12 @@ void GiantAttack::slam() {
     (void)slamFxPool->showFor(t.position() + t.forward() * SLAM_AHEAD, SLAM_FX_SECONDS);
 }
 
+void GiantAttack::addPoolDemand(PoolDemand& pDemand) {
+    constexpr int SLAMS_ON_SHOW = 3;
+    if (!slamFxPool) slamFxPool = PoolManager::fetch(slamFxPrefab.get(), 0);
+    pDemand.add(slamFxPool, SLAMS_ON_SHOW);
+}
+
 void GiantStunSkill::onMessage(std::string_view pName) {
     if (pName == "skill01") skill01();
 }

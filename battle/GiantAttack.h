@@ -17,6 +17,8 @@ public:
     void remapRefs(const eng::RefRemap& pMap) override;
     void onMessage(std::string_view pName) override;
     void slam();
+    // The dust of the slams on show: each lasts 3 s and a slam comes about every 1.2 s at the fastest.
+    void addPoolDemand(PoolDemand& pDemand) override;
 
     eng::Ref<eng::GameObject> slamFxPrefab;
     PoolRef<eng::GameObject> slamFxPool;

@@ -43,6 +43,11 @@ void JeepAttack::startGame() {
     if (!explosionPool) explosionPool = PoolManager::fetch(explosionPrefab.get(), 0);
 }
 
+void JeepAttack::addPoolDemand(PoolDemand& pDemand) {
+    if (!explosionPool) explosionPool = PoolManager::fetch(explosionPrefab.get(), 0);
+    pDemand.add(explosionPool, 1);
+}
+
 int JeepAttack::blastDamage(float pDamage, float pRadius, float pDistance) {
     float value = pDamage;
     if (pDistance > 0.78f * pRadius)

@@ -19,6 +19,8 @@ public:
     void remapRefs(const eng::RefRemap& pMap) override;
 
     void startGame() override;
+    // The one blast of a life.
+    void addPoolDemand(PoolDemand& pDemand) override;
     void suicide(Skill* pSkill) override;
     // The jeep's death: the blast of its first suicide skill unless it has already gone off.
     void explodeOnDeath();

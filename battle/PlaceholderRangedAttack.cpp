@@ -39,6 +39,11 @@ void PlaceholderRangedAttack::fireTrigger() {
     fireBullet(*unit, *bullet, from, to, SPEED, eng::distance(from, to) / SPEED + EXTRA_LIFETIME);
 }
 
+void PlaceholderRangedAttack::addPoolDemand(PoolDemand& pDemand) {
+    if (!bulletPool) bulletPool = PoolManager::fetch(bulletPrefab, 0);
+    pDemand.add(bulletPool, 1);
+}
+
 void PlaceholderRangedAttack::fireBullet(Soldier& pUnit, UnitBullet& pBullet, Vec3 pFrom, Vec3 pTo,
                                          float pSpeed, float pLifeTime) {
     Vec3 direction = (pTo - pFrom).normalized();

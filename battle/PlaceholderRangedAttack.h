@@ -22,6 +22,8 @@ public:
     void remapRefs(const eng::RefRemap& pMap) override;
 
     void fireTrigger() override;
+    // One bullet in flight: a shot lives about as long as the attack cycle.
+    void addPoolDemand(PoolDemand& pDemand) override;
     // Launches one pooled bullet in a straight line from pFrom to pTo for pUnit.
     static void fireBullet(Soldier& pUnit, UnitBullet& pBullet, eng::Vec3 pFrom, eng::Vec3 pTo, float pSpeed,
                            float pLifeTime);

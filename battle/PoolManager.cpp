@@ -48,3 +48,18 @@ void PoolManager::freeAll() {
     for (int i = 0; i < self.childCount(); ++i)
         self.child(i).gameObject().setActive(false);
 }
+
+void PoolDemand::add(BasePool* pPool, int pCopies) {
+    if (pPool == nullptr || pCopies <= 0) return;
+    for (std::pair<BasePool*, int>& need : mNeeds)
+        if (need.first == pPool) {
+            need.second += pCopies;
+            return;
+        }
+    mNeeds.emplace_back(pPool, pCopies);
+}
+
+void PoolDemand::warm() const {
+    for (const auto& [pool, copies] : mNeeds)
+        pool->warm(copies);
+}

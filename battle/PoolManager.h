@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class PoolManager;
 
@@ -67,6 +69,21 @@ protected:
 private:
     static inline eng::Ref<PoolManager> sInstance;
     std::map<uint64_t, std::unique_ptr<BasePool>> mPools;
+};
+
+// The copies a battle's soldiers may have out at once, added up per pool, so that every pool can be made
+// that large before the fight needs it. The pools are kept in the order first named.
+class PoolDemand {
+public:
+    // pCopies more of pPool's copies; nothing for an empty handle.
+    template <class T> void add(const PoolRef<T>& pPool, int pCopies) { add(pPool.get(), pCopies); }
+    void add(BasePool* pPool, int pCopies);
+    // Grows every pool named to at least its sum.
+    void warm() const;
+    void clear() { mNeeds.clear(); }
+
+private:
+    std::vector<std::pair<BasePool*, int>> mNeeds;
 };
 
 template <class T> SimplePool<T>* PoolRef<T>::get() const {

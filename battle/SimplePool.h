@@ -19,6 +19,8 @@
 class BasePool {
 public:
     virtual ~BasePool() = default;
+    // Makes inactive copies until the pool holds at least pCopies; never removes one.
+    virtual void warm(int pCopies) = 0;
 };
 
 namespace pool_detail {
@@ -54,12 +56,7 @@ public:
             pPoolParent = &holder->transform();
         }
         mPoolParent = &pPoolParent->gameObject();
-        if (pPreload <= 0) return;
-        mPool.reserve(static_cast<size_t>(pPreload));
-        for (int i = 0; i < pPreload; ++i)
-            (void)obtain();
-        for (const eng::Ref<T>& copy : mPool)
-            if (T* item = copy.get()) pool_detail::objectOf(*item).setActive(false);
+        warm(pPreload);
     }
     SimplePool(const SimplePool&) = delete;
     SimplePool& operator=(const SimplePool&) = delete;
@@ -76,15 +73,22 @@ public:
                 return item;
             }
         }
-        T* source = mTemplate.get();
-        eng::GameObject* parent = mPoolParent.get();
-        if (source == nullptr || parent == nullptr) return nullptr;
-        eng::GameObject* clone = eng::instantiate(pool_detail::objectOf(*source), &parent->transform());
-        T* item = pool_detail::itemOf<T>(*clone);
-        if (item == nullptr) return nullptr;
-        mPool.emplace_back(item);
-        clone->setActive(true);
+        T* item = makeCopy();
+        if (item != nullptr) pool_detail::objectOf(*item).setActive(true);
         return item;
+    }
+
+    // Each new copy is switched on and off once, so its start-up work is done before it is first obtained.
+    void warm(int pCopies) override {
+        if (pCopies <= static_cast<int>(mPool.size())) return;
+        mPool.reserve(static_cast<size_t>(pCopies));
+        while (static_cast<int>(mPool.size()) < pCopies) {
+            T* item = makeCopy();
+            if (item == nullptr) return;
+            eng::GameObject& object = pool_detail::objectOf(*item);
+            object.setActive(true);
+            object.setActive(false);
+        }
     }
 
     [[nodiscard]] T* getTemplate() const { return mTemplate.get(); }
@@ -102,6 +106,19 @@ public:
     }
 
 private:
+    // A new copy of the template under the pool's parent, added to the pool; null when the template or the
+    // parent is gone.
+    T* makeCopy() {
+        T* source = mTemplate.get();
+        eng::GameObject* parent = mPoolParent.get();
+        if (source == nullptr || parent == nullptr) return nullptr;
+        eng::GameObject* clone = eng::instantiate(pool_detail::objectOf(*source), &parent->transform());
+        T* item = pool_detail::itemOf<T>(*clone);
+        if (item == nullptr) return nullptr;
+        mPool.emplace_back(item);
+        return item;
+    }
+
     T* showFor(eng::Vec3 pPosition, const eng::Quat* pRotation, float pSeconds) {
         T* item = obtain();
         if (item == nullptr) return nullptr;

@@ -101,14 +101,23 @@ void Soldier::start() {
     mStartedUp = true;
     mDisposables.reserve(4); // a life's moves and waits, kept across lives
     fillReferences();
-    if (!mPoolBloodFx) {
-        if (SoldierManager* m = mSoldierManager.get()) {
-            const bool blue = mLayerMask == static_cast<int>(VantrelGameLayer::MASK_BLUE_TEAM);
-            mPoolBloodFx = PoolManager::fetch(blue ? m->fxBloodBlue() : m->fxBloodRed(), 0);
-        }
-    }
+    fetchBloodPool();
     mLTime = 0;
     mDTime = eng::logicRandom().range(0.25f, 0.5f);
+}
+
+void Soldier::fetchBloodPool() {
+    if (mPoolBloodFx) return;
+    if (SoldierManager* m = mSoldierManager.get()) {
+        const bool blue = mLayerMask == static_cast<int>(VantrelGameLayer::MASK_BLUE_TEAM);
+        mPoolBloodFx = PoolManager::fetch(blue ? m->fxBloodBlue() : m->fxBloodRed(), 0);
+    }
+}
+
+void Soldier::addPoolDemand(PoolDemand& pDemand) {
+    fetchBloodPool();
+    pDemand.add(mPoolBloodFx, 1);
+    if (mSoldierAttack != nullptr) mSoldierAttack->addPoolDemand(pDemand);
 }
 
 float Soldier::now() const { return static_cast<float>(gameObject().engine().time().fixedTime()); }

@@ -73,6 +73,8 @@ public:
     void victory();
     // Back to the pool: hidden and parked far away.
     void onFree();
+    // Adds the pooled effects this soldier and its weapon may have out at once (its death's blood, once).
+    void addPoolDemand(PoolDemand& pDemand);
 
     // --- Called by weapons, bullets and skills ----------------------------------------------------------
     // False (nothing changes) while immune or when addHp refuses; true when the damage was applied.
@@ -204,6 +206,8 @@ protected:
 
     void findTarget(bool pInstantly);
     void onFindTargetComplete();
+    // Takes the side's blood pool from the pool manager unless it is taken.
+    void fetchBloodPool();
     [[nodiscard]] bool canSelectTarget(const Soldier& pOther) const;
     // The first profile whose shrunk range holds the target, or null; sets targetTooNear.
     const AttackData* getInRangeAttack();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+class PoolDemand;
 class Skill;
 class Soldier;
 
@@ -41,6 +42,8 @@ public:
     virtual void healing(Skill& pSkill) { (void)pSkill; }
     // pSkill null: the unit has no suicide skill (no blast).
     virtual void suicide(Skill* pSkill) { (void)pSkill; }
+    // Adds the pooled shots and effects this weapon may have out at once, taking its pools now.
+    virtual void addPoolDemand(PoolDemand& pDemand) { (void)pDemand; }
 
     // The hit moment (the clip event "fire"): the chosen skills act, or the weapon fires.
     void fire();

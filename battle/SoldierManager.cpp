@@ -175,6 +175,7 @@ void SoldierManager::startBattleNow() {
     if (!decided(mGameState)) mGameState = GAME_STATE::RUN;
     if (mContext != nullptr) mContext->switchCamToGame();
     if (eng::GameObject* home = mHomeView.get()) home->setActive(false);
+    warmPools();
     // Index walks: a soldier's start may spawn (a jeep's crew) and grow the lists.
     for (size_t i = 0; i < mAliveBlueSoldiers.size(); ++i)
         mAliveBlueSoldiers[i]->startBattle();

@@ -171,6 +171,8 @@ private:
     // Warms the engine's routine, delay and handle storage for a fight of pSoldiers, so that the steps
     // of the battle need not allocate it.
     void reserveForFight(int pSoldiers);
+    // Grows the pools of shots and effects to what the soldiers standing may have out at once.
+    void warmPools();
     Soldier* spawnUnitFrom(SoldierPool& pPool, const std::vector<eng::Ref<Soldier>>& pTemplates, int pId,
                            eng::Transform* pParent);
     template <class T> T* obtain(std::vector<eng::Ref<T>>& pList, T& pTemplate, eng::Transform* pParent);
@@ -211,6 +213,7 @@ private:
     // The enemy army of the last set-up was refused: no battle until the next set-up.
     bool mArmyRefused = false;
     std::vector<Soldier*> mBoosterScratch;
+    PoolDemand mPoolDemand;
     std::vector<eng::Disposable> mPlaceFxDelays;
     std::vector<EventSubscription> mSubscriptions;
 };

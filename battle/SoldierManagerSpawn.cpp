@@ -71,6 +71,8 @@ std::vector<Soldier*> SoldierManager::spawnUnit(int pUId, int pULevel, eng::Vec3
     if (offsets.empty())
         for (Soldier* s : out)
             s->transform().setLocalPosition(pBasePosition);
+    // A troop joining a fight (support, a jeep's crew) brings its share before its first shot.
+    if (mGameAlreadyStart && !out.empty()) warmPools();
     return out;
 }
 
@@ -115,6 +117,14 @@ void SoldierManager::reserveForFight(int pSoldiers) {
     engine.routines().reserve(ROUTINES * pSoldiers);
     engine.delays().reserve(DELAYS * pSoldiers);
     eng::Disposable::reserve(HANDLES * pSoldiers);
+}
+
+void SoldierManager::warmPools() {
+    mPoolDemand.clear();
+    for (const std::vector<Soldier*>* list : {&mAliveBlueSoldiers, &mAliveRedSoldiers})
+        for (Soldier* s : *list)
+            if (s != nullptr) s->addPoolDemand(mPoolDemand);
+    mPoolDemand.warm();
 }
 
 Soldier* SoldierManager::spawnUnitBlue(int pId) {

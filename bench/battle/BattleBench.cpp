@@ -54,7 +54,7 @@ void BM_BattleStep450(benchmark::State& pState) {
         h.prepare();
         h.start();
         soldiers = h.manager().blueSoldiers().size() + h.manager().redSoldiers().size();
-        // Warm-up: pools, bullets and scratch lists reach their working size.
+        // Settling: the soldiers start and the scratch lists reach their working size (the pools are warm).
         for (int i = 0; i < 150; ++i)
             stepOnce(h);
         pState.ResumeTiming();

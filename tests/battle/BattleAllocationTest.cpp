@@ -1,7 +1,8 @@
-// Once a battle runs, a fixed step touches the heap only to grow to a new peak: a new pooled copy (a shot
-// or an effect past the most in use so far) or, now and then, a longer list of the physics world's. The
-// soldiers' delays, handles, skill moves, deaths and the harness's records reuse storage warmed at
-// spawn. Counts global operator new calls.
+// Once a battle runs, a fixed step does not touch the heap: the pools of shots and effects are grown
+// when the fight starts to what the soldiers standing may have out at once, and the soldiers' delays,
+// handles, skill moves, deaths and the harness's records reuse storage warmed at spawn. What is left are
+// scratch lists (the physics world's, the engine's start queue) growing to a new peak now and then in the
+// battle's first seconds. Counts global operator new calls.
 #include "battle/PoolManager.h"
 #include "battle/SoldierManager.h"
 #include "engine/core/GameObject.h"
@@ -32,7 +33,7 @@ int pooledCopies() {
     return pools != nullptr ? pools->transform().childCount() : 0;
 }
 
-TEST(BattleAllocation, StepsThatMakeNoPooledCopyAllocateNothing) {
+TEST(BattleAllocation, NoPooledCopyIsMadeOnceTheFightRunsAndLaterStepsAllocateNothing) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer owns the allocator";
 #endif
@@ -41,27 +42,26 @@ TEST(BattleAllocation, StepsThatMakeNoPooledCopyAllocateNothing) {
     h.prepare();
     h.start();
     eng::Engine& engine = h.headless().engine();
-    for (int i = 0; i < 150; ++i)
-        engine.frame(0.02f);
+    engine.frame(0.02f); // the soldiers' first step starts their components
+    const int copies = pooledCopies();
+    EXPECT_GT(copies, 2 * 45 * 3) << "the pools were warmed for the soldiers standing";
 
-    int steps = 0, growingSteps = 0, otherAllocatingSteps = 0;
+    constexpr int SETTLING_STEPS = 150;
+    int steps = 0, growingSteps = 0, allocatingSteps = 0;
     const size_t deaths0 = h.deaths().size();
     for (; steps < 3000 && h.manager().gameState() == GAME_STATE::RUN; ++steps) {
-        const int copies = pooledCopies();
-        const long before = testkit::allocationCount();
+        const int before = pooledCopies();
+        const long allocations = testkit::allocationCount();
         engine.frame(0.02f);
-        const long made = testkit::allocationCount() - before;
-        if (pooledCopies() != copies) {
-            ++growingSteps;
-            continue;
-        }
-        if (made != 0) ++otherAllocatingSteps;
+        if (pooledCopies() != before) ++growingSteps;
+        if (steps >= SETTLING_STEPS && testkit::allocationCount() != allocations) ++allocatingSteps;
     }
+    EXPECT_EQ(growingSteps, 0) << "a pool grew in the fight";
+    EXPECT_EQ(pooledCopies(), copies);
     // A source that allocates per step (or per shot, hit or death) shows in most steps.
-    EXPECT_LE(otherAllocatingSteps * 100, steps) << otherAllocatingSteps << " of " << steps << " steps";
-    EXPECT_GT(steps, 200) << "the battle was fought";
-    EXPECT_GT(h.deaths().size(), deaths0 + 20) << "soldiers died in the measured steps";
-    EXPECT_LT(growingSteps * 10, steps) << "pools stop growing";
+    EXPECT_LE(allocatingSteps * 100, steps - SETTLING_STEPS) << allocatingSteps << " of " << steps << " steps";
+    EXPECT_GT(steps, SETTLING_STEPS + 200) << "the battle was fought";
+    EXPECT_GT(h.deaths().size(), deaths0 + 40) << "soldiers died in the measured steps";
 }
 
 } // namespace

@@ -115,6 +115,36 @@ TEST_F(PoolTest, PlainEffectObjectsArePooledAndShownForAWhile) {
     EXPECT_FALSE(PoolManager::fetch(&explosion, 0));
 }
 
+// A battle adds up what its soldiers may have out at once per pool and grows each pool to that sum
+// before the fight; a pool already that large (the last battle's) makes nothing more.
+TEST_F(PoolTest, DemandWarmsEachPoolToItsSumWithCopiesThatHaveWoken) {
+    PoolRef<Bullet> bullets = PoolManager::fetch(bulletTemplate.getComponent<Bullet>(), 0);
+    eng::GameObject& explosion = h.createTemplate("Explosion");
+    PoolRef<eng::GameObject> blasts = PoolManager::fetch(&explosion, 1);
+    (void)blasts->obtain(); // taken: warming counts every copy, free or not
+
+    PoolDemand demand;
+    demand.add(bullets, 2);
+    demand.add(blasts, 1);
+    demand.add(bullets, 3);
+    demand.add(PoolRef<Bullet>{}, 4); // a weapon without a pool adds nothing
+    demand.add(bullets, -1);
+    demand.warm();
+    EXPECT_EQ(bullets->pool().size(), 5u);
+    EXPECT_EQ(blasts->pool().size(), 1u) << "already as large as asked";
+    EXPECT_EQ(activeChildren(), 1) << "warmed copies wait inactive";
+    EXPECT_EQ(bullets->pool()[0]->enables, 1) << "each copy ran its start-up once";
+
+    Bullet* taken = bullets->obtain();
+    EXPECT_EQ(taken, bullets->pool()[0].get()) << "a warmed copy, no new one";
+    EXPECT_EQ(taken->enables, 2);
+
+    demand.clear();
+    demand.add(bullets, 2);
+    demand.warm();
+    EXPECT_EQ(bullets->pool().size(), 5u) << "a smaller demand removes nothing";
+}
+
 TEST_F(PoolTest, TheInstanceClearsWhenTheManagerIsDestroyed) {
     eng::destroy(&managerObject);
     h.runFrames(1);
