@@ -33,7 +33,7 @@ int pooledCopies() {
     return pools != nullptr ? pools->transform().childCount() : 0;
 }
 
-TEST(BattleAllocation, NoPooledCopyIsMadeOnceTheFightRunsAndLaterStepsAllocateNothing) {
+TEST(BattleAllocation, TheFightMakesNoPooledCopyAndSettledStepsSeldomAllocate) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer owns the allocator";
 #endif
