@@ -32,13 +32,12 @@ void ExplosiveBullet::remapRefs(const eng::RefRemap& pMap) {
     pMap.apply(gravityForce);
 }
 
-int ExplosiveBullet::damageAt(int pDamage, float pRange, float pDistance) {
-    const float n = static_cast<float>(pDamage);
-    float value = n;
+int ExplosiveBullet::damageAt(float pDamage, float pRange, float pDistance) {
+    float value = pDamage;
     if (pDistance > 0.78f * pRange)
-        value = n * 0.25f;
+        value = pDamage * 0.25f;
     else if (pDistance > 0.44f * pRange)
-        value = n * 0.5f;
+        value = pDamage * 0.5f;
     return static_cast<int>(std::nearbyint(value));
 }
 
@@ -56,7 +55,7 @@ void ExplosiveBullet::explode() {
         Soldier* soldier = soldierOf(gHits[static_cast<size_t>(i)]->gameObject());
         if (soldier == nullptr) continue;
         const float d = eng::distance(soldier->transform().position(), centre);
-        (void)soldier->getHit(damageAt(damage, damageRange, d));
+        (void)soldier->getHit(damageAt(static_cast<float>(damage), damageRange, d));
     }
     if (explosionPool)
         (void)explosionPool->showFor({centre.x, EXPLOSION_HEIGHT, centre.z}, EXPLOSION_SECONDS);

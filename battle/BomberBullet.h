@@ -20,7 +20,7 @@ public:
 
     void onCollisionWithTarget(eng::GameObject& pTarget) override;
     // The damage a soldier pDistance from the centre takes from an explosion of pDamage over pRange.
-    [[nodiscard]] static int damageAt(int pDamage, float pRange, float pDistance);
+    [[nodiscard]] static int damageAt(float pDamage, float pRange, float pDistance);
 
     [[nodiscard]] bool isBooster() const { return mIsBooster; }
     void setIsBooster(bool pBooster) { mIsBooster = pBooster; }

@@ -2,7 +2,6 @@
 
 #include "battle/GravityForce.h"
 #include "battle/Soldier.h"
-#include "engine/core/Delays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -33,10 +32,7 @@ void BoosterHealCircle::onDisable() {
 void BoosterHealCircle::hide() {
     mPlaying = false;
     mHideTask.dispose();
-    eng::Ref<GameObject> self(&gameObject());
-    mHideTask = eng::delay(HIDE_SECONDS, [self] {
-        if (GameObject* object = self.get()) object->setActive(false);
-    });
+    mHideTask = hideAfter(gameObject(), HIDE_SECONDS);
 }
 
 // --- BoosterMedkitBullet ------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The battle context of the real game: the mission, mode and editor hand-over of the player data
 // (GameData::instance), the equipped troops and reinforcement row of its roster, its unit catalogue and
 // the game's formulas (LogicGeneral). Presentation goes to the engine's UI services: the back switch of
-// BackService, named events through UiEvents (the controller hears its own "GoTo GamePlay" there), and
-// the scene's pool manager. Tutorial hints and the camera have no screen yet and do nothing.
+// BackService and named events through UiEvents (the controller hears its own "GoTo GamePlay" there).
+// Tutorial hints and the camera have no screen yet and do nothing.
 // Every call reads a few fields or scans the roster once. Without player data (a scene built before
 // start-up) it answers an empty battle: no mission, no troops, an empty catalogue.
 #pragma once

@@ -1,5 +1,6 @@
 #include "battle/JeepAttack.h"
 
+#include "battle/BomberBullet.h"
 #include "battle/Skill.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
@@ -10,7 +11,6 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <array>
-#include <cmath>
 
 using eng::GameObject;
 using eng::Vec3;
@@ -18,11 +18,6 @@ using eng::Vec3;
 namespace {
 constexpr float BLAST_HEIGHT = 100.0f;
 constexpr float EXPLOSION_HEIGHT = 0.5f;
-
-float valueAt(const Skill& pSkill, size_t pIndex) {
-    const std::vector<float>& v = pSkill.baseData().value;
-    return pIndex < v.size() ? v[pIndex] : 0.0f;
-}
 } // namespace
 
 JeepAttack::JeepAttack(const JeepAttack& pOther) : Cloneable(pOther), explosionPrefab(pOther.explosionPrefab) {}
@@ -49,12 +44,7 @@ void JeepAttack::addPoolDemand(PoolDemand& pDemand) {
 }
 
 int JeepAttack::blastDamage(float pDamage, float pRadius, float pDistance) {
-    float value = pDamage;
-    if (pDistance > 0.78f * pRadius)
-        value = pDamage * 0.25f;
-    else if (pDistance > 0.44f * pRadius)
-        value = pDamage * 0.5f;
-    return static_cast<int>(std::nearbyint(value));
+    return ExplosiveBullet::damageAt(pDamage, pRadius, pDistance); // the same rings as a shell's
 }
 
 void JeepAttack::explodeOnDeath() {
@@ -74,9 +64,9 @@ void JeepAttack::explodeOnDeath() {
 void JeepAttack::suicide(Skill* pSkill) {
     // Without a suicide skill the jeep has no blast to set off; it dies as any soldier does.
     if (pSkill == nullptr || unit == nullptr || mIsExplosed) return;
-    const float r = valueAt(*pSkill, 0);
-    const float k = valueAt(*pSkill, 1);
-    const float t = valueAt(*pSkill, 2);
+    const float r = pSkill->value(0);
+    const float k = pSkill->value(1);
+    const float t = pSkill->value(2);
     const float u = pSkill->configValue() * static_cast<float>(unit->atkDamage());
     const Vec3 here = transform().position();
     const Vec3 jeep = unit->transform().position();

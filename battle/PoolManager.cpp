@@ -26,14 +26,14 @@ std::string typeName(const std::type_info& pType) {
     return name.substr(start);
 }
 
-void hideAfter(eng::GameObject& pObject, float pSeconds) {
+} // namespace pool_detail
+
+eng::Disposable hideAfter(eng::GameObject& pObject, float pSeconds) {
     eng::Ref<eng::GameObject> ref(&pObject);
-    (void)eng::delay(pSeconds, [ref] {
+    return eng::delay(pSeconds, [ref] {
         if (eng::GameObject* object = ref.get()) object->setActive(false);
     });
 }
-
-} // namespace pool_detail
 
 void PoolManager::awake() {
     sInstance = eng::Ref<PoolManager>(this);

@@ -7,6 +7,7 @@
 // (explosions, dust, muzzle flashes) that carry no component of their own.
 #pragma once
 
+#include "engine/core/Disposable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -23,12 +24,13 @@ public:
     virtual void warm(int pCopies) = 0;
 };
 
+// Deactivates pObject after pSeconds of game time, unless it is gone by then; disposing the handle
+// cancels it. How a pooled copy goes back to its pool after a while.
+eng::Disposable hideAfter(eng::GameObject& pObject, float pSeconds);
+
 namespace pool_detail {
 // The class's own name without namespaces ("UnitBullet").
 [[nodiscard]] std::string typeName(const std::type_info& pType);
-
-// Deactivates pObject after pSeconds of game time, unless it is gone by then.
-void hideAfter(eng::GameObject& pObject, float pSeconds);
 
 template <class T> [[nodiscard]] eng::GameObject& objectOf(T& pItem) {
     if constexpr (std::is_same_v<T, eng::GameObject>)
@@ -78,7 +80,8 @@ public:
         return item;
     }
 
-    // Each new copy is switched on and off once, so its start-up work is done before it is first obtained.
+    // Each new copy is switched on and off once, so it has woken (awake) before it is first obtained; its
+    // start still comes with its first frame in use.
     void warm(int pCopies) override {
         if (pCopies <= static_cast<int>(mPool.size())) return;
         mPool.reserve(static_cast<size_t>(pCopies));
@@ -89,6 +92,12 @@ public:
             object.setActive(true);
             object.setActive(false);
         }
+    }
+
+    // Deactivates every copy: all of them are free again.
+    void hideAll() {
+        for (const eng::Ref<T>& copy : mPool)
+            if (T* item = copy.get()) pool_detail::objectOf(*item).setActive(false);
     }
 
     [[nodiscard]] T* getTemplate() const { return mTemplate.get(); }
@@ -127,7 +136,7 @@ private:
             object.transform().setPositionAndRotation(pPosition, *pRotation);
         else
             object.transform().setPosition(pPosition);
-        pool_detail::hideAfter(object, pSeconds);
+        (void)hideAfter(object, pSeconds);
         return item;
     }
 

@@ -20,6 +20,11 @@ public:
     [[nodiscard]] bool isReady() const { return mIsReady; }
     [[nodiscard]] const BaseSkillData& baseData() const { return data->baseData; }
     [[nodiscard]] float configValue() const { return data->configValue; }
+    // value[pIndex] of the skill's row, 0 when the row has fewer values (the table loader checks the counts).
+    [[nodiscard]] float value(size_t pIndex) const {
+        const std::vector<float>& v = baseData().value;
+        return pIndex < v.size() ? v[pIndex] : 0.0f;
+    }
     [[nodiscard]] float secondsElapsed() const { return mSecondsElapsed; }
 
     const SkillData* data; // never null

@@ -23,12 +23,6 @@ constexpr float SHAKE_HEIGHT = 100.0f;
 // The earth shake's shared cast buffer: shakes run one at a time on the main thread.
 std::array<eng::Collider*, SoldierAttack::MAX_HITS> gHits{};
 
-// value[pIndex] of a skill, 0 when the row has fewer values (the table loader checks the counts).
-float valueAt(const Skill& pSkill, size_t pIndex) {
-    const std::vector<float>& v = pSkill.baseData().value;
-    return pIndex < v.size() ? v[pIndex] : 0.0f;
-}
-
 int paramId(const Skill& pSkill) { return eng::anim::stringToHash(pSkill.baseData().paramName); }
 
 bool woundedHumanAlly(const Soldier& pHealer, const Soldier& pOther) {
@@ -50,12 +44,6 @@ float SoldierAttack::clipLength(size_t pIndex) const {
     return pIndex < attackClips.size() ? attackClips[pIndex] : 0.0f;
 }
 
-int SoldierAttack::profileDamage() const {
-    if (unit == nullptr) return 0;
-    if (const AttackData* attack = unit->currentAttack()) return attack->damage;
-    const std::vector<AttackData>& profiles = unit->unitData().attackDatas;
-    return profiles.empty() ? 0 : profiles.front().damage;
-}
 
 float SoldierAttack::startAttack() {
     if (unit == nullptr) return clipLength(0);
@@ -71,8 +59,8 @@ float SoldierAttack::startAttack() {
                 break;
             case IDs::SKILL_HEALING: {
                 unit->setAnimFloat(paramId(skill), 0);
-                if (!MathUtils::randomChance(valueAt(skill, 0), 100.0f)) break;
-                std::vector<Soldier*>& allies = unit->findTargetInRange(valueAt(skill, 1), true);
+                if (!MathUtils::randomChance(skill.value(0), 100.0f)) break;
+                std::vector<Soldier*>& allies = unit->findTargetInRange(skill.value(1), true);
                 int count = 0;
                 for (Soldier* ally : allies)
                     if (woundedHumanAlly(*unit, *ally)) ++count;
@@ -92,7 +80,7 @@ float SoldierAttack::startAttack() {
                 break;
             }
             case IDs::SKILL_EARTH_SHAKE:
-                if (MathUtils::randomChance(valueAt(skill, 0), 100.0f)) {
+                if (MathUtils::randomChance(skill.value(0), 100.0f)) {
                     unit->setAnimFloat(paramId(skill), skill.baseData().paramValue);
                     effectSkills.push_back(&skill);
                     clip = clipLength(1);
@@ -152,9 +140,9 @@ void SoldierAttack::onMessage(std::string_view pName) {
 }
 
 void SoldierAttack::earthShake(Soldier& pUnit, const Skill& pSkill) {
-    const float r = valueAt(pSkill, 1);
-    const float k = valueAt(pSkill, 2);
-    const float t = valueAt(pSkill, 3);
+    const float r = pSkill.value(1);
+    const float k = pSkill.value(2);
+    const float t = pSkill.value(3);
     const Vec3 c = pUnit.transform().position() + pUnit.transform().forward() * SHAKE_AHEAD;
     const int n = eng::Physics::overlapCapsule(c, c + Vec3::up() * SHAKE_HEIGHT, r, gHits,
                                                VantrelGameLayer::getTargetMask(pUnit.gameObject()));

@@ -65,8 +65,6 @@ protected:
     void awake() override;
     // Length of attackClips[pIndex], 0 when it is missing.
     [[nodiscard]] float clipLength(size_t pIndex) const;
-    // The damage of the profile in use; the first profile when none is in use.
-    [[nodiscard]] int profileDamage() const;
 
     std::vector<Skill*> effectSkills; // the skills chosen for the attack in progress
 };

@@ -3,6 +3,8 @@
 #include "battle/SoldierManager.h"
 
 #include "battle/BattleContext.h"
+#include "battle/BomberBullet.h"
+#include "battle/BoosterMedkitBullet.h"
 #include "battle/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -45,9 +47,6 @@ void SoldierManager::awake() {
 
 void SoldierManager::onDestroy() {
     mSubscriptions.clear();
-    for (eng::Disposable& d : mPlaceFxDelays)
-        d.dispose();
-    mPlaceFxDelays.clear();
 }
 
 void SoldierManager::setGroups(eng::Transform* pBlueGroup, eng::Transform* pRedGroup) {
@@ -60,7 +59,10 @@ void SoldierManager::setUnitTemplates(std::vector<Soldier*> pBlue, std::vector<S
     mRedTemplates.assign(pRed.begin(), pRed.end());
 }
 
-void SoldierManager::setPlaceFxTemplate(eng::GameObject* pTemplate) { mPlaceFxTemplate = pTemplate; }
+void SoldierManager::setPlaceFxTemplate(eng::GameObject* pTemplate) {
+    mPoolPlaceFx = pTemplate != nullptr ? std::make_unique<SimplePool<eng::GameObject>>(*pTemplate, &transform(), 0)
+                                        : nullptr;
+}
 
 void SoldierManager::setBloodFxTemplates(eng::GameObject* pBlue, eng::GameObject* pRed) {
     mFxBloodBlue = pBlue;
@@ -161,7 +163,7 @@ void SoldierManager::spawnRedArmy(const LevelData& pLevel) {
     }
     for (const UUU& u : list) {
         (void)spawnUnit(UnitGroupData{u.groupId, u.baseData->id, u.level}, false, false);
-        mRedTeamStrength += mContext->unitStrength(u.baseData->rarity, u.level);
+        mRedTeamStrength += u.strength;
     }
 }
 
@@ -304,25 +306,23 @@ const std::vector<Soldier*>& SoldierManager::getOpponents(SoldierTag pTag) const
     return pTag == SoldierTag::BLUE ? mAliveRedSoldiers : mAliveBlueSoldiers;
 }
 
+namespace {
+// Erases the first pSoldier of pList; false when it is not there.
+bool eraseFirst(std::vector<Soldier*>& pList, const Soldier* pSoldier) {
+    auto it = std::find(pList.begin(), pList.end(), pSoldier);
+    if (it == pList.end()) return false;
+    pList.erase(it);
+    return true;
+}
+} // namespace
+
 void SoldierManager::killUnit(Soldier* pSoldier) {
-    auto drop = [pSoldier](std::vector<Soldier*>& pList) {
-        auto it = std::find(pList.begin(), pList.end(), pSoldier);
-        if (it == pList.end()) return false;
-        pList.erase(it);
-        return true;
-    };
-    if (!drop(mAliveRedSoldiers)) (void)drop(mAliveBlueSoldiers);
+    if (!eraseFirst(mAliveRedSoldiers, pSoldier)) (void)eraseFirst(mAliveBlueSoldiers, pSoldier);
 }
 
 void SoldierManager::removeUnit(Soldier* pSoldier) {
-    auto drop = [pSoldier](std::vector<Soldier*>& pList) {
-        auto it = std::find(pList.begin(), pList.end(), pSoldier);
-        if (it == pList.end()) return false;
-        pList.erase(it);
-        return true;
-    };
-    if (!drop(mRedSoldiers)) (void)drop(mBlueSoldiers);
-    if (!drop(mAliveRedSoldiers)) (void)drop(mAliveBlueSoldiers);
+    if (!eraseFirst(mRedSoldiers, pSoldier)) (void)eraseFirst(mBlueSoldiers, pSoldier);
+    if (!eraseFirst(mAliveRedSoldiers, pSoldier)) (void)eraseFirst(mAliveBlueSoldiers, pSoldier);
 }
 
 bool SoldierManager::validateArmy(const LevelData& pArmy, const BaseUnitDataManager& pCatalogue,

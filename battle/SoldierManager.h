@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,7 +163,7 @@ private:
         int strength = 0;
         int groupId = 0;
     };
-    using SoldierPool = std::map<uint64_t, std::vector<eng::Ref<Soldier>>>;
+    using SoldierPool = std::map<uint64_t, std::unique_ptr<SimplePool<Soldier>>>;
 
     void retryGame();
     void quitGame();
@@ -171,11 +172,11 @@ private:
     // Warms the engine's routine, delay and handle storage for a fight of pSoldiers, so that the steps
     // of the battle need not allocate it.
     void reserveForFight(int pSoldiers);
-    // Grows the pools of shots and effects to what the soldiers standing may have out at once.
+    // Grows the engine's storage (reserveForFight) and the pools of shots and effects to what the soldiers
+    // standing may have out at once: when the fight starts and when a troop joins it.
     void warmPools();
     Soldier* spawnUnitFrom(SoldierPool& pPool, const std::vector<eng::Ref<Soldier>>& pTemplates, int pId,
                            eng::Transform* pParent);
-    template <class T> T* obtain(std::vector<eng::Ref<T>>& pList, T& pTemplate, eng::Transform* pParent);
     void showPlaceFx(eng::Vec3 pWorldPosition);
     [[nodiscard]] int unitStrength(int pUnitId, int pLevel) const;
 
@@ -186,16 +187,14 @@ private:
     std::vector<Soldier*> mRedSoldiers;
     std::vector<Soldier*> mAliveBlueSoldiers;
     std::vector<Soldier*> mAliveRedSoldiers;
-    std::vector<eng::Ref<BomberBullet>> mPoolBoosterBomb;
-    std::vector<eng::Ref<BoosterMedkitBullet>> mPoolBoosterMedkit;
-    std::vector<eng::Ref<eng::GameObject>> mPoolPlaceFx;
-    eng::Ref<eng::GameObject> mPlaceFxTemplate;
+    // Copies under the controller's own object (not the pool manager's): freeAll hides them.
+    std::unique_ptr<SimplePool<BomberBullet>> mPoolBoosterBomb;
+    std::unique_ptr<SimplePool<BoosterMedkitBullet>> mPoolBoosterMedkit;
+    std::unique_ptr<SimplePool<eng::GameObject>> mPoolPlaceFx;
     eng::Ref<eng::GameObject> mFxBloodBlue;
     eng::Ref<eng::GameObject> mFxBloodRed;
     eng::Ref<eng::GameObject> mHomeView;
     eng::Ref<ProjectileAttack> mBoosterBombGunner;
-    eng::Ref<BomberBullet> mBoosterBombPrefab;
-    eng::Ref<BoosterMedkitBullet> mBoosterMedKitPrefab;
     int mBlueTeamStrength = 0;
     int mRedTeamStrength = 0;
     GAME_STATE mGameState = GAME_STATE::IDLE;
@@ -214,25 +213,6 @@ private:
     bool mArmyRefused = false;
     std::vector<Soldier*> mBoosterScratch;
     PoolDemand mPoolDemand;
-    std::vector<eng::Disposable> mPlaceFxDelays;
     std::vector<EventSubscription> mSubscriptions;
 };
-
-// The first inactive copy of the list, else a new clone of pTemplate under pParent; activated.
-template <class T>
-T* SoldierManager::obtain(std::vector<eng::Ref<T>>& pList, T& pTemplate, eng::Transform* pParent) {
-    for (const eng::Ref<T>& ref : pList) {
-        T* item = ref.get();
-        if (item != nullptr && !item->gameObject().activeSelf() && !item->gameObject().isDestroyQueued()) {
-            item->gameObject().setActive(true);
-            return item;
-        }
-    }
-    eng::GameObject* clone = eng::instantiate(pTemplate.gameObject(), pParent);
-    T* item = clone->getComponent<T>();
-    if (item == nullptr) return nullptr;
-    pList.emplace_back(item);
-    clone->setActive(true);
-    return item;
-}
 

@@ -28,8 +28,11 @@ ProjectileAttack* SoldierManager::boosterBombGunner() const { return mBoosterBom
 void SoldierManager::setBoosterRig(ProjectileAttack* pGunner, BomberBullet* pBombPrefab,
                                    BoosterMedkitBullet* pMedkitPrefab) {
     mBoosterBombGunner = pGunner;
-    mBoosterBombPrefab = pBombPrefab;
-    mBoosterMedKitPrefab = pMedkitPrefab;
+    mPoolBoosterBomb =
+        pBombPrefab != nullptr ? std::make_unique<SimplePool<BomberBullet>>(*pBombPrefab, &transform(), 0) : nullptr;
+    mPoolBoosterMedkit = pMedkitPrefab != nullptr
+                             ? std::make_unique<SimplePool<BoosterMedkitBullet>>(*pMedkitPrefab, &transform(), 0)
+                             : nullptr;
 }
 
 void SoldierManager::useBooster(int pBooster) {
@@ -57,12 +60,9 @@ void SoldierManager::useBooster(int pBooster) {
             if (s != nullptr && s->canBeAttack()) mBoosterScratch.push_back(s);
         return mBoosterScratch;
     };
-    eng::Transform* parent = &gameObject().transform();
 
     if (pBooster == BOOSTER_MED_KIT) {
-        BoosterMedkitBullet* prefab = mBoosterMedKitPrefab.get();
-        if (prefab == nullptr) return;
-        BoosterMedkitBullet* bullet = obtain(mPoolBoosterMedkit, *prefab, parent);
+        BoosterMedkitBullet* bullet = mPoolBoosterMedkit ? mPoolBoosterMedkit->obtain() : nullptr;
         if (bullet == nullptr) return;
         bullet->gameObject().setLayer(VantrelGameLayer::LAYER_BLUE_HEAL);
         bullet->setAngularVelocity({});
@@ -75,9 +75,7 @@ void SoldierManager::useBooster(int pBooster) {
         return;
     }
 
-    BomberBullet* prefab = mBoosterBombPrefab.get();
-    if (prefab == nullptr) return;
-    BomberBullet* bullet = obtain(mPoolBoosterBomb, *prefab, parent);
+    BomberBullet* bullet = mPoolBoosterBomb ? mPoolBoosterBomb->obtain() : nullptr;
     if (bullet == nullptr) return;
     bullet->gameObject().setLayer(VantrelGameLayer::LAYER_BLUE_BOMB);
     bullet->damage = p;

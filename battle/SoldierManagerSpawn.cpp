@@ -96,7 +96,6 @@ Soldier* SoldierManager::spawnUnit(int pId, int pLevel, bool pBlue) {
     std::vector<Soldier*>& full = pBlue ? mBlueSoldiers : mRedSoldiers;
     full.push_back(s);
     (pBlue ? mAliveBlueSoldiers : mAliveRedSoldiers).push_back(s);
-    reserveForFight(static_cast<int>(mBlueSoldiers.size() + mRedSoldiers.size()));
     if (pBlue) {
         s->transform().setLocalRotation(eng::Quat::identity());
         s->setLayerMask(static_cast<int>(VantrelGameLayer::MASK_BLUE_TEAM));
@@ -120,6 +119,7 @@ void SoldierManager::reserveForFight(int pSoldiers) {
 }
 
 void SoldierManager::warmPools() {
+    reserveForFight(static_cast<int>(mBlueSoldiers.size() + mRedSoldiers.size()));
     mPoolDemand.clear();
     for (const std::vector<Soldier*>* list : {&mAliveBlueSoldiers, &mAliveRedSoldiers})
         for (Soldier* s : *list)
@@ -144,32 +144,13 @@ Soldier* SoldierManager::spawnUnitFrom(SoldierPool& pPool, const std::vector<eng
     Soldier* source = pTemplates[index].get();
     if (source == nullptr) return nullptr;
     // Keyed by the template's instance id: a fixed, creation-ordered key, never a pointer.
-    return obtain(pPool[source->instanceId()], *source, pParent);
+    std::unique_ptr<SimplePool<Soldier>>& pool = pPool[source->instanceId()];
+    if (!pool) pool = std::make_unique<SimplePool<Soldier>>(*source, pParent, 0);
+    return pool->obtain();
 }
 
 void SoldierManager::showPlaceFx(eng::Vec3 pWorldPosition) {
-    eng::GameObject* source = mPlaceFxTemplate.get();
-    if (source == nullptr) return;
-    eng::GameObject* fx = nullptr;
-    for (const eng::Ref<eng::GameObject>& ref : mPoolPlaceFx) {
-        eng::GameObject* item = ref.get();
-        if (item != nullptr && !item->activeSelf()) {
-            fx = item;
-            break;
-        }
-    }
-    if (fx == nullptr) {
-        fx = eng::instantiate(*source, &gameObject().transform());
-        mPoolPlaceFx.emplace_back(fx);
-    }
-    fx->transform().setPosition(pWorldPosition);
-    fx->setActive(true);
-    eng::Ref<eng::GameObject> ref = fx;
-    // Finished handles are dropped as new ones come, so the list stays as long as the effects on show.
-    std::erase_if(mPlaceFxDelays, [](const eng::Disposable& d) { return d.isDisposed(); });
-    mPlaceFxDelays.push_back(gameObject().engine().delays().after(PLACE_FX_SECONDS, [ref] {
-        if (eng::GameObject* o = ref.get()) o->setActive(false);
-    }));
+    if (mPoolPlaceFx) (void)mPoolPlaceFx->showFor(pWorldPosition, PLACE_FX_SECONDS);
 }
 
 void SoldierManager::freeAll() {
@@ -177,13 +158,10 @@ void SoldierManager::freeAll() {
     for (std::vector<Soldier*>* list : {&mBlueSoldiers, &mRedSoldiers})
         for (Soldier* s : *list)
             if (s != nullptr) s->onFree();
-    for (const eng::Ref<eng::GameObject>& fx : mPoolPlaceFx)
-        if (eng::GameObject* o = fx.get()) o->setActive(false);
+    if (mPoolPlaceFx) mPoolPlaceFx->hideAll();
     // A thrown booster belongs to its battle: a medkit must not go on healing the next one.
-    for (const eng::Ref<BomberBullet>& bomb : mPoolBoosterBomb)
-        if (BomberBullet* b = bomb.get()) b->gameObject().setActive(false);
-    for (const eng::Ref<BoosterMedkitBullet>& medkit : mPoolBoosterMedkit)
-        if (BoosterMedkitBullet* m = medkit.get()) m->gameObject().setActive(false);
+    if (mPoolBoosterBomb) mPoolBoosterBomb->hideAll();
+    if (mPoolBoosterMedkit) mPoolBoosterMedkit->hideAll();
     mBlueSoldiers.clear();
     mRedSoldiers.clear();
     mAliveBlueSoldiers.clear();

@@ -1,10 +1,10 @@
 #include "battle/UnitBullet.h"
 
 #include "battle/GravityForce.h"
+#include "battle/SimplePool.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierColorController.h"
 #include "battle/VantrelGameLayer.h"
-#include "engine/core/Delays.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
@@ -59,10 +59,7 @@ void UnitBullet::cancelDisappear() {
 
 void UnitBullet::scheduleDisappear(float pSeconds) {
     cancelDisappear();
-    eng::Ref<GameObject> self(&gameObject());
-    disappearTask = eng::delay(pSeconds, [self] {
-        if (GameObject* object = self.get()) object->setActive(false);
-    });
+    disappearTask = hideAfter(gameObject(), pSeconds);
 }
 
 void UnitBullet::deactivate() { gameObject().setActive(false); }

@@ -76,22 +76,6 @@ bool VantrelGameLayer::loadValue(const eng::physics::LayerTable& pTable, std::st
     MASK_RED_TEAM = eng::physics::layerMask(LAYER_RED_TEAM);
     MASK_BLUE_BULLET = eng::physics::layerMask(LAYER_BLUE_BULLET);
     MASK_RED_BULLET = eng::physics::layerMask(LAYER_RED_BULLET);
-
-    using eng::anim::stringToHash;
-    animHashAttack = stringToHash("attack");
-    animHashRelax = stringToHash("relax");
-    animHashDie = stringToHash("die");
-    animHashWin = stringToHash("win");
-    animHashSkill01 = stringToHash("skill_01");
-    animHashPickUp = stringToHash("pick_up");
-    animHashAttackType = stringToHash("atkType");
-    animHashIdleSpecial = stringToHash("idle_special");
-    animHashAttackBlend = stringToHash("attack_Blend");
-    animHashIdleBlend = stringToHash("idle_Blend");
-    animHashIdleSpecialTrigger = stringToHash("idle_special_trigger");
-
-    BLUE_TEAM_COLOR = *GameColor::parseHtml("#00A6FF");
-    RED_TEAM_COLOR = *GameColor::parseHtml("#FF5157");
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The battle's shared constants: physics layers and masks that keep the two
 // sides and their projectiles apart, animator parameter ids of the soldier
-// animations, and the team colours. Filled once at start-up by loadValue(),
-// before any soldier exists; after that every read is a static field read.
+// animations, and the team colours. The layers and masks are filled once at
+// start-up by loadValue(), before any soldier exists; the ids and colours are
+// fixed. Every read is a static field read.
 // It does not decide what collides with what: that is the layer table's
 // matrix (assets/physics/layers.json). Until loadValue() runs, every field
 // holds the value that table gives it, so code that runs without start-up

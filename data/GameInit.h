@@ -1,8 +1,7 @@
 // Start-up of the game and the map scene loader. GameInit, on the first
 // scene's object that survives scene changes, brings the game up in the frame
-// it is enabled (settings, the game's named events onto the UI events,
-// framework, asset collection, battle layers, player data, then the
-// user-interface root) and saves the whole player tree when
+// it is enabled (settings, framework, asset collection, battle layers,
+// player data, then the user-interface root) and saves the whole player tree when
 // the app is paused or resumed, gains or loses focus, and when it is
 // disabled (which includes shutting down). Splash waits for the player data,
 // loads "Game_H" and the map scene beside it and unloads "Splash".
