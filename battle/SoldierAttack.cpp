@@ -44,7 +44,6 @@ float SoldierAttack::clipLength(size_t pIndex) const {
     return pIndex < attackClips.size() ? attackClips[pIndex] : 0.0f;
 }
 
-
 float SoldierAttack::startAttack() {
     if (unit == nullptr) return clipLength(0);
     if (SkillController* skills = unit->skillController()) {

@@ -60,8 +60,9 @@ void SoldierManager::setUnitTemplates(std::vector<Soldier*> pBlue, std::vector<S
 }
 
 void SoldierManager::setPlaceFxTemplate(eng::GameObject* pTemplate) {
-    mPoolPlaceFx = pTemplate != nullptr ? std::make_unique<SimplePool<eng::GameObject>>(*pTemplate, &transform(), 0)
-                                        : nullptr;
+    mPoolPlaceFx = pTemplate != nullptr
+                       ? std::make_unique<SimplePool<eng::GameObject>>(*pTemplate, &transform(), 0)
+                       : nullptr;
 }
 
 void SoldierManager::setBloodFxTemplates(eng::GameObject* pBlue, eng::GameObject* pRed) {

@@ -215,4 +215,3 @@ private:
     PoolDemand mPoolDemand;
     std::vector<EventSubscription> mSubscriptions;
 };
-

@@ -28,11 +28,13 @@ ProjectileAttack* SoldierManager::boosterBombGunner() const { return mBoosterBom
 void SoldierManager::setBoosterRig(ProjectileAttack* pGunner, BomberBullet* pBombPrefab,
                                    BoosterMedkitBullet* pMedkitPrefab) {
     mBoosterBombGunner = pGunner;
-    mPoolBoosterBomb =
-        pBombPrefab != nullptr ? std::make_unique<SimplePool<BomberBullet>>(*pBombPrefab, &transform(), 0) : nullptr;
-    mPoolBoosterMedkit = pMedkitPrefab != nullptr
-                             ? std::make_unique<SimplePool<BoosterMedkitBullet>>(*pMedkitPrefab, &transform(), 0)
-                             : nullptr;
+    mPoolBoosterBomb = pBombPrefab != nullptr
+                           ? std::make_unique<SimplePool<BomberBullet>>(*pBombPrefab, &transform(), 0)
+                           : nullptr;
+    mPoolBoosterMedkit =
+        pMedkitPrefab != nullptr
+            ? std::make_unique<SimplePool<BoosterMedkitBullet>>(*pMedkitPrefab, &transform(), 0)
+            : nullptr;
 }
 
 void SoldierManager::useBooster(int pBooster) {
