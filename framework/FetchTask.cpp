@@ -86,22 +86,14 @@ std::string FetchTask::formatUploadData(const std::string& pValue) const {
 }
 
 std::optional<std::string> FetchTask::requestAddress(const std::vector<std::string>& pValues) const {
-    std::string address = mAddress;
-    if (pValues.empty()) return address;
-    // Encoded, so a value holding "&", "#" or "=" cannot change the request's shape.
-    if (pValues.size() == 1) return address + "?data=" + eng::percentEncode(formatUploadData(pValues[0]));
-    if (pValues.size() % 2 != 0) return std::nullopt;
-    for (size_t i = 0; i < pValues.size(); i += 2) {
-        address += i == 0 ? '?' : '&';
-        address += eng::percentEncode(pValues[i]);
-        address += '=';
-        address += eng::percentEncode(formatUploadData(pValues[i + 1]));
-    }
-    return address;
+    const std::optional<std::string> query = formBody(pValues);
+    if (!query) return std::nullopt;
+    return query->empty() ? mAddress : mAddress + '?' + *query;
 }
 
 std::optional<std::string> FetchTask::formBody(const std::vector<std::string>& pValues) const {
     if (pValues.empty()) return std::string();
+    // Encoded, so a value holding "&", "#" or "=" cannot change the request's shape.
     std::string body;
     if (pValues.size() == 1) {
         body = "data=";

@@ -1,6 +1,7 @@
 #include "framework/Helpers.h"
 
 #include "framework/KConfig.h"
+#include "framework/internal/TextParse.h"
 
 #include <sys/random.h>
 
@@ -54,7 +55,7 @@ std::string Config::keyText(std::span<const uint8_t> pTable) {
     text.reserve(pTable.size() * 4);
     for (size_t i = 0; i < pTable.size(); ++i) {
         if (i != 0) text += ',';
-        text += std::to_string(pTable[i]);
+        vt_text::appendInt(text, pTable[i]);
     }
     return text;
 }

@@ -158,7 +158,6 @@ void Engine::runPendingStarts() {
 }
 
 void Engine::liveComponents(std::vector<Component*>& pOut) const {
-    pOut.clear();
     auto walk = [&pOut](auto& self, const GameObject& o) -> void {
         if (!o.mLive) return;
         for (const auto& c : o.mComponents)
@@ -174,19 +173,18 @@ void Engine::liveComponents(std::vector<Component*>& pOut) const {
 }
 
 template <class F> void Engine::forEachLiveComponent(F&& pFn) {
-    if (mWalkDepth == mWalkLists.size()) mWalkLists.push_back(std::make_unique<std::vector<Component*>>());
-    // Held through its own heap block: a nested walk may grow mWalkLists.
-    std::vector<Component*>& list = *mWalkLists[mWalkDepth];
-    struct Level {
-        size_t& depth;
-        explicit Level(size_t& pDepth) : depth(pDepth) { ++depth; }
-        ~Level() { --depth; }
-        Level(const Level&) = delete;
-        Level& operator=(const Level&) = delete;
-    } level(mWalkDepth);
-    liveComponents(list);
-    for (Component* c : list)
-        pFn(c);
+    const size_t base = mWalkStack.size();
+    // The walk's list is popped however the walk ends.
+    struct Pop {
+        std::vector<Component*>& stack;
+        size_t base;
+        ~Pop() { stack.resize(base); }
+    } pop{mWalkStack, base};
+    liveComponents(mWalkStack);
+    const size_t end = mWalkStack.size();
+    // By index: a nested walk may grow the stack.
+    for (size_t i = base; i < end; ++i)
+        pFn(mWalkStack[i]);
 }
 
 void Engine::dispatch(void (Component::*pHook)(), const char* pWhere) {

@@ -149,11 +149,11 @@ private:
     void runPendingStarts();
     void runFixedSteps();
     void runHooks(FrameStage pStage, float pDt);
-    // Fills pOut (cleared first) with every live component, in scene then tree order.
+    // Appends every live component to pOut, in scene then tree order.
     void liveComponents(std::vector<Component*>& pOut) const;
     // Calls pFn(Component*) for each component that was live when the walk began (the list is taken
-    // first, into a buffer kept for the next walk at the same depth, so a hook may start another walk
-    // and a warm walk does not allocate).
+    // first, onto the shared walk stack above the lists of the walks it is nested in, so a hook may
+    // start another walk and a warm walk does not allocate).
     template <class F> void forEachLiveComponent(F&& pFn);
     void dispatch(void (Component::*pHook)(), const char* pWhere);
     void processDestroys();
@@ -175,9 +175,8 @@ private:
     std::unique_ptr<Scene> mTemplates;
     std::array<HookList, static_cast<size_t>(FrameStage::Count)> mHooks;
     std::vector<SystemEntry> mSystems; // creation order; destroyed in reverse
-    // The lists of the component walks, one per level of nesting, kept with their capacity.
-    std::vector<std::unique_ptr<std::vector<Component*>>> mWalkLists;
-    size_t mWalkDepth = 0;
+    // The lists of the component walks, nested walks stacked, kept with its capacity.
+    std::vector<Component*> mWalkStack;
     // The queues of starts and destroys, and the spare buffer each swaps with to run a batch.
     std::vector<Ref<Component>> mPendingStarts, mStartBatch;
     std::vector<std::pair<Ref<Object>, bool>> mPendingDestroys, mDestroyBatch;

@@ -28,11 +28,17 @@ struct FreeBlock {
 FreeBlock* gFree[CLASSES] = {};
 int gMade[CLASSES] = {}; // blocks of each class made so far
 
+// The size class of pSize (1..CLASSES), or 0 when blocks of that size are not recycled.
+std::size_t classOf(std::size_t pSize) {
+    const std::size_t cls = (pSize + CLASS_BYTES - 1) / CLASS_BYTES;
+    return RECYCLE && cls <= CLASSES ? cls : 0;
+}
+
 } // namespace
 
 void* takeBlock(std::size_t pSize) {
-    const std::size_t cls = (pSize + CLASS_BYTES - 1) / CLASS_BYTES;
-    if (!RECYCLE || cls == 0 || cls > CLASSES) return ::operator new(pSize);
+    const std::size_t cls = classOf(pSize);
+    if (cls == 0) return ::operator new(pSize);
     if (FreeBlock* b = gFree[cls - 1]) {
         gFree[cls - 1] = b->next;
         return b;
@@ -43,8 +49,8 @@ void* takeBlock(std::size_t pSize) {
 
 void giveBlock(void* pBlock, std::size_t pSize) noexcept {
     if (pBlock == nullptr) return;
-    const std::size_t cls = (pSize + CLASS_BYTES - 1) / CLASS_BYTES;
-    if (!RECYCLE || cls == 0 || cls > CLASSES) {
+    const std::size_t cls = classOf(pSize);
+    if (cls == 0) {
         ::operator delete(pBlock);
         return;
     }
@@ -53,8 +59,8 @@ void giveBlock(void* pBlock, std::size_t pSize) noexcept {
 }
 
 void reserveBlocks(std::size_t pSize, int pCount) {
-    const std::size_t cls = (pSize + CLASS_BYTES - 1) / CLASS_BYTES;
-    if (!RECYCLE || cls == 0 || cls > CLASSES) return;
+    const std::size_t cls = classOf(pSize);
+    if (cls == 0) return;
     while (gMade[cls - 1] < pCount) {
         ++gMade[cls - 1];
         gFree[cls - 1] = ::new (::operator new(cls* CLASS_BYTES)) FreeBlock{gFree[cls - 1]};

@@ -196,7 +196,7 @@ TEST_F(Lifecycle, ANoticeSentFromAnUpdateReachesEveryLiveComponentAndTheUpdatePa
     h.create("c").addComponent<Probe>(log, "C", true);
     h.runFrames(1);
     bool sent = false;
-    // The inner walk meets more components than the outer one holds, so it cannot share its list.
+    // The inner walk meets more components than the outer one holds: its list grows the walk stack.
     a.onUpdate = [&] {
         if (std::exchange(sent, true)) return;
         for (int i = 0; i < 8; ++i)
