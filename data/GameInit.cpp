@@ -28,8 +28,12 @@ void GameInit::onEnable() {
     if (engine.platform() == nullptr) engine.requestQuit();
 }
 
+std::filesystem::path GameInit::resolvedContentRoot() const {
+    return contentRoot.empty() ? AssetCollection::defaultRoot() : contentRoot;
+}
+
 void GameInit::startUp() {
-    const std::filesystem::path root = contentRoot.empty() ? AssetCollection::defaultRoot() : contentRoot;
+    const std::filesystem::path root = resolvedContentRoot();
     std::string error;
     const auto settingsPath = root / "assets" / "settings.json";
     const std::optional<Settings> settings = Settings::loadFile(settingsPath.string(), error);

@@ -53,12 +53,6 @@ bool isMelee(int pUnitId) {
     }
 }
 
-float clipLength(const eng::anim::Controller& pController, std::string_view pName) {
-    for (const eng::anim::Clip& c : pController.clips)
-        if (c.name == pName) return c.length;
-    return 0.0f;
-}
-
 // Seconds between two timed special moves of the units that have one.
 constexpr float GIANT_STUN_DELAY = 8.0f;
 constexpr float RIFLEMAN_DEADSHOT_DELAY = 6.0f;
@@ -73,7 +67,7 @@ void addSpecialMove(eng::GameObject& pRoot, int pUnitId, const eng::anim::Contro
         move = &pRoot.addComponent<RiflemanDeadshotSkill>();
         move->timeDelay = RIFLEMAN_DEADSHOT_DELAY;
     }
-    if (move != nullptr) move->animationClipLength = clipLength(pAnim, "skill");
+    if (move != nullptr) move->animationClipLength = pAnim.clipLength("skill");
 }
 
 SoldierAttack& addWeapon(eng::GameObject& pRoot, int pUnitId, const BattleTemplates& pShared) {
@@ -120,10 +114,10 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
 
     SoldierAttack& weapon = addWeapon(root, pUnitId, pShared);
     // The skill attack plays "attack_skill" (picked by skill_Blend); a unit without one has no attack skill.
-    const float attack = clipLength(*pAnim, "attack");
-    const float skillAttack = clipLength(*pAnim, "attack_skill");
+    const float attack = pAnim->clipLength("attack");
+    const float skillAttack = pAnim->clipLength("attack_skill");
     weapon.attackClips = {attack, skillAttack > 0 ? skillAttack : attack};
-    soldier.setDieClipLength(clipLength(*pAnim, "die"));
+    soldier.setDieClipLength(pAnim->clipLength("die"));
     addSpecialMove(root, pUnitId, *pAnim);
 
     // Skin parts: a base model part, and gear shown from level 4 and 7 on.
@@ -150,8 +144,7 @@ std::shared_ptr<const eng::anim::Controller> loadUnitController(const std::files
     return loaded.controller;
 }
 
-BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem::path& pAssetsRoot,
-                                     int pUnitCount) {
+BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem::path& pAssetsRoot) {
     eng::Scene& store = pEngine.templates();
     BattleTemplates t;
 
@@ -179,7 +172,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.boosterMedkit->boosterHealCircle = t.healCircle->getComponent<BoosterHealCircle>();
     addBulletBody(medkit, 0.2f);
 
-    for (int id = 1; id <= pUnitCount; ++id) {
+    for (int id = 1; id <= IDs::UNIT_COUNT; ++id) {
         std::string error;
         std::shared_ptr<const eng::anim::Controller> anim = loadUnitController(pAssetsRoot, id, &error);
         if (!anim) throw std::runtime_error("unit " + std::to_string(id) + " animator: " + error);

@@ -45,5 +45,5 @@ loadUnitController(const std::filesystem::path& pAssetsRoot, int pUnitId, std::s
 
 // Builds every template in pEngine's template store; pAssetsRoot is the folder holding anim/.
 // Throws std::runtime_error naming the file when a controller does not load.
-[[nodiscard]] BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem::path& pAssetsRoot,
-                                                   int pUnitCount = 25);
+[[nodiscard]] BattleTemplates buildBattleTemplates(eng::Engine& pEngine,
+                                                   const std::filesystem::path& pAssetsRoot);

@@ -18,7 +18,6 @@ namespace eng {
 class Engine;
 }
 class BattleContext;
-class PoolManager;
 
 class BattleHost final : public eng::Component {
 public:
@@ -30,7 +29,6 @@ public:
     [[nodiscard]] BattleContext& context() const { return *mContext; }
     [[nodiscard]] const BattleScene& scene() const { return mScene; }
     [[nodiscard]] const BattleTemplates& templates() const { return mTemplates; }
-    [[nodiscard]] PoolManager* pools() const { return mScene.pools; }
 
 protected:
     void awake() override;

@@ -33,10 +33,9 @@ void buildGame(eng::Scene& pScene) {
     pScene.createObject("GameRoot");
     eng::Engine& engine = pScene.engine();
     // The content folder start-up read the tables from, so the battle's files come from the same place.
-    std::filesystem::path root = AssetCollection::defaultRoot();
-    if (const GameInit* init = engine.scenes().findObjectOfType<GameInit>();
-        init && !init->contentRoot.empty())
-        root = init->contentRoot;
+    const GameInit* init = engine.scenes().findObjectOfType<GameInit>();
+    const std::filesystem::path root =
+        init != nullptr ? init->resolvedContentRoot() : AssetCollection::defaultRoot();
     try {
         (void)buildBattle(engine, std::make_unique<GameBattleContext>(engine), root / "assets");
     } catch (const std::runtime_error& e) {

@@ -18,19 +18,7 @@ constexpr double FRAME_MS = 1000.0 / 60.0;
 constexpr double STEP_SECONDS = 0.02;
 
 // 75 troops of three per side on a 15 x 5 field of cells 1.6 apart: 225 soldiers a side.
-void standBigBattle(testkit::BattleHarness& pH) {
-    SoldierManager& m = pH.manager();
-    const int units[] = {1, 2, 7, 17}; // three soldiers to a troop
-    int troop = 0;
-    for (bool blue : {true, false})
-        for (int row = 0; row < 5; ++row)
-            for (int col = 0; col < 15; ++col) {
-                const float z = (blue ? -1.0f : 1.0f) * (2.4f + 1.6f * static_cast<float>(row));
-                const eng::Vec3 base{-11.2f + 1.6f * static_cast<float>(col), 0, z};
-                (void)m.spawnUnit(units[(troop++) % 4], 5, base, 0.4f, blue);
-            }
-    pH.context().enemyArmy = LevelData{}; // the red army is already standing
-}
+constexpr int BIG_BATTLE_TROOPS = 75;
 
 void stepOnce(testkit::BattleHarness& pH) {
     pH.headless().engine().frame(STEP_SECONDS);
@@ -50,7 +38,7 @@ void BM_BattleStep450(benchmark::State& pState) {
     for (auto _ : pState) {
         pState.PauseTiming();
         testkit::BattleHarness h(3);
-        standBigBattle(h);
+        h.standTroopRows(BIG_BATTLE_TROOPS);
         h.prepare();
         h.start();
         soldiers = h.manager().blueSoldiers().size() + h.manager().redSoldiers().size();
@@ -99,7 +87,7 @@ void runWholeBattle(benchmark::State& pState, bool pBig) {
         pState.PauseTiming();
         testkit::BattleHarness h(5);
         if (pBig) {
-            standBigBattle(h);
+            h.standTroopRows(BIG_BATTLE_TROOPS);
         } else {
             h.context().level = MID_MISSION;
             h.context().roster = midMissionArmy();

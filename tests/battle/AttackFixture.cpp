@@ -24,10 +24,4 @@ TestSoldier& AttackFixture::soldier(SoldierTag pTag, eng::Vec3 pPosition, const 
     return s;
 }
 
-void AttackFixture::physicsSteps(int pCount) {
-    const int64_t goal = engine().engine().time().fixedStepCount() + pCount;
-    while (engine().engine().time().fixedStepCount() < goal)
-        engine().runFrames(1);
-}
-
 } // namespace attack_test

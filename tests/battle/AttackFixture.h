@@ -20,7 +20,7 @@ public:
     // rigid body without engine gravity (and a GravityForce when pGravity).
     template <class T> T& bulletTemplate(const char* pName, bool pGravity = false);
     // Physics steps (the soldiers are not stepped: the controller is idle).
-    void physicsSteps(int pCount);
+    void physicsSteps(int pCount) { step(pCount); }
 
 private:
     eng::GameObject* mGround = nullptr;

@@ -1,6 +1,6 @@
 // Once a battle runs, a fixed step does not touch the heap: the pools of shots and effects are grown
 // when the fight starts to what the soldiers standing may have out at once, and the soldiers' delays,
-// handles, skill moves, deaths and the harness's records reuse storage warmed at spawn. What is left are
+// handles, skill moves, deaths and the harness's records reuse storage reserved then. What is left are
 // scratch lists (the physics world's, the engine's start queue) growing to a new peak now and then in the
 // battle's first seconds. Counts global operator new calls.
 #include "battle/PoolManager.h"
@@ -14,20 +14,6 @@
 
 namespace {
 
-// Troops of three, pTroops a side, in rows of 15 cells 1.6 apart facing each other.
-void standBattle(testkit::BattleHarness& pH, int pTroops) {
-    SoldierManager& m = pH.manager();
-    const int units[] = {1, 2, 7, 17}; // a ranged, a melee, a healer and a giant troop
-    int troop = 0;
-    for (bool blue : {true, false})
-        for (int i = 0; i < pTroops; ++i) {
-            const float z = (blue ? -1.0f : 1.0f) * (2.4f + 1.6f * static_cast<float>(i / 15));
-            const eng::Vec3 base{-11.2f + 1.6f * static_cast<float>(i % 15), 0, z};
-            (void)m.spawnUnit(units[(troop++) % 4], 5, base, 0.4f, blue);
-        }
-    pH.context().enemyArmy = LevelData{}; // the red army is already standing
-}
-
 int pooledCopies() {
     PoolManager* pools = PoolManager::instance();
     return pools != nullptr ? pools->transform().childCount() : 0;
@@ -38,7 +24,7 @@ TEST(BattleAllocation, TheFightMakesNoPooledCopyAndSettledStepsSeldomAllocate) {
     GTEST_SKIP() << "the sanitizer owns the allocator";
 #endif
     testkit::BattleHarness h(3);
-    standBattle(h, 45);
+    h.standTroopRows(45);
     h.prepare();
     h.start();
     eng::Engine& engine = h.headless().engine();

@@ -19,15 +19,6 @@ namespace {
 
 constexpr float DT = 0.02f;
 
-// Steps until the soldier has started an attack cycle; false after pMaxSteps.
-bool stepUntilFiring(SoldierFixture& pF, Soldier& pSoldier, int pMaxSteps = 500) {
-    for (int i = 0; i < pMaxSteps; ++i) {
-        if (pSoldier.firing()) return true;
-        pF.step();
-    }
-    return pSoldier.firing();
-}
-
 } // namespace
 
 TEST(SoldierAttackCycle, ClipIsFittedToThePeriodAndTheCycleLastsThePeriod) {
@@ -52,7 +43,7 @@ TEST(SoldierAttackCycle, ClipIsFittedToThePeriodAndTheCycleLastsThePeriod) {
         red.soldierSetState(SoldierState::VICTORY); // stands still, takes no damage, never attacks
         f.attackOf(blue).clipLength = c.clip;
         f.startAll();
-        ASSERT_TRUE(stepUntilFiring(f, blue));
+        ASSERT_TRUE(f.stepUntilFiring(blue));
         EXPECT_EQ(blue.currentTarget(), &red);
         EXPECT_FLOAT_EQ(f.animatorOf(blue).speed(), c.animSpeed);
         EXPECT_FLOAT_EQ(blue.swingTimer(), c.swing);

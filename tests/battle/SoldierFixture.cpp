@@ -158,6 +158,14 @@ void SoldierFixture::step(int pCount) {
         mEngine.runFrames(1);
 }
 
+bool SoldierFixture::stepUntilFiring(Soldier& pSoldier, int pMaxSteps) {
+    for (int i = 0; i < pMaxSteps; ++i) {
+        if (pSoldier.firing()) return true;
+        step();
+    }
+    return pSoldier.firing();
+}
+
 ScriptedAttack& SoldierFixture::attackOf(Soldier& pSoldier) { return *pSoldier.gameObject().getComponent<ScriptedAttack>(); }
 
 eng::Animator& SoldierFixture::animatorOf(Soldier& pSoldier) {

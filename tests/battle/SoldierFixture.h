@@ -72,6 +72,8 @@ public:
     void startAll();
     // pCount physics steps of the running battle (the controller steps the soldiers).
     void step(int pCount = 1);
+    // Steps until pSoldier has started an attack cycle; false after pMaxSteps.
+    bool stepUntilFiring(Soldier& pSoldier, int pMaxSteps = 500);
     // Frames of the whole engine (routines, delayed actions) without stepping the soldiers.
     void frames(int pCount) { mEngine.runFrames(pCount); }
 

@@ -16,6 +16,7 @@
 
 using testkit::BattleHarness;
 using testkit::BattleResult;
+using testkit::countOf;
 
 namespace {
 
@@ -23,10 +24,6 @@ void expectNear(eng::Vec3 pA, eng::Vec3 pB) {
     EXPECT_NEAR(pA.x, pB.x, 1e-4f);
     EXPECT_NEAR(pA.y, pB.y, 1e-4f);
     EXPECT_NEAR(pA.z, pB.z, 1e-4f);
-}
-
-int countOf(const std::vector<std::string>& pEvents, std::string_view pName) {
-    return static_cast<int>(std::count(pEvents.begin(), pEvents.end(), pName));
 }
 
 } // namespace

@@ -149,9 +149,7 @@ TEST(SoldierAttackState, ASwingEndingOnADeadTargetGoesIdle) {
     blue.setIdleSecondsFirstAttack(0);
     f.attackOf(blue).clipLength = 0.6f;
     f.startAll();
-    for (int i = 0; i < 300 && !blue.firing(); ++i)
-        f.step();
-    ASSERT_TRUE(blue.firing());
+    ASSERT_TRUE(f.stepUntilFiring(blue, 300));
     ASSERT_EQ(blue.currentTarget(), &red);
     (void)red.getHit(red.maxHp() * 2);
     ASSERT_EQ(red.soldierState(), SoldierState::DIE);

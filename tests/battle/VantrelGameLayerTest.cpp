@@ -11,6 +11,40 @@
 
 namespace {
 
+// Code that runs without start-up (tests, tools) reads the fields before any load: they must already
+// hold what the project's table gives them. First in the file, so it runs before the fixture loads.
+TEST(VantrelGameLayerDefaults, MatchTheProjectLayerTable) {
+    const int layers[] = {
+        VantrelGameLayer::LAYER_BLUE_TEAM,           VantrelGameLayer::LAYER_RED_TEAM,
+        VantrelGameLayer::LAYER_BLUE_BULLET,         VantrelGameLayer::LAYER_RED_BULLET,
+        VantrelGameLayer::LAYER_BLUE_BOMB,           VantrelGameLayer::LAYER_RED_BOMB,
+        VantrelGameLayer::LAYER_BLUE_THROUGH_BULLET, VantrelGameLayer::LAYER_RED_THROUGH_BULLET,
+        VantrelGameLayer::LAYER_BLUE_HEAL,           VantrelGameLayer::LAYER_RED_HEAL};
+    const uint32_t masks[] = {VantrelGameLayer::MASK_BLUE_TEAM, VantrelGameLayer::MASK_RED_TEAM,
+                              VantrelGameLayer::MASK_BLUE_BULLET, VantrelGameLayer::MASK_RED_BULLET};
+    const int ids[] = {VantrelGameLayer::animHashAttack, VantrelGameLayer::animHashSkill01,
+                       VantrelGameLayer::animHashIdleSpecialTrigger};
+    const GameColor colours[] = {VantrelGameLayer::BLUE_TEAM_COLOR, VantrelGameLayer::RED_TEAM_COLOR};
+
+    auto table =
+        eng::physics::LayerTable::load(std::string(VT_SOURCE_DIR) + "/assets/physics/layers.json").table;
+    ASSERT_TRUE(table.has_value());
+    for (size_t i = 0; i < std::size(layers); ++i) {
+        SCOPED_TRACE(VantrelGameLayer::LAYER_NAMES[i]);
+        EXPECT_EQ(layers[i], table->layerIndex(VantrelGameLayer::LAYER_NAMES[i]));
+    }
+    ASSERT_TRUE(VantrelGameLayer::loadValue(*table));
+    EXPECT_EQ(masks[0], VantrelGameLayer::MASK_BLUE_TEAM);
+    EXPECT_EQ(masks[1], VantrelGameLayer::MASK_RED_TEAM);
+    EXPECT_EQ(masks[2], VantrelGameLayer::MASK_BLUE_BULLET);
+    EXPECT_EQ(masks[3], VantrelGameLayer::MASK_RED_BULLET);
+    EXPECT_EQ(ids[0], VantrelGameLayer::animHashAttack);
+    EXPECT_EQ(ids[1], VantrelGameLayer::animHashSkill01);
+    EXPECT_EQ(ids[2], VantrelGameLayer::animHashIdleSpecialTrigger);
+    EXPECT_EQ(colours[0], VantrelGameLayer::BLUE_TEAM_COLOR);
+    EXPECT_EQ(colours[1], VantrelGameLayer::RED_TEAM_COLOR);
+}
+
 class VantrelGameLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,40 +118,6 @@ TEST_F(VantrelGameLayerTest, ATableWithoutALayerIsRefusedAndChangesNothing) {
     h.resources().set("physics/layers.json", "{ not json");
     EXPECT_FALSE(VantrelGameLayer::loadValue(&error));
     EXPECT_FALSE(error.empty());
-}
-
-// Code that runs without start-up (tests, tools) reads the fields before any load: they must already
-// hold what the project's table gives them.
-TEST(VantrelGameLayerDefaults, MatchTheProjectLayerTable) {
-    const int layers[] = {
-        VantrelGameLayer::LAYER_BLUE_TEAM,           VantrelGameLayer::LAYER_RED_TEAM,
-        VantrelGameLayer::LAYER_BLUE_BULLET,         VantrelGameLayer::LAYER_RED_BULLET,
-        VantrelGameLayer::LAYER_BLUE_BOMB,           VantrelGameLayer::LAYER_RED_BOMB,
-        VantrelGameLayer::LAYER_BLUE_THROUGH_BULLET, VantrelGameLayer::LAYER_RED_THROUGH_BULLET,
-        VantrelGameLayer::LAYER_BLUE_HEAL,           VantrelGameLayer::LAYER_RED_HEAL};
-    const uint32_t masks[] = {VantrelGameLayer::MASK_BLUE_TEAM, VantrelGameLayer::MASK_RED_TEAM,
-                              VantrelGameLayer::MASK_BLUE_BULLET, VantrelGameLayer::MASK_RED_BULLET};
-    const int ids[] = {VantrelGameLayer::animHashAttack, VantrelGameLayer::animHashSkill01,
-                       VantrelGameLayer::animHashIdleSpecialTrigger};
-    const GameColor colours[] = {VantrelGameLayer::BLUE_TEAM_COLOR, VantrelGameLayer::RED_TEAM_COLOR};
-
-    auto table =
-        eng::physics::LayerTable::load(std::string(VT_SOURCE_DIR) + "/assets/physics/layers.json").table;
-    ASSERT_TRUE(table.has_value());
-    for (size_t i = 0; i < std::size(layers); ++i) {
-        SCOPED_TRACE(VantrelGameLayer::LAYER_NAMES[i]);
-        EXPECT_EQ(layers[i], table->layerIndex(VantrelGameLayer::LAYER_NAMES[i]));
-    }
-    ASSERT_TRUE(VantrelGameLayer::loadValue(*table));
-    EXPECT_EQ(masks[0], VantrelGameLayer::MASK_BLUE_TEAM);
-    EXPECT_EQ(masks[1], VantrelGameLayer::MASK_RED_TEAM);
-    EXPECT_EQ(masks[2], VantrelGameLayer::MASK_BLUE_BULLET);
-    EXPECT_EQ(masks[3], VantrelGameLayer::MASK_RED_BULLET);
-    EXPECT_EQ(ids[0], VantrelGameLayer::animHashAttack);
-    EXPECT_EQ(ids[1], VantrelGameLayer::animHashSkill01);
-    EXPECT_EQ(ids[2], VantrelGameLayer::animHashIdleSpecialTrigger);
-    EXPECT_EQ(colours[0], VantrelGameLayer::BLUE_TEAM_COLOR);
-    EXPECT_EQ(colours[1], VantrelGameLayer::RED_TEAM_COLOR);
 }
 
 TEST(GameColorTest, ParsesHtmlColours) {

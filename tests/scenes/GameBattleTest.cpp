@@ -26,12 +26,9 @@
 using testkit::BattleHarness;
 using testkit::BattleProfile;
 using testkit::BattleResult;
+using testkit::countOf;
 
 namespace {
-
-int countOf(const std::vector<std::string>& pEvents, std::string_view pName) {
-    return static_cast<int>(std::count(pEvents.begin(), pEvents.end(), pName));
-}
 
 std::vector<std::tuple<int, int, int>> cells(const std::vector<UnitGroupData>& pTroops) {
     std::vector<std::tuple<int, int, int>> out;

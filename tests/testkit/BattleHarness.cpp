@@ -129,6 +129,18 @@ void BattleHarness::standBlueArmy() {
         (void)manager().spawnUnit(troop, true, false);
 }
 
+void BattleHarness::standTroopRows(int pTroops) {
+    const int units[] = {1, 2, 7, 17}; // a melee troop and three ranged ones
+    int troop = 0;
+    for (bool blue : {true, false})
+        for (int i = 0; i < pTroops; ++i) {
+            const float z = (blue ? -1.0f : 1.0f) * (2.4f + 1.6f * static_cast<float>(i / 15));
+            const eng::Vec3 base{-11.2f + 1.6f * static_cast<float>(i % 15), 0, z};
+            (void)manager().spawnUnit(units[(troop++) % 4], 5, base, 0.4f, blue);
+        }
+    context().enemyArmy = LevelData{};
+}
+
 void BattleHarness::prepare() {
     battleContext().sendUiEvent("GoTo GamePlay");
     Events::instance().Raise(EventPrepareForBattle{});
@@ -144,10 +156,11 @@ void BattleHarness::start() {
 }
 
 BattleResult BattleHarness::runToResult(double pMaxSeconds) {
-    auto result = [this]() -> std::optional<BattleResult> {
-        for (const std::string& e : mUiEvents) {
-            if (e == "GoTo GameVictory") return BattleResult::Victory;
-            if (e == "GoTo GameDefeat") return BattleResult::Defeat;
+    const size_t from = mUiEvents.size();
+    auto result = [this, from]() -> std::optional<BattleResult> {
+        for (size_t i = from; i < mUiEvents.size(); ++i) {
+            if (mUiEvents[i] == "GoTo GameVictory") return BattleResult::Victory;
+            if (mUiEvents[i] == "GoTo GameDefeat") return BattleResult::Defeat;
         }
         return std::nullopt;
     };

@@ -15,11 +15,13 @@
 #include "scenes/BattleTemplates.h"
 #include "tests/testkit/HeadlessEngine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BattleHost;
@@ -98,12 +100,15 @@ public:
 
     // Stands the context's equipped troops on their cells as blue soldiers.
     void standBlueArmy();
+    // A large battle without a mission: pTroops troops of three a side at level 5, units 1, 2, 7 and 17 in
+    // turn, in rows of 15 cells 1.6 apart facing each other (the red army stands instead of the mission's).
+    void standTroopRows(int pTroops);
     // "GoTo GamePlay" and EventPrepareForBattle, as the battle screen opens.
     void prepare();
     // EventStartBattle, as the start button.
     void start();
-    // Runs fixed steps until "GoTo GameVictory" or "GoTo GameDefeat" is sent, at most pMaxSeconds of
-    // battle time.
+    // Runs fixed steps until "GoTo GameVictory" or "GoTo GameDefeat" is sent from now on, at most
+    // pMaxSeconds of battle time.
     BattleResult runToResult(double pMaxSeconds);
     // standBlueArmy, prepare, start, runToResult.
     BattleResult play(double pMaxSeconds = 300);
@@ -131,5 +136,10 @@ private:
     std::vector<EventSubscription> mSubscriptions;
     eng::Disposable mStepHook;
 };
+
+// How many of pEvents are pName.
+inline int countOf(const std::vector<std::string>& pEvents, std::string_view pName) {
+    return static_cast<int>(std::count(pEvents.begin(), pEvents.end(), pName));
+}
 
 } // namespace testkit
