@@ -484,8 +484,8 @@ void Crowd::findNeighbours() {
         }
         for (size_t m = 0; m < keep; ++m)
             ids[m] = static_cast<uint32_t>(chosen[m]);
-        // The rest of the list names the agent itself, which every pass over the list skips; the
-        // passes then run a fixed count, which the branch predictor follows.
+        // The rest of the list names the agent itself, which separation skips; its passes then run a
+        // fixed count, which the branch predictor follows.
         for (size_t m = keep; m < maxN; ++m)
             ids[m] = static_cast<uint32_t>(k);
         mNeighbourCount[k] = static_cast<uint8_t>(keep);

@@ -11,10 +11,6 @@
 namespace eng {
 
 namespace {
-Vec3 absolute(Vec3 pV) {
-    return {std::fabs(pV.x), std::fabs(pV.y), std::fabs(pV.z)};
-}
-
 // Sizes from outside must not put NaN or negative extents into the world.
 float sanitized(float pValue) {
     return std::isfinite(pValue) && pValue > 0 ? pValue : 0.0f;
@@ -49,12 +45,17 @@ void Collider::awake() {
     mScene = &PhysicsScene::of(gameObject().engine());
 }
 
+Vec3 Collider::shapeScale(const Transform& pTransform) {
+    const Vec3 s = pTransform.lossyScale();
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
 void Collider::onEnable() {
     physics::World& world = mScene->world();
     const Transform& t = transform();
     mSyncedPosition = t.position();
     mSyncedRotation = t.rotation();
-    mSyncedScale = absolute(t.lossyScale());
+    mSyncedScale = shapeScale(t);
     mSyncedLayer = gameObject().layer();
     const Vec3 at = bodyPosition(mSyncedPosition, mSyncedRotation, mSyncedScale);
     if (!hasBody()) {

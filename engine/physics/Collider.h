@@ -79,6 +79,8 @@ private:
     friend class Rigidbody;
 
     void releaseBody();
+    // The object's world scale with each axis made positive: what sizes the shape.
+    [[nodiscard]] static Vec3 shapeScale(const Transform& pTransform);
     // World pose of the shape's centre for an object at this pose and scale.
     [[nodiscard]] Vec3 bodyPosition(Vec3 pPosition, Quat pRotation, Vec3 pScale) const {
         return pPosition + pRotation * pScale.scaled(mCenter);

@@ -29,10 +29,6 @@ physics::LayerTable loadLayers(Engine& pEngine) {
     return table;
 }
 
-Vec3 absolute(Vec3 pV) {
-    return {std::fabs(pV.x), std::fabs(pV.y), std::fabs(pV.z)};
-}
-
 } // namespace
 
 GameObject* RaycastHit::gameObject() const {
@@ -58,24 +54,23 @@ PhysicsScene::~PhysicsScene() {
     }
 }
 
+// A body's owning collider is its world user value (0 for a rigid body's own body).
 Collider* PhysicsScene::colliderOf(physics::BodyId pBody) const {
-    if (!mWorld->isValid(pBody) || pBody.index >= mOwners.size()) return nullptr;
-    return mOwners[pBody.index];
+    if (!mWorld->isValid(pBody)) return nullptr;
+    return reinterpret_cast<Collider*>(static_cast<uintptr_t>(mWorld->userValue(pBody)));
 }
 
 physics::BodyId PhysicsScene::createBody(const physics::BodyDesc& pDesc, Collider* pOwner) {
-    const physics::BodyId id = mWorld->createBody(pDesc);
-    if (id.index >= mOwners.size()) mOwners.resize(id.index + 1, nullptr);
-    mOwners[id.index] = pOwner;
+    physics::BodyDesc desc = pDesc;
+    desc.user = reinterpret_cast<uintptr_t>(pOwner);
+    const physics::BodyId id = mWorld->createBody(desc);
     if (pOwner) addCollider(*pOwner);
     return id;
 }
 
 void PhysicsScene::destroyBody(physics::BodyId pBody) {
-    if (!mWorld->isValid(pBody)) return;
-    if (Collider* owner = mOwners[pBody.index]) removeCollider(*owner);
-    mOwners[pBody.index] = nullptr;
-    mWorld->destroyBody(pBody);
+    if (Collider* owner = colliderOf(pBody)) removeCollider(*owner);
+    if (mWorld->isValid(pBody)) mWorld->destroyBody(pBody);
 }
 
 void PhysicsScene::addCollider(Collider& pCollider) {
@@ -146,7 +141,7 @@ void PhysicsScene::syncCollider(Collider& pCollider) {
         mWorld->setLayer(body, layer);
         pCollider.mSyncedLayer = layer;
     }
-    const Vec3 scale = absolute(t.lossyScale());
+    const Vec3 scale = Collider::shapeScale(t);
     const bool rescaled = !(scale == pCollider.mSyncedScale);
     if (rescaled) {
         mWorld->setShape(body, pCollider.shapeFor(scale));

@@ -5,8 +5,9 @@
 // the ContactListener components of both objects).
 // Physics is the static face of it that game code queries, on Engine::current()'s scene.
 //
-// Cost per step: one pass over the colliders reading their transforms (a parent-chain walk each), the
-// world step, and one pass over the dynamic rigid bodies. Once the collider count and the query
+// Cost per step: a pass over the rigid bodies and one over the colliders, reading their cached world
+// poses (recomputed only for transforms changed since), the world step, and a pass over the rigid bodies
+// writing dynamic poses back. Once the collider count and the query
 // buffers have grown, steps, contact dispatch and queries allocate nothing.
 // Queries read the bodies as of the last step (or the last syncTransforms), as the contacts do.
 #pragma once
@@ -89,7 +90,6 @@ private:
     std::span<physics::BodyId> scratch(size_t pSize);
 
     std::unique_ptr<physics::World> mWorld;
-    std::vector<Collider*> mOwners;        // by body index
     std::vector<Collider*> mColliders;     // with bodies, in creation order
     std::vector<Rigidbody*> mRigidbodies;  // awake ones, in creation order
     std::vector<physics::BodyId> mScratch; // query results before they become colliders

@@ -246,7 +246,7 @@ private:
     // since the last step) touch pBounds in x and z. pFn must not scan the grids itself.
     template <class F> void scanGrids(const detail::Aabb& pBounds, uint32_t pMask, F&& pFn) {
         // The other stale grids that were scanned since their last rebuild are likely wanted soon (the
-        // two sides' soldiers, say): rebuilt in the same pass over the bodies.
+        // two sides' soldiers, say): rebuilt now as well (each grid is its own pass over the bodies).
         if (pMask & mStaleGrids) rebuildGrids((pMask | mScannedGrids) & mStaleGrids);
         mScannedGrids |= pMask;
         for (uint32_t m = pMask & mFilledGrids; m; m &= m - 1)
