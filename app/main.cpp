@@ -124,7 +124,9 @@ int main(int pArgc, char** pArgv) {
     std::unique_ptr<eng::SdlWindow> window;
     if (!options->headless) {
         std::string error;
-        window = eng::SdlWindow::open({}, error);
+        eng::WindowOptions windowOptions;
+        windowOptions.title = "Vantrel";
+        window = eng::SdlWindow::open(windowOptions, error);
         if (!window) {
             std::fprintf(stderr, "vantrel: %s; run with --headless --frames N, or under xvfb-run\n",
                          error.c_str());

@@ -2,7 +2,7 @@
 
 #include "battle/GravityForce.h"
 #include "battle/Soldier.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"

@@ -1,7 +1,7 @@
 #include "battle/GameBattleContext.h"
 
-#include "battle/SlotData.h"
-#include "battle/SlotManager.h"
+#include "data/SlotData.h"
+#include "data/SlotManager.h"
 #include "data/GameData.h"
 #include "data/LogicGeneral.h"
 #include "engine/ui/BackService.h"

@@ -1,7 +1,7 @@
 #include "battle/GiantAttack.h"
 
 #include "battle/Soldier.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"

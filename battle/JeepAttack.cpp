@@ -4,7 +4,7 @@
 #include "battle/Skill.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"

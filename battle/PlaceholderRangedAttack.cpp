@@ -1,7 +1,7 @@
 #include "battle/PlaceholderRangedAttack.h"
 
 #include "battle/Soldier.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 
 using eng::Vec3;

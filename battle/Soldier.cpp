@@ -9,7 +9,7 @@
 #include "battle/SoldierManager.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitSkill.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "data/GameEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"

@@ -2,7 +2,7 @@
 
 #include "battle/Skill.h"
 #include "battle/Soldier.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/anim/StringHash.h"
 #include "engine/core/GameObject.h"

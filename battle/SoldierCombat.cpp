@@ -5,7 +5,7 @@
 
 #include "battle/SoldierAttack.h"
 #include "battle/UnitSkill.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "battle/BattleContext.h"
 #include "battle/BomberBullet.h"
 #include "battle/BoosterMedkitBullet.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

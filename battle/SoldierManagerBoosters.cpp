@@ -6,7 +6,7 @@
 #include "battle/GravityForce.h"
 #include "battle/ProjectileAttack.h"
 #include "battle/SoldierManager.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 

@@ -4,7 +4,7 @@
 #include "battle/BoosterMedkitBullet.h"
 #include "battle/PoolManager.h"
 #include "battle/SoldierManager.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/Delays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -3,7 +3,7 @@
 #include "battle/Soldier.h"
 
 #include "battle/SoldierAttack.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

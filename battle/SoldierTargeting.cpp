@@ -2,7 +2,7 @@
 #include "battle/Soldier.h"
 
 #include "battle/SoldierManager.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

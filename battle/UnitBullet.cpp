@@ -4,7 +4,7 @@
 #include "battle/SimplePool.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierColorController.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,7 +1,7 @@
 #include "battle/UnitSkill.h"
 
 #include "battle/Soldier.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/Disposable.h"
 
 void UnitSkill::remapRefs(const eng::RefRemap& pMap) { pMap.apply(unit); }

@@ -28,7 +28,7 @@ function(vt_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   find_package(GTest REQUIRED)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock vt_options)
-  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  vt_include_root(${T_NAME} PRIVATE tests)
   include(GoogleTest)
   if(T_LABELS)
     gtest_discover_tests(${T_NAME} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
@@ -37,13 +37,33 @@ function(vt_add_test)
   endif()
 endfunction()
 
+# vt_include_root(target PUBLIC|PRIVATE folder...): makes "folder/x.h" includable by
+# the target (and, when PUBLIC, by what links it) and by nothing else. Each target
+# gets a root of its own in the build tree holding links to its folders, so a file
+# that includes a folder of a layer above its own fails to compile.
+function(vt_include_root target scope)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(dir ${ARGN})
+    if(NOT EXISTS ${root}/${dir})
+      get_filename_component(parent ${root}/${dir} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # vt_add_library(name DIRS folder... [LINKS lib...]): one static library whose
-# sources are added by the listed folders with target_sources().
-file(WRITE ${CMAKE_BINARY_DIR}/vt_empty.cpp "// keeps a library without sources valid\n")
+# sources are added by the listed folders with target_sources(); its headers are
+# reachable only by the targets that link it.
+set(VT_EMPTY_SOURCE ${CMAKE_BINARY_DIR}/vt_empty.cpp)
+if(NOT EXISTS ${VT_EMPTY_SOURCE})
+  file(WRITE ${VT_EMPTY_SOURCE} "// keeps a library without sources valid\n")
+endif()
 function(vt_add_library name)
   cmake_parse_arguments(L "" "" "DIRS;LINKS" ${ARGN})
-  add_library(${name} STATIC ${CMAKE_BINARY_DIR}/vt_empty.cpp)
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  add_library(${name} STATIC ${VT_EMPTY_SOURCE})
+  vt_include_root(${name} PUBLIC ${L_DIRS})
   target_link_libraries(${name} PUBLIC ${L_LINKS} PRIVATE vt_options)
   set(VT_TARGET ${name})
   foreach(dir ${L_DIRS})

@@ -1,6 +1,6 @@
 #include "data/GameData.h"
 
-#include "battle/SlotManager.h"
+#include "data/SlotManager.h"
 #include "data/AssetCollection.h"
 #include "data/GameEvents.h"
 #include "data/InfoGroup.h"

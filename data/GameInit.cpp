@@ -1,6 +1,6 @@
 #include "data/GameInit.h"
 
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "data/AssetCollection.h"
 #include "data/DataError.h"
 #include "data/GameData.h"

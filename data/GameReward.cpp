@@ -1,6 +1,6 @@
 #include "data/GameReward.h"
 
-#include "battle/SlotManager.h"
+#include "data/SlotManager.h"
 #include "data/GameData.h"
 #include "data/InfoGroup.h"
 #include "data/PlayerGroups.h"

@@ -1,6 +1,6 @@
 #include "data/LogicGeneral.h"
 
-#include "battle/SlotManager.h"
+#include "data/SlotManager.h"
 #include "data/Constants.h"
 #include "data/GameData.h"
 #include "data/IDs.h"

@@ -1,7 +1,7 @@
 // The prize draws of LogicGeneral; the formulas live in LogicGeneral.cpp.
 #include "data/LogicGeneral.h"
 
-#include "battle/SlotManager.h"
+#include "data/SlotManager.h"
 #include "data/Constants.h"
 #include "data/GameData.h"
 #include "data/IDs.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/net/Http.h"
+#include "engine/services/Http.h"
 #include "framework/DataSaver.h"
 
 #include <nlohmann/json.hpp>

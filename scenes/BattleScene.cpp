@@ -3,7 +3,7 @@
 #include "battle/PoolManager.h"
 #include "battle/ProjectileAttack.h"
 #include "battle/SoldierManager.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -10,7 +10,7 @@
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitBullet.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ControllerLoader.h"

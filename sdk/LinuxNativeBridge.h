@@ -8,7 +8,7 @@
 // other helper class: those calls answer nullopt.
 #pragma once
 
-#include "engine/platform/NativeBridge.h"
+#include "engine/services/NativeBridge.h"
 
 #include <cstdint>
 #include <functional>

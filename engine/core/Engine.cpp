@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Platform.h"
+#include "engine/services/Platform.h"
 #include "engine/core/internal/Guarded.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // fails at once) and the native bridge (knows no class).
 #pragma once
 
-#include "engine/net/Http.h"
-#include "engine/platform/NativeBridge.h"
+#include "engine/services/Http.h"
+#include "engine/services/NativeBridge.h"
 
 #include <functional>
 #include <string>

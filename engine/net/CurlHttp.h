@@ -8,7 +8,7 @@
 // scheme but http and https, or relax TLS verification.
 #pragma once
 
-#include "engine/net/Http.h"
+#include "engine/services/Http.h"
 
 #include <memory>
 

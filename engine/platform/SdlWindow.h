@@ -5,7 +5,7 @@
 // engine/render include SDL or GL; the rest of the game sees eng::Platform.
 #pragma once
 
-#include "engine/core/Platform.h"
+#include "engine/services/Platform.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ struct SDL_Window;
 namespace eng {
 
 struct WindowOptions {
-    std::string title = "Vantrel";
+    std::string title;
     int width = 1280;
     int height = 720;
     bool vsync = true;

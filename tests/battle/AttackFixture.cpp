@@ -1,7 +1,7 @@
 #include "tests/battle/AttackFixture.h"
 
 #include "battle/PoolManager.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsScene.h"
 

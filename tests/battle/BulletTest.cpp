@@ -3,7 +3,7 @@
 #include "battle/NurseHealingBullet.h"
 #include "battle/SoldierColorController.h"
 #include "battle/UnitBullet.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsScene.h"
 #include "tests/battle/AttackFixture.h"

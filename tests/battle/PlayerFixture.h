@@ -4,7 +4,7 @@
 // the rules' random draws.
 #pragma once
 
-#include "battle/SlotManager.h"
+#include "data/SlotManager.h"
 #include "engine/ui/UiEvents.h"
 #include "data/GameData.h"
 #include "data/GameTables.h"

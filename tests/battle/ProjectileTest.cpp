@@ -2,7 +2,7 @@
 #include "battle/ProjectileAttack.h"
 #include "battle/ProjectileMath.h"
 #include "battle/UnitBullet.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 #include "tests/battle/AttackFixture.h"
 

@@ -1,4 +1,4 @@
-#include "battle/SlotManager.h"
+#include "data/SlotManager.h"
 
 #include "data/GameEvents.h"
 #include "data/GameReward.h"

@@ -3,7 +3,7 @@
 #include "tests/battle/SoldierFixture.h"
 
 #include "battle/UnitSkill.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/core/GameObject.h"
 

@@ -6,7 +6,7 @@
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierManager.h"
 #include "battle/UnitSkill.h"
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/StringHash.h"

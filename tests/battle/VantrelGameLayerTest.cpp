@@ -1,6 +1,6 @@
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 
-#include "battle/VantrelGameEvents.h"
+#include "data/VantrelGameEvents.h"
 #include "engine/anim/StringHash.h"
 #include "engine/physics/Layers.h"
 #include "tests/testkit/HeadlessEngine.h"

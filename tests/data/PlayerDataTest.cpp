@@ -4,7 +4,7 @@
 // clock, also when midnight passed while the game was closed.
 #include "tests/data/PlayerFixture.h"
 
-#include "battle/SlotManager.h"
+#include "data/SlotManager.h"
 #include "data/EliteBossGroup.h"
 #include "data/GameEvents.h"
 #include "data/GameReward.h"

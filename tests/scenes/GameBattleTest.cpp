@@ -4,8 +4,8 @@
 // events, the reinforcements and the editor hand-over.
 #include "battle/GameBattleContext.h"
 #include "battle/ProjectileAttack.h"
-#include "battle/SlotData.h"
-#include "battle/SlotManager.h"
+#include "data/SlotData.h"
+#include "data/SlotManager.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
 #include "data/GameData.h"

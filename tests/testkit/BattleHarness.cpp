@@ -1,6 +1,6 @@
 #include "tests/testkit/BattleHarness.h"
 
-#include "battle/SlotManager.h"
+#include "data/SlotManager.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
 #include "data/AssetCollection.h"

@@ -11,7 +11,7 @@
 // default is a network error, so an unscripted request fails loudly.
 #pragma once
 
-#include "engine/net/Http.h"
+#include "engine/services/Http.h"
 
 #include <deque>
 #include <map>

@@ -5,7 +5,7 @@
 // whether the helper class exists at all. Calls and toasts are recorded.
 #pragma once
 
-#include "engine/platform/NativeBridge.h"
+#include "engine/services/NativeBridge.h"
 
 #include <cstdint>
 #include <set>

@@ -7,7 +7,7 @@
 // merges on the board are written by the next save. Main thread only.
 #pragma once
 
-#include "battle/SlotData.h"
+#include "data/SlotData.h"
 #include "data/BaseUnitData.h"
 #include "framework/DataGroup.h"
 #include "framework/SavedValues.h"

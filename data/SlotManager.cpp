@@ -1,6 +1,6 @@
-#include "battle/SlotManager.h"
+#include "data/SlotManager.h"
 
-#include "battle/VantrelGameEvents.h"
+#include "data/VantrelGameEvents.h"
 #include "data/Constants.h"
 #include "data/GameEvents.h"
 #include "data/IDs.h"

@@ -1,4 +1,4 @@
-#include "battle/VantrelGameLayer.h"
+#include "data/VantrelGameLayer.h"
 
 #include "engine/anim/StringHash.h"
 #include "engine/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "battle/SlotData.h"
+#include "data/SlotData.h"
 
 #include "data/BaseUnitData.h"
 #include "data/LogicGeneral.h"
