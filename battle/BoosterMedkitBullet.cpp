@@ -91,7 +91,9 @@ void BoosterMedkitBullet::actionHeal() {
             soldier->heal(recoverHp);
 }
 
-void BoosterMedkitBullet::update() { advance(eng::Engine::current().time().deltaTime()); }
+void BoosterMedkitBullet::update() {
+    advance(eng::Engine::current().time().deltaTime());
+}
 
 void BoosterMedkitBullet::advance(float pDt) {
     if (mTimeRemaining <= 0) return;

@@ -17,7 +17,9 @@ void BulletTrailController::onEnable() {
     });
 }
 
-void BulletTrailController::onDisable() { mShowTask.dispose(); }
+void BulletTrailController::onDisable() {
+    mShowTask.dispose();
+}
 
 void BulletTrailController::showTrail() {
     ++mClears;

@@ -1,9 +1,9 @@
 #include "battle/GameBattleContext.h"
 
-#include "data/SlotData.h"
-#include "data/SlotManager.h"
 #include "data/GameData.h"
 #include "data/LogicGeneral.h"
+#include "data/SlotData.h"
+#include "data/SlotManager.h"
 #include "engine/ui/BackService.h"
 #include "engine/ui/UiEvents.h"
 

@@ -12,8 +12,12 @@ void GravityForce::setGravityScale(float pScale) {
     if (isActiveAndEnabled()) apply(true);
 }
 
-void GravityForce::onEnable() { apply(true); }
-void GravityForce::onDisable() { apply(false); }
+void GravityForce::onEnable() {
+    apply(true);
+}
+void GravityForce::onDisable() {
+    apply(false);
+}
 
 void GravityForce::apply(bool pOn) {
     eng::Rigidbody* body = rb();

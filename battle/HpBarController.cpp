@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 
-void HpBarController::remapRefs(const eng::RefRemap& pMap) { pMap.apply(hpbar); }
+void HpBarController::remapRefs(const eng::RefRemap& pMap) {
+    pMap.apply(hpbar);
+}
 
 void HpBarController::updateHpBar(float pHpRatio) {
     mHpRatio = pHpRatio;

@@ -4,8 +4,8 @@
 #include "battle/Skill.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
-#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
@@ -20,7 +20,8 @@ constexpr float BLAST_HEIGHT = 100.0f;
 constexpr float EXPLOSION_HEIGHT = 0.5f;
 } // namespace
 
-JeepAttack::JeepAttack(const JeepAttack& pOther) : Cloneable(pOther), explosionPrefab(pOther.explosionPrefab) {}
+JeepAttack::JeepAttack(const JeepAttack& pOther)
+    : Cloneable(pOther), explosionPrefab(pOther.explosionPrefab) {}
 
 void JeepAttack::remapRefs(const eng::RefRemap& pMap) {
     SoldierAttack::remapRefs(pMap);

@@ -31,8 +31,8 @@ void PlaceholderRangedAttack::fireTrigger() {
     if (!bulletPool) return;
     ProjectileBullet* bullet = bulletPool->obtain();
     if (bullet == nullptr) return;
-    const Vec3 from =
-        firePoint != nullptr ? firePoint->position() : unit->transform().position() + Vec3::up() * DEFAULT_FIRE_HEIGHT;
+    const Vec3 from = firePoint != nullptr ? firePoint->position()
+                                           : unit->transform().position() + Vec3::up() * DEFAULT_FIRE_HEIGHT;
     // The target's middle; a target of unknown height is aimed at knee height, above the ground.
     const float middle = target->height() > 0 ? target->height() * 0.5f : MIN_AIM_HEIGHT;
     const Vec3 to = target->transform().position() + Vec3::up() * middle;

@@ -13,8 +13,8 @@ float ProjectileMath::TimeOfFlight(float pSpeed, float pAngle, float pYOffset, f
     return (w + std::sqrt(w * w + 2.0f * pGravity * pYOffset)) / pGravity;
 }
 
-bool ProjectileMath::LaunchAngle(float pSpeed, float pDistance, float pYOffset, float pGravity, float& pAngle0,
-                                 float& pAngle1) {
+bool ProjectileMath::LaunchAngle(float pSpeed, float pDistance, float pYOffset, float pGravity,
+                                 float& pAngle0, float& pAngle1) {
     pAngle0 = 0;
     pAngle1 = 0;
     const float v2 = pSpeed * pSpeed;

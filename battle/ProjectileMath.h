@@ -21,8 +21,8 @@ public:
     [[nodiscard]] static bool LaunchAngle(float pSpeed, float pDistance, float pYOffset, float pGravity,
                                           float& pAngle0, float& pAngle1);
     // pIterations + 1 points (x, height) of the arc from (0, 0) to x = pDistance.
-    [[nodiscard]] static std::vector<eng::Vec2> ProjectileArcPoints(int pIterations, float pSpeed, float pDistance,
-                                                                    float pGravity, float pAngle);
+    [[nodiscard]] static std::vector<eng::Vec2>
+    ProjectileArcPoints(int pIterations, float pSpeed, float pDistance, float pGravity, float pAngle);
     // Speed over flat ground (start and target at one height); 0 where that too has no finite answer.
     [[nodiscard]] static float FlatLaunchSpeed(float pDistance, float pGravity, float pAngle);
 };

@@ -27,7 +27,7 @@ public:
     }
     [[nodiscard]] float secondsElapsed() const { return mSecondsElapsed; }
 
-    const SkillData* data; // never null
+    const SkillData* data;     // never null
     Soldier* target = nullptr; // set by the healing skill for the attack in progress
 
 private:

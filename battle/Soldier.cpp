@@ -9,8 +9,8 @@
 #include "battle/SoldierManager.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitSkill.h"
-#include "data/VantrelGameLayer.h"
 #include "data/GameEvents.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -54,9 +54,13 @@ void Soldier::remapRefs(const eng::RefRemap& pMap) {
     pMap.apply(mHpBarController);
 }
 
-SoldierManager* Soldier::soldierManager() const { return mSoldierManager.get(); }
+SoldierManager* Soldier::soldierManager() const {
+    return mSoldierManager.get();
+}
 
-void Soldier::setSoldierManager(SoldierManager* pManager) { mSoldierManager = pManager; }
+void Soldier::setSoldierManager(SoldierManager* pManager) {
+    mSoldierManager = pManager;
+}
 
 void Soldier::fillReferences() {
     eng::GameObject& self = gameObject();
@@ -76,7 +80,8 @@ void Soldier::fillReferences() {
     if (!mSoldierAttack) mSoldierAttack = self.getComponentInChildren<SoldierAttack>(true);
     if (mUnitSkills.empty()) mUnitSkills = self.getComponentsInChildren<UnitSkill>(true);
     if (!mSkinController) mSkinController = self.getComponentInChildren<SoldierSkinController>(true);
-    if (!mSoldierColorController) mSoldierColorController = self.getComponentInChildren<SoldierColorController>(true);
+    if (!mSoldierColorController)
+        mSoldierColorController = self.getComponentInChildren<SoldierColorController>(true);
     if (!mHpBarController) mHpBarController = self.getComponentInChildren<HpBarController>(true);
     for (UnitSkill* s : mUnitSkills)
         if (s && !s->unit) s->unit = this;
@@ -120,7 +125,9 @@ void Soldier::addPoolDemand(PoolDemand& pDemand) {
     if (mSoldierAttack != nullptr) mSoldierAttack->addPoolDemand(pDemand);
 }
 
-float Soldier::now() const { return static_cast<float>(gameObject().engine().time().fixedTime()); }
+float Soldier::now() const {
+    return static_cast<float>(gameObject().engine().time().fixedTime());
+}
 
 Soldier& Soldier::setData(UnitData pData) {
     mUnitData = std::move(pData);
@@ -210,14 +217,25 @@ void Soldier::onManagedUpdate(float pDt) {
         if (s) s->onManagedUpdate(pDt);
     mSkillController.onManagedUpdate(pDt);
     switch (mSoldierState) {
-    case SoldierState::IDLE: onStateIdle(pDt); break;
-    case SoldierState::MOVE: onStateMove(pDt); break;
-    case SoldierState::ATTACK: onStateAttack(pDt); break;
-    case SoldierState::DIE: onStateDie(pDt); break;
-    case SoldierState::SKILL: onStateSkill(pDt); break;
+    case SoldierState::IDLE:
+        onStateIdle(pDt);
+        break;
+    case SoldierState::MOVE:
+        onStateMove(pDt);
+        break;
+    case SoldierState::ATTACK:
+        onStateAttack(pDt);
+        break;
+    case SoldierState::DIE:
+        onStateDie(pDt);
+        break;
+    case SoldierState::SKILL:
+        onStateSkill(pDt);
+        break;
     case SoldierState::VICTORY:
     case SoldierState::DEFEAT:
-    case SoldierState::HIDE: break;
+    case SoldierState::HIDE:
+        break;
     }
     // After the logic, so a swing started in this step is timed from this step, and every clip event
     // crossed (the attack's "fire") reaches the attack component inside the physics step.
@@ -308,8 +326,8 @@ bool Soldier::addHp(int pHp) {
     mCurHp = std::min(mCurHp + pHp, maxHp());
     if (mHpBarController) {
         const int mx = maxHp();
-        mHpBarController->updateHpBar(mx > 0 ? std::max(0.0f, static_cast<float>(mCurHp) / static_cast<float>(mx))
-                                             : 0.0f);
+        mHpBarController->updateHpBar(
+            mx > 0 ? std::max(0.0f, static_cast<float>(mCurHp) / static_cast<float>(mx)) : 0.0f);
     }
     return true;
 }

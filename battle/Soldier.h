@@ -44,7 +44,16 @@ class SoldierSkinController;
 class SoldierColorController;
 class HpBarController;
 
-enum class SoldierState { IDLE = 0, MOVE = 1, ATTACK = 2, DIE = 3, VICTORY = 4, DEFEAT = 5, SKILL = 6, HIDE = 7 };
+enum class SoldierState {
+    IDLE = 0,
+    MOVE = 1,
+    ATTACK = 2,
+    DIE = 3,
+    VICTORY = 4,
+    DEFEAT = 5,
+    SKILL = 6,
+    HIDE = 7
+};
 
 // BLUE is the player's side, RED the enemy.
 enum class SoldierTag { BLUE = 0, RED = 1 };
@@ -134,7 +143,9 @@ public:
     void setCurrentTarget(Soldier* pTarget) { mCurrentTarget = pTarget; }
     // The profile in use, or null.
     [[nodiscard]] const AttackData* currentAttack() const { return mCurrentAttack; }
-    [[nodiscard]] SkillController* skillController() { return mHasSkillController ? &mSkillController : nullptr; }
+    [[nodiscard]] SkillController* skillController() {
+        return mHasSkillController ? &mSkillController : nullptr;
+    }
     [[nodiscard]] const SkillController* skillController() const {
         return mHasSkillController ? &mSkillController : nullptr;
     }

@@ -2,8 +2,8 @@
 
 #include "battle/Skill.h"
 #include "battle/Soldier.h"
-#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/anim/StringHash.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -23,18 +23,22 @@ constexpr float SHAKE_HEIGHT = 100.0f;
 // The earth shake's shared cast buffer: shakes run one at a time on the main thread.
 std::array<eng::Collider*, SoldierAttack::MAX_HITS> gHits{};
 
-int paramId(const Skill& pSkill) { return eng::anim::stringToHash(pSkill.baseData().paramName); }
+int paramId(const Skill& pSkill) {
+    return eng::anim::stringToHash(pSkill.baseData().paramName);
+}
 
 bool woundedHumanAlly(const Soldier& pHealer, const Soldier& pOther) {
-    return &pOther != &pHealer && pOther.curHp() < pOther.unitData().hp && pOther.unitData().baseData != nullptr &&
-           pOther.unitData().baseData->human;
+    return &pOther != &pHealer && pOther.curHp() < pOther.unitData().hp &&
+           pOther.unitData().baseData != nullptr && pOther.unitData().baseData->human;
 }
 } // namespace
 
 SoldierAttack::SoldierAttack(const SoldierAttack& pOther)
     : Cloneable(pOther), unit(pOther.unit), attackClips(pOther.attackClips) {}
 
-void SoldierAttack::remapRefs(const eng::RefRemap& pMap) { pMap.apply(unit); }
+void SoldierAttack::remapRefs(const eng::RefRemap& pMap) {
+    pMap.apply(unit);
+}
 
 void SoldierAttack::awake() {
     if (unit == nullptr) unit = gameObject().getComponentInParent<Soldier>(true);
@@ -146,7 +150,8 @@ void SoldierAttack::earthShake(Soldier& pUnit, const Skill& pSkill) {
     const int n = eng::Physics::overlapCapsule(c, c + Vec3::up() * SHAKE_HEIGHT, r, gHits,
                                                VantrelGameLayer::getTargetMask(pUnit.gameObject()));
     if (n == 0) return;
-    const int damage = static_cast<int>(std::nearbyint(pSkill.configValue() * static_cast<float>(pUnit.atkDamage())));
+    const int damage =
+        static_cast<int>(std::nearbyint(pSkill.configValue() * static_cast<float>(pUnit.atkDamage())));
     for (int i = 0; i < n; ++i) {
         Soldier* soldier = gHits[static_cast<size_t>(i)]->gameObject().getComponent<Soldier>();
         if (soldier == nullptr) continue;

@@ -31,11 +31,12 @@ void SoldierColorController::advance(float pDt) {
     if (mTweenDuration <= 0) return;
     mTweenElapsed += pDt;
     const float t = mTweenElapsed >= mTweenDuration ? 1.0f : mTweenElapsed / mTweenDuration;
-    mCurrentUnitColor = {mTweenFrom.r + (mTweenTo.r - mTweenFrom.r) * t,
-                         mTweenFrom.g + (mTweenTo.g - mTweenFrom.g) * t,
-                         mTweenFrom.b + (mTweenTo.b - mTweenFrom.b) * t,
-                         mTweenFrom.a + (mTweenTo.a - mTweenFrom.a) * t};
+    mCurrentUnitColor = {
+        mTweenFrom.r + (mTweenTo.r - mTweenFrom.r) * t, mTweenFrom.g + (mTweenTo.g - mTweenFrom.g) * t,
+        mTweenFrom.b + (mTweenTo.b - mTweenFrom.b) * t, mTweenFrom.a + (mTweenTo.a - mTweenFrom.a) * t};
     if (t >= 1.0f) mTweenDuration = 0;
 }
 
-void SoldierColorController::update() { advance(gameObject().engine().time().deltaTime()); }
+void SoldierColorController::update() {
+    advance(gameObject().engine().time().deltaTime());
+}

@@ -21,8 +21,8 @@ public:
     [[nodiscard]] Color currentUnitColor() const { return mCurrentUnitColor; }
     [[nodiscard]] bool tweening() const { return mTweenDuration > 0; }
 
-    bool hasBody = true;            // the model has body renderers to tint
-    Color bodyColor;                // the body material's authored colour
+    bool hasBody = true; // the model has body renderers to tint
+    Color bodyColor;     // the body material's authored colour
     // Advances a timed change by pDt seconds (the frame calls update()).
     void advance(float pDt);
 

@@ -36,8 +36,9 @@ void Soldier::onStateAttack(float pDt) {
 }
 
 void Soldier::fires() {
-    const AttackData* attack = mCurrentAttack ? mCurrentAttack
-                                              : (mUnitData.attackDatas.empty() ? nullptr : &mUnitData.attackDatas.front());
+    const AttackData* attack =
+        mCurrentAttack ? mCurrentAttack
+                       : (mUnitData.attackDatas.empty() ? nullptr : &mUnitData.attackDatas.front());
     const float p = attack ? attack->speed : 0.0f;
     const float c = mSoldierAttack ? mSoldierAttack->startAttack() : 0.0f;
     setAnimSpeed(p < c && p > 0 ? c / p : 1.0f);

@@ -14,14 +14,17 @@
 #include <algorithm>
 
 namespace {
-bool decided(GAME_STATE pState) { return pState == GAME_STATE::VICTORY || pState == GAME_STATE::DEFEAT; }
+bool decided(GAME_STATE pState) {
+    return pState == GAME_STATE::VICTORY || pState == GAME_STATE::DEFEAT;
+}
 
 // Alive, active and not dying, counted from the last element to the first.
 int countFighting(const std::vector<Soldier*>& pList) {
     int n = 0;
     for (size_t i = pList.size(); i-- > 0;) {
         const Soldier* s = pList[i];
-        if (s != nullptr && s->gameObject().activeInHierarchy() && s->soldierState() != SoldierState::DIE) ++n;
+        if (s != nullptr && s->gameObject().activeInHierarchy() && s->soldierState() != SoldierState::DIE)
+            ++n;
     }
     return n;
 }
@@ -33,16 +36,18 @@ SoldierManager::~SoldierManager() = default;
 void SoldierManager::awake() {
     Events& bus = Events::instance();
     mSubscriptions.clear();
-    mSubscriptions.push_back(bus.AddListener<EventPauseGame>([this](const EventPauseGame&) { handleGamePause(); }));
+    mSubscriptions.push_back(
+        bus.AddListener<EventPauseGame>([this](const EventPauseGame&) { handleGamePause(); }));
     mSubscriptions.push_back(
         bus.AddListener<EventResumeGame>([this](const EventResumeGame&) { handleGameResume(); }));
     mSubscriptions.push_back(
         bus.AddListener<EventStartBattle>([this](const EventStartBattle&) { startBattleNow(); }));
-    mSubscriptions.push_back(bus.AddListener<EventUnitDie>([this](const EventUnitDie&) { updateBattleProgress(); }));
     mSubscriptions.push_back(
-        bus.AddListener<EventPrepareForBattle>([this](const EventPrepareForBattle&) { updateBattleProgress(); }));
-    mSubscriptions.push_back(
-        bus.AddListener<EventUseBooster>([this](const EventUseBooster& pEvent) { useBooster(pEvent.booster); }));
+        bus.AddListener<EventUnitDie>([this](const EventUnitDie&) { updateBattleProgress(); }));
+    mSubscriptions.push_back(bus.AddListener<EventPrepareForBattle>(
+        [this](const EventPrepareForBattle&) { updateBattleProgress(); }));
+    mSubscriptions.push_back(bus.AddListener<EventUseBooster>(
+        [this](const EventUseBooster& pEvent) { useBooster(pEvent.booster); }));
 }
 
 void SoldierManager::onDestroy() {
@@ -69,12 +74,17 @@ void SoldierManager::setBloodFxTemplates(eng::GameObject* pBlue, eng::GameObject
     mFxBloodBlue = pBlue;
     mFxBloodRed = pRed;
 }
-void SoldierManager::setHomeView(eng::GameObject* pHomeView) { mHomeView = pHomeView; }
+void SoldierManager::setHomeView(eng::GameObject* pHomeView) {
+    mHomeView = pHomeView;
+}
 
 void SoldierManager::gameEventListener(std::string_view pMessage) {
-    if (pMessage == "GoTo GamePlay") startBattle();
-    else if (pMessage == "EVENT_RETRY_GAME") retryGame();
-    else if (pMessage == "EVENT_QUIT_GAME") quitGame();
+    if (pMessage == "GoTo GamePlay")
+        startBattle();
+    else if (pMessage == "EVENT_RETRY_GAME")
+        retryGame();
+    else if (pMessage == "EVENT_QUIT_GAME")
+        quitGame();
 }
 
 int SoldierManager::unitStrength(int pUnitId, int pLevel) const {
@@ -116,8 +126,10 @@ void SoldierManager::startBattle() {
         for (const UnitGroupData& troop : mContext->equippedTroops())
             mBlueTeamStrength += unitStrength(troop.unitId, troop.level);
     }
-    if (mContext->levelToPlay() == 1 && !mContext->playingFromEditor()) mContext->showTutStartGame();
-    else mContext->hideTut();
+    if (mContext->levelToPlay() == 1 && !mContext->playingFromEditor())
+        mContext->showTutStartGame();
+    else
+        mContext->hideTut();
 
     for (Soldier* s : mBlueSoldiers)
         if (s != nullptr && s->gameObject().activeInHierarchy())
@@ -151,7 +163,8 @@ void SoldierManager::spawnRedArmy(const LevelData& pLevel) {
         const UUU& first = list.front();
         UUU* taken = &list.front();
         for (UUU& u : list) {
-            if (u.level < first.level || (u.level == first.level && u.baseData->rarity < first.baseData->rarity)) {
+            if (u.level < first.level ||
+                (u.level == first.level && u.baseData->rarity < first.baseData->rarity)) {
                 taken = &u;
                 break;
             }
@@ -197,7 +210,8 @@ void SoldierManager::fixedUpdate() {
             if (i >= list->size()) continue;
             Soldier* s = (*list)[i];
             if (s == nullptr || !s->gameObject().activeInHierarchy()) continue;
-            if (mGameState == GAME_STATE::RUN || s->soldierState() == SoldierState::DIE) s->onManagedUpdate(dt);
+            if (mGameState == GAME_STATE::RUN || s->soldierState() == SoldierState::DIE)
+                s->onManagedUpdate(dt);
         }
     }
     if (decided(mGameState) && mSecondsToShowMenu > 0) {
@@ -206,7 +220,8 @@ void SoldierManager::fixedUpdate() {
             mSecondsToShowMenu = -1;
             if (mContext != nullptr) {
                 mContext->setBackBtnEnable(false);
-                mContext->sendUiEvent(mGameState == GAME_STATE::VICTORY ? "GoTo GameVictory" : "GoTo GameDefeat");
+                mContext->sendUiEvent(mGameState == GAME_STATE::VICTORY ? "GoTo GameVictory"
+                                                                        : "GoTo GameDefeat");
             }
         }
     }
@@ -337,9 +352,12 @@ bool SoldierManager::validateArmy(const LevelData& pArmy, const BaseUnitDataMana
     for (size_t i = 0; i < pArmy.data.size(); ++i) {
         const UnitGroupData& t = pArmy.data[i];
         const std::string where = "troop " + std::to_string(i + 1) + ": ";
-        if (pCatalogue.find(t.unitId) == nullptr) return fail(where + "unknown unit id " + std::to_string(t.unitId));
-        if (t.level < 1 || t.level > 9) return fail(where + "level " + std::to_string(t.level) + " outside 1-9");
-        if (t.groupId < 1 || t.groupId > 25) return fail(where + "cell " + std::to_string(t.groupId) + " outside 1-25");
+        if (pCatalogue.find(t.unitId) == nullptr)
+            return fail(where + "unknown unit id " + std::to_string(t.unitId));
+        if (t.level < 1 || t.level > 9)
+            return fail(where + "level " + std::to_string(t.level) + " outside 1-9");
+        if (t.groupId < 1 || t.groupId > 25)
+            return fail(where + "cell " + std::to_string(t.groupId) + " outside 1-25");
     }
     return true;
 }

@@ -10,8 +10,8 @@
 // reads from the player's data comes through BattleContext.
 #pragma once
 
-#include "data/GameEvents.h"
 #include "battle/Soldier.h"
+#include "data/GameEvents.h"
 #include "data/LevelData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Disposable.h"
@@ -60,7 +60,8 @@ public:
     void setGroups(eng::Transform* pBlueGroup, eng::Transform* pRedGroup);
     // Soldier templates by unit id - 1 for each side (the asset collection's blue and red units).
     void setUnitTemplates(std::vector<Soldier*> pBlue, std::vector<Soldier*> pRed);
-    void setBoosterRig(ProjectileAttack* pGunner, BomberBullet* pBombPrefab, BoosterMedkitBullet* pMedkitPrefab);
+    void setBoosterRig(ProjectileAttack* pGunner, BomberBullet* pBombPrefab,
+                       BoosterMedkitBullet* pMedkitPrefab);
     void setPlaceFxTemplate(eng::GameObject* pTemplate);
     // The blood effects of the two sides (the asset collection's fxBloodBlue and fxBloodRed); soldiers take
     // their side's pool of them from the pool manager.

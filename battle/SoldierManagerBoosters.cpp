@@ -23,7 +23,9 @@ eng::Vec3 gravityOf(const GravityForce* pForce) {
 }
 } // namespace
 
-ProjectileAttack* SoldierManager::boosterBombGunner() const { return mBoosterBombGunner.get(); }
+ProjectileAttack* SoldierManager::boosterBombGunner() const {
+    return mBoosterBombGunner.get();
+}
 
 void SoldierManager::setBoosterRig(ProjectileAttack* pGunner, BomberBullet* pBombPrefab,
                                    BoosterMedkitBullet* pMedkitPrefab) {

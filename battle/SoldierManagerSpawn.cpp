@@ -25,24 +25,32 @@ eng::Vec3 SoldierManager::cellPosition(int pGroupId, bool pBlueTeam) {
     const int row = (pGroupId - 1) / 5;
     const int col = (pGroupId - 1) % 5;
     const float x = -3.2f + 1.6f * static_cast<float>(col);
-    const float z = pBlueTeam ? -2.4f - 1.6f * static_cast<float>(row) : 2.4f + 1.6f * static_cast<float>(row);
+    const float z =
+        pBlueTeam ? -2.4f - 1.6f * static_cast<float>(row) : 2.4f + 1.6f * static_cast<float>(row);
     return {x, 0.0f, z};
 }
 
 std::vector<eng::Vec3> SoldierManager::formationOffsets(int pCount, float pW) {
     const float w = pW;
     switch (pCount) {
-    case 1: return {{0, 0, 0}};
-    case 2: return {{-w, 0, 0}, {w, 0, 0}};
-    case 3: return {{0, 0, w}, {-w, 0, -w}, {w, 0, -w}};
-    case 4: return {{-w, 0, w}, {w, 0, w}, {-w, 0, -w}, {w, 0, -w}};
+    case 1:
+        return {{0, 0, 0}};
+    case 2:
+        return {{-w, 0, 0}, {w, 0, 0}};
+    case 3:
+        return {{0, 0, w}, {-w, 0, -w}, {w, 0, -w}};
+    case 4:
+        return {{-w, 0, w}, {w, 0, w}, {-w, 0, -w}, {w, 0, -w}};
     case 9:
-        return {{-w, 0, w}, {0, 0, w}, {w, 0, w}, {-w, 0, 0}, {0, 0, 0}, {w, 0, 0}, {-w, 0, -w}, {0, 0, -w}, {w, 0, -w}};
-    default: return {};
+        return {{-w, 0, w}, {0, 0, w},   {w, 0, w},  {-w, 0, 0}, {0, 0, 0},
+                {w, 0, 0},  {-w, 0, -w}, {0, 0, -w}, {w, 0, -w}};
+    default:
+        return {};
     }
 }
 
-std::vector<Soldier*> SoldierManager::spawnUnit(const UnitGroupData& pGroupData, bool pBlueTeam, bool pHasPlaceFx) {
+std::vector<Soldier*> SoldierManager::spawnUnit(const UnitGroupData& pGroupData, bool pBlueTeam,
+                                                bool pHasPlaceFx) {
     const eng::Vec3 base = cellPosition(pGroupData.groupId, pBlueTeam);
     if (pHasPlaceFx) {
         eng::GameObject* group = (pBlueTeam ? mBlueGroup : mRedGroup).get();
@@ -78,7 +86,8 @@ std::vector<Soldier*> SoldierManager::spawnUnit(int pUId, int pULevel, eng::Vec3
 
 Soldier* SoldierManager::spawnUnit(int pId, int pLevel, bool pBlue) {
     if (mContext == nullptr) return nullptr;
-    std::optional<UnitData> data = mContext->catalogue().createUnit(pId, pLevel, mContext->levelToPlay(), !pBlue);
+    std::optional<UnitData> data =
+        mContext->catalogue().createUnit(pId, pLevel, mContext->levelToPlay(), !pBlue);
     if (!data) return nullptr;
     // Each soldier of a troop gets its own rhythm and pace, so a troop does not move and fire in lockstep.
     eng::Random& random = eng::logicRandom();
@@ -137,8 +146,8 @@ Soldier* SoldierManager::spawnUnitRed(int pId) {
     return spawnUnitFrom(mPoolRed, mRedTemplates, pId, group != nullptr ? &group->transform() : nullptr);
 }
 
-Soldier* SoldierManager::spawnUnitFrom(SoldierPool& pPool, const std::vector<eng::Ref<Soldier>>& pTemplates, int pId,
-                                       eng::Transform* pParent) {
+Soldier* SoldierManager::spawnUnitFrom(SoldierPool& pPool, const std::vector<eng::Ref<Soldier>>& pTemplates,
+                                       int pId, eng::Transform* pParent) {
     if (pTemplates.empty()) return nullptr;
     const size_t index = pId - 1 >= 0 && static_cast<size_t>(pId - 1) < pTemplates.size() ? pId - 1 : 0;
     Soldier* source = pTemplates[index].get();
@@ -186,7 +195,8 @@ template <class Qualifies> Soldier* bestCluster(std::vector<Soldier*>& pList, Qu
         const eng::Vec3 pc = c->transform().position();
         int count = 0;
         for (Soldier* o : pList)
-            if (pQualifies(*c, *o) && eng::distance(pc, o->transform().position()) < NEIGHBOUR_DISTANCE) ++count;
+            if (pQualifies(*c, *o) && eng::distance(pc, o->transform().position()) < NEIGHBOUR_DISTANCE)
+                ++count;
         if (count > bestCount) {
             best = c;
             bestCount = count;

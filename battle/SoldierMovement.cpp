@@ -3,8 +3,8 @@
 #include "battle/Soldier.h"
 
 #include "battle/SoldierAttack.h"
-#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -145,8 +145,9 @@ void Soldier::cancelMoveToPoint() {
 
 bool Soldier::randomMove() {
     if (eng::logicRandom().range(0, 99) >= 20) return false;
-    const AttackData* attack = mCurrentAttack ? mCurrentAttack
-                                              : (mUnitData.attackDatas.empty() ? nullptr : &mUnitData.attackDatas.front());
+    const AttackData* attack =
+        mCurrentAttack ? mCurrentAttack
+                       : (mUnitData.attackDatas.empty() ? nullptr : &mUnitData.attackDatas.front());
     const float maxRange = attack ? attack->maxRange : 0.0f;
     const float minRange = attack ? attack->minRange : 0.0f;
     const float ratio = maxRange > 0 ? mCurrentDistaneToTarget / maxRange : 0.0f;

@@ -11,8 +11,8 @@ class GameObject;
 }
 
 struct SkinLevel {
-    int level = 1;                              // lowest unit level of this skin
-    std::vector<eng::GameObject*> showParts;    // shown from that level
+    int level = 1;                           // lowest unit level of this skin
+    std::vector<eng::GameObject*> showParts; // shown from that level
 };
 
 class SoldierSkinController : public eng::Cloneable<SoldierSkinController> {

@@ -2,8 +2,8 @@
 #include "battle/Soldier.h"
 
 #include "battle/SoldierManager.h"
-#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 

@@ -17,14 +17,18 @@ using eng::Vec3;
 
 namespace {
 // Nearest integer, halves to the even neighbour.
-int roundToInt(float pValue) { return static_cast<int>(std::nearbyint(pValue)); }
+int roundToInt(float pValue) {
+    return static_cast<int>(std::nearbyint(pValue));
+}
 constexpr Color KILLED_BY_FLAME{0.2222f, 0.2222f, 0.2222f, 1.0f};
 } // namespace
 
 UnitBullet::UnitBullet(const UnitBullet& pOther)
     : Cloneable(pOther), damage(pOther.damage), myCollider(pOther.myCollider), rb(pOther.rb) {}
 
-UnitBullet::~UnitBullet() { disappearTask.dispose(); }
+UnitBullet::~UnitBullet() {
+    disappearTask.dispose();
+}
 
 void UnitBullet::remapRefs(const eng::RefRemap& pMap) {
     pMap.apply(myCollider);
@@ -62,9 +66,13 @@ void UnitBullet::scheduleDisappear(float pSeconds) {
     disappearTask = hideAfter(gameObject(), pSeconds);
 }
 
-void UnitBullet::deactivate() { gameObject().setActive(false); }
+void UnitBullet::deactivate() {
+    gameObject().setActive(false);
+}
 
-Soldier* UnitBullet::soldierOf(GameObject& pObject) { return pObject.getComponent<Soldier>(); }
+Soldier* UnitBullet::soldierOf(GameObject& pObject) {
+    return pObject.getComponent<Soldier>();
+}
 
 void UnitBullet::setVelocity(Vec3 pVelocity) {
     if (rb != nullptr) rb->setVelocity(pVelocity);
@@ -98,7 +106,9 @@ void ProjectileBullet::remapRefs(const eng::RefRemap& pMap) {
     pMap.apply(gravityForce);
 }
 
-void ProjectileBullet::onCollisionWithTarget(GameObject& pTarget) { UnitBullet::onCollisionWithTarget(pTarget); }
+void ProjectileBullet::onCollisionWithTarget(GameObject& pTarget) {
+    UnitBullet::onCollisionWithTarget(pTarget);
+}
 
 // --- ThroughBullet -------------------------------------------------------------------------------------
 

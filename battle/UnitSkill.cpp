@@ -4,7 +4,9 @@
 #include "data/VantrelGameLayer.h"
 #include "engine/core/Disposable.h"
 
-void UnitSkill::remapRefs(const eng::RefRemap& pMap) { pMap.apply(unit); }
+void UnitSkill::remapRefs(const eng::RefRemap& pMap) {
+    pMap.apply(unit);
+}
 
 void UnitSkill::onManagedUpdate(float pDt) {
     if (!(timeDelay > mSecondElapsed)) return;
@@ -24,7 +26,8 @@ void UnitSkill::cashSkill() {
     // The routine runs on the soldier, so cancelling the soldier's disposables (death, next spawn,
     // victory) stops the move before it touches the soldier again.
     Soldier* owner = unit;
-    const eng::RoutineHandle handle = owner->startRoutine(moveRoutine(this, owner, animHasValue(), animationClipLength));
+    const eng::RoutineHandle handle =
+        owner->startRoutine(moveRoutine(this, owner, animHasValue(), animationClipLength));
     if (!handle.isValid()) return;
     owner->addDisposable(eng::Disposable::create([owner, handle] { owner->stopRoutine(handle); }));
 }

@@ -29,7 +29,8 @@ std::vector<RgbaColor> readColors(const RecordReader& pReader, const char* pKey)
     std::vector<RgbaColor> out;
     for (const std::string& text : texts) {
         const auto color = parseHexColor(text);
-        if (!color) pReader.fail(std::string("field \"") + pKey + "\": \"" + text + "\" is not a #RRGGBBAA colour");
+        if (!color)
+            pReader.fail(std::string("field \"") + pKey + "\": \"" + text + "\" is not a #RRGGBBAA colour");
         out.push_back(*color);
     }
     return out;
@@ -70,7 +71,8 @@ std::vector<UnitIcon> readIcons(const RecordReader& pReader, const AssetManifest
                 icon.iconByLevel.emplace_back(std::nullopt);
                 continue;
             }
-            if (!sprite.is_string()) throw DataError(pReader.file(), where, "icon names must be texts or null");
+            if (!sprite.is_string())
+                throw DataError(pReader.file(), where, "icon names must be texts or null");
             const std::string name = sprite.get<std::string>();
             if (!pManifest.hasSprite(name)) {
                 throw DataError(pReader.file(), where, "icon \"" + name + "\" is not in \"allSprites\"");

@@ -13,7 +13,7 @@
 #include <vector>
 
 struct RgbaColor {
-    float r = 1, g = 1, b = 1, a = 1;  // each 0 to 1
+    float r = 1, g = 1, b = 1, a = 1; // each 0 to 1
 };
 
 struct UnitIcon {
@@ -33,13 +33,13 @@ struct AssetManifest {
     std::string unitData;
     std::string missionData;
     std::string casinoData;
-    std::string xMasQuestReward;  // nothing reads it; may be empty
+    std::string xMasQuestReward; // nothing reads it; may be empty
     std::string PvpQuestReward;
     std::string mythChest;
     std::string quest;
     std::string skill;
     std::string iap;
-    std::vector<std::string> blueUnits;  // soldier template names, unit n at n - 1
+    std::vector<std::string> blueUnits; // soldier template names, unit n at n - 1
     std::vector<std::string> redUnits;
     std::string fxBloodBlue;
     std::string fxBloodRed;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cassert>
 
-AttackData::AttackData(float pMinRange, float pMaxRange, std::span<const int> pDamage, float pSpeed, int pTarget,
-                       float pDamageRange, int pLevel, int pLevelToPlay, bool pEnemy)
+AttackData::AttackData(float pMinRange, float pMaxRange, std::span<const int> pDamage, float pSpeed,
+                       int pTarget, float pDamageRange, int pLevel, int pLevelToPlay, bool pEnemy)
     : minRange(pMinRange), maxRange(pMaxRange), speed(pSpeed), target(pTarget), damageRange(pDamageRange) {
     assert(!pDamage.empty());
     if (pDamage.empty()) return;

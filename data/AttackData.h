@@ -7,12 +7,12 @@
 #include <span>
 
 struct AttackData {
-    float minRange = 0;     // the target must be at least this far away
-    float maxRange = 0;     // nominal reach
-    float speed = 0;        // attack period in seconds
-    int damage = 0;         // per hit
-    int target = 0;         // target kind from the catalogue; nothing reads it
-    float damageRange = 0;  // splash radius of area weapons
+    float minRange = 0;    // the target must be at least this far away
+    float maxRange = 0;    // nominal reach
+    float speed = 0;       // attack period in seconds
+    int damage = 0;        // per hit
+    int target = 0;        // target kind from the catalogue; nothing reads it
+    float damageRange = 0; // splash radius of area weapons
 
     AttackData() = default;
     // Damage is pDamage[level - 1] clamped into the list, then given the enemy

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isTroopSize(int pCount) { return pCount == 1 || pCount == 2 || pCount == 3 || pCount == 4 || pCount == 9; }
+bool isTroopSize(int pCount) {
+    return pCount == 1 || pCount == 2 || pCount == 3 || pCount == 4 || pCount == 9;
+}
 
 void checkAttack(const std::string& pFile, const std::string& pWhere, const char* pName, float pR1, float pR2,
                  const std::vector<int>& pDamage, float pSpeed) {
@@ -18,7 +20,8 @@ void checkAttack(const std::string& pFile, const std::string& pWhere, const char
         if (d < 0) throw DataError(pFile, pWhere, attack + " has a negative damage");
     }
     if (pR1 < 0 || pR2 <= 0 || pR2 < pR1) {
-        throw DataError(pFile, pWhere, attack + " needs 0 <= minimum range <= maximum range, maximum above 0");
+        throw DataError(pFile, pWhere,
+                        attack + " needs 0 <= minimum range <= maximum range, maximum above 0");
     }
     if (pSpeed <= 0) throw DataError(pFile, pWhere, attack + " needs an attack period above 0");
 }
@@ -37,7 +40,8 @@ void checkRow(const BaseUnitData& pRow, const std::string& pFile, const std::str
     }
     if (pRow.count.empty()) throw DataError(pFile, pWhere, "field \"count\" is empty");
     for (int c : pRow.count) {
-        if (!isTroopSize(c)) throw DataError(pFile, pWhere, "field \"count\" must hold troop sizes 1, 2, 3, 4 or 9");
+        if (!isTroopSize(c))
+            throw DataError(pFile, pWhere, "field \"count\" must hold troop sizes 1, 2, 3, 4 or 9");
     }
     if (pRow.speed <= 0) throw DataError(pFile, pWhere, "field \"speed\" must be above 0");
     if (pRow.attack1Dmg.empty() && pRow.attack2Dmg.empty()) {
@@ -127,7 +131,8 @@ const BaseUnitData* BaseUnitDataManager::find(int pId) const {
     return nullptr;
 }
 
-std::optional<UnitData> BaseUnitDataManager::createUnit(int pId, int pLevel, int pLevelToPlay, bool pEnemy) const {
+std::optional<UnitData> BaseUnitDataManager::createUnit(int pId, int pLevel, int pLevelToPlay,
+                                                        bool pEnemy) const {
     const BaseUnitData* row = find(pId);
     if (!row) return std::nullopt;
     UnitData unit;
@@ -138,11 +143,13 @@ std::optional<UnitData> BaseUnitDataManager::createUnit(int pId, int pLevel, int
     unit.hp = scaleUnitValue(row->hpByLevel(pLevel), pLevelToPlay, pEnemy);
     if (!row->attack1Dmg.empty()) {
         unit.attackDatas.emplace_back(row->attack1R1, row->attack1R2, row->attack1Dmg, row->attack1Speed,
-                                      row->attack1Target, row->attack1DamageRange, pLevel, pLevelToPlay, pEnemy);
+                                      row->attack1Target, row->attack1DamageRange, pLevel, pLevelToPlay,
+                                      pEnemy);
     }
     if (!row->attack2Dmg.empty()) {
         unit.attackDatas.emplace_back(row->attack2R1, row->attack2R2, row->attack2Dmg, row->attack2Speed,
-                                      row->attack2Target, row->attack2DamageRange, pLevel, pLevelToPlay, pEnemy);
+                                      row->attack2Target, row->attack2DamageRange, pLevel, pLevelToPlay,
+                                      pEnemy);
     }
     return unit;
 }

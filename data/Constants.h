@@ -11,9 +11,9 @@
 
 struct Constants {
     // Counts of the enumerations the tables are indexed by.
-    static constexpr std::size_t BOOSTER_COUNT = 3;  // 0 reinforcements, 1 medkit, 2 bomb
-    static constexpr std::size_t RARITY_COUNT = 4;   // rarity 1 to 4 at index rarity - 1
-    static constexpr std::size_t RATIO_CELLS = 8;    // cell i is rarity i % 4 + 1
+    static constexpr std::size_t BOOSTER_COUNT = 3; // 0 reinforcements, 1 medkit, 2 bomb
+    static constexpr std::size_t RARITY_COUNT = 4;  // rarity 1 to 4 at index rarity - 1
+    static constexpr std::size_t RATIO_CELLS = 8;   // cell i is rarity i % 4 + 1
     static constexpr std::size_t RECRUIT_PACK_COUNT = 3;
     static constexpr std::size_t MAX_UNIT_LEVEL = 9;
 
@@ -81,9 +81,9 @@ struct Constants {
     static constexpr RatioTable RECRUIT_PACK_BONUS_LEVEL{1, 1, 1, 1, 1, 1, 1, 1};
 
     // Shop.
-    static constexpr std::array<int, 2> SHOP_CHEST_COST{150, 450};  // wooden, golden crate
+    static constexpr std::array<int, 2> SHOP_CHEST_COST{150, 450}; // wooden, golden crate
     static constexpr RarityTable SHOP_UNIT_COST{50, 100, 250, 750};
-    static constexpr std::array<int, 4> SHOP_UNIT_BUY_CHANCE{8, 4, 2, 1};  // by offer position
+    static constexpr std::array<int, 4> SHOP_UNIT_BUY_CHANCE{8, 4, 2, 1}; // by offer position
 
     // Other.
     static constexpr RarityTable DEFAULT_UNIT_ID{1, 3, 10, 19};
@@ -101,7 +101,8 @@ static_assert(Constants::BOOSTER_USE_CD.size() == Constants::BOOSTER_COUNT);
 static_assert(Constants::SHOP_UNIT_COST.size() == Constants::RARITY_COUNT);
 static_assert(Constants::UNIT_SELLING_RETURN.size() == Constants::RARITY_COUNT);
 static_assert(Constants::DEFAULT_UNIT_ID.size() == Constants::RARITY_COUNT);
-static_assert(Constants::WOODEN_CHEST_RESULT_RATIO.size() == Constants::WOODEN_CHEST_RESULT_RATIO_LEVEL.size());
+static_assert(Constants::WOODEN_CHEST_RESULT_RATIO.size() ==
+              Constants::WOODEN_CHEST_RESULT_RATIO_LEVEL.size());
 static_assert(Constants::GOLDEN_CHEST_RESULT_RATIO.size() == Constants::RATIO_CELLS);
 static_assert(Constants::RECRUIT_PACK_2_RATIO.size() == Constants::RATIO_CELLS);
 static_assert(Constants::RECRUIT_CAMP_COST.size() > Constants::RECRUIT_PACK_COUNT - 1);

@@ -14,4 +14,6 @@ DataError::DataError(std::string pFile, std::string pWhere, const std::string& p
     : std::runtime_error(composeMessage(pFile, pWhere, pProblem)), mFile(std::move(pFile)),
       mWhere(std::move(pWhere)) {}
 
-std::string DataError::rowName(std::size_t pIndex) { return "row " + std::to_string(pIndex + 1); }
+std::string DataError::rowName(std::size_t pIndex) {
+    return "row " + std::to_string(pIndex + 1);
+}

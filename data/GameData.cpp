@@ -1,11 +1,11 @@
 #include "data/GameData.h"
 
-#include "data/SlotManager.h"
 #include "data/AssetCollection.h"
 #include "data/GameEvents.h"
 #include "data/InfoGroup.h"
 #include "data/LogicGeneral.h"
 #include "data/PlayerGroups.h"
+#include "data/SlotManager.h"
 #include "framework/DataSaver.h"
 #include "framework/GameEncryption.h"
 

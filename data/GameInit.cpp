@@ -1,10 +1,10 @@
 #include "data/GameInit.h"
 
-#include "data/VantrelGameLayer.h"
 #include "data/AssetCollection.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
 #include "data/LogicGeneral.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

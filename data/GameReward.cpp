@@ -1,9 +1,9 @@
 #include "data/GameReward.h"
 
-#include "data/SlotManager.h"
 #include "data/GameData.h"
 #include "data/InfoGroup.h"
 #include "data/PlayerGroups.h"
+#include "data/SlotManager.h"
 #include "framework/MathUtils.h"
 
 #include <algorithm>

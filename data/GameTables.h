@@ -29,12 +29,13 @@ struct TableAssets {
     TextAsset iap;
 
     // Reads the files the manifest names, relative to pRoot. Throws DataError.
-    [[nodiscard]] static TableAssets readFiles(const AssetManifest& pManifest, const std::filesystem::path& pRoot);
+    [[nodiscard]] static TableAssets readFiles(const AssetManifest& pManifest,
+                                               const std::filesystem::path& pRoot);
 };
 
 struct GameTables {
     std::vector<BaseSkillData> skills;
-    BaseUnitDataManager units;  // available rows only, skills attached
+    BaseUnitDataManager units; // available rows only, skills attached
     std::vector<LevelData> missions;
     ChestReward casino;
     ChestReward mythChest;

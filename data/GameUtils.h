@@ -17,10 +17,7 @@
 #include <vector>
 
 // The record through which a list is read: one field "data".
-template <class T>
-struct Wrap {
-    std::vector<T> data;
-};
+template <class T> struct Wrap { std::vector<T> data; };
 
 class GameUtils {
 public:
@@ -39,7 +36,8 @@ public:
         std::vector<T> out;
         out.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (!list[i].is_object()) throw DataError(pFile, DataError::rowName(i), "row is not a JSON object");
+            if (!list[i].is_object())
+                throw DataError(pFile, DataError::rowName(i), "row is not a JSON object");
             T item{};
             readRecord(RecordReader(list[i], pFile, DataError::rowName(i)), item);
             out.push_back(std::move(item));

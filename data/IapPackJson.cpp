@@ -41,7 +41,8 @@ std::vector<IapPackJson> readPackTable(const TextAsset& pAsset) {
         }
         if (p.package.empty()) throw DataError(pAsset.name, where, "field \"package\" (product id) is empty");
         if (p.price <= 0) throw DataError(pAsset.name, where, "field \"price\" must be above 0");
-        if (p.gem < 0 || p.coin < 0) throw DataError(pAsset.name, where, "gems and gold must not be negative");
+        if (p.gem < 0 || p.coin < 0)
+            throw DataError(pAsset.name, where, "gems and gold must not be negative");
     }
     for (int id = IDs::IAP_PACK_1; id <= IDs::IAP_ARENA_PASS; ++id) {
         if (!ids.count(id)) throw DataError(pAsset.name, "", "pack " + std::to_string(id) + " is missing");

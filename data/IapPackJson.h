@@ -12,12 +12,12 @@
 struct IapPackJson {
     int id = 0;
     std::string name;
-    std::string package;  // store product id
-    float price = 0;      // US dollars
+    std::string package; // store product id
+    float price = 0;     // US dollars
     int gem = 0;
-    int coin = 0;         // gold, in tenths of a mission reward
-    int chest = 0;        // 0 none
-    int group = 0;        // IDs::IAP_GROUP_*; any other value: the row is ignored
+    int coin = 0;  // gold, in tenths of a mission reward
+    int chest = 0; // 0 none
+    int group = 0; // IDs::IAP_GROUP_*; any other value: the row is ignored
 };
 
 void readRecord(const RecordReader& pReader, IapPackJson& pOut);

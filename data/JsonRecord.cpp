@@ -17,7 +17,8 @@ bool toInt(const json& pValue, int& pOut) {
     if (pValue.is_number_float()) {
         // Writers that emit every number as a float still give whole numbers.
         const double d = pValue.get<double>();
-        if (std::trunc(d) != d || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) {
+        if (std::trunc(d) != d || d < std::numeric_limits<int>::min() ||
+            d > std::numeric_limits<int>::max()) {
             return false;
         }
         pOut = static_cast<int>(d);
@@ -32,7 +33,9 @@ bool toFloat(const json& pValue, float& pOut) {
     return std::isfinite(pOut);
 }
 
-std::string quoted(const char* pKey) { return std::string("field \"") + pKey + "\""; }
+std::string quoted(const char* pKey) {
+    return std::string("field \"") + pKey + "\"";
+}
 
 } // namespace
 
@@ -42,7 +45,9 @@ const json* RecordReader::find(const char* pKey) const {
     return &*it;
 }
 
-const json* RecordReader::child(const char* pKey) const { return find(pKey); }
+const json* RecordReader::child(const char* pKey) const {
+    return find(pKey);
+}
 
 void RecordReader::read(const char* pKey, int& pOut) const {
     const json* value = find(pKey);

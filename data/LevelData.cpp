@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string missionName(std::size_t pIndex) { return "mission " + std::to_string(pIndex + 1); }
+std::string missionName(std::size_t pIndex) {
+    return "mission " + std::to_string(pIndex + 1);
+}
 
 std::string troopName(std::size_t pMission, std::size_t pTroop) {
     return missionName(pMission) + ", troop " + std::to_string(pTroop + 1);
@@ -40,7 +42,8 @@ std::vector<LevelData> readMissionTable(const TextAsset& pAsset) {
     std::vector<LevelData> missions;
     missions.reserve(list.size());
     for (std::size_t m = 0; m < list.size(); ++m) {
-        if (!list[m].is_object()) throw DataError(pAsset.name, missionName(m), "mission is not a JSON object");
+        if (!list[m].is_object())
+            throw DataError(pAsset.name, missionName(m), "mission is not a JSON object");
         LevelData mission;
         readRecord(RecordReader(list[m], pAsset.name, missionName(m)), mission);
         if (mission.data.empty()) throw DataError(pAsset.name, missionName(m), "mission has no troops");

@@ -15,13 +15,13 @@
 class BaseUnitDataManager;
 
 struct UnitGroupData {
-    int groupId = 0;  // formation cell 1 to 25
+    int groupId = 0; // formation cell 1 to 25
     int unitId = 0;
-    int level = 0;    // unit level 1 to 9
+    int level = 0; // unit level 1 to 9
 };
 
 struct LevelData {
-    int level = 0;  // mission number as written; 0 from the editor
+    int level = 0; // mission number as written; 0 from the editor
     std::vector<UnitGroupData> data;
 };
 

@@ -1,10 +1,10 @@
 #include "data/LogicGeneral.h"
 
-#include "data/SlotManager.h"
 #include "data/Constants.h"
 #include "data/GameData.h"
 #include "data/IDs.h"
 #include "data/InfoGroup.h"
+#include "data/SlotManager.h"
 #include "data/UnitScaling.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"

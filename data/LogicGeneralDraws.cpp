@@ -1,11 +1,11 @@
 // The prize draws of LogicGeneral; the formulas live in LogicGeneral.cpp.
 #include "data/LogicGeneral.h"
 
-#include "data/SlotManager.h"
 #include "data/Constants.h"
 #include "data/GameData.h"
 #include "data/IDs.h"
 #include "data/PlayerGroups.h"
+#include "data/SlotManager.h"
 
 #include <algorithm>
 #include <array>

@@ -14,19 +14,19 @@ struct IdData {
 };
 
 struct QuestData : IdData {
-    int questId = 0;    // the counter the quest listens to: IDs::QUEST_*
-    int diff = 0;       // difficulty 0 to 2
-    int group = 0;      // 0 for daily missions
-    int questType = 0;  // no two quests of a day share it
-    int targetId = 0;   // the target the counter must name, -1 any
-    std::vector<int> requestQuantity;  // amount to reach: the first element
+    int questId = 0;                  // the counter the quest listens to: IDs::QUEST_*
+    int diff = 0;                     // difficulty 0 to 2
+    int group = 0;                    // 0 for daily missions
+    int questType = 0;                // no two quests of a day share it
+    int targetId = 0;                 // the target the counter must name, -1 any
+    std::vector<int> requestQuantity; // amount to reach: the first element
     std::vector<int> reward;
-    int visible = 0;    // the row is used when above 0
-    std::string des;    // "{0}" receives the amount to reach
-    int point = 0;      // milestone points
+    int visible = 0; // the row is used when above 0
+    std::string des; // "{0}" receives the amount to reach
+    int point = 0;   // milestone points
     std::string CompletedQuestReward;
     int AltName = -1;
-    int Requirement = 0;  // lowest mission counter for the row
+    int Requirement = 0; // lowest mission counter for the row
     std::vector<std::string> AndroidId;
     std::vector<std::string> IosId;
     int LangKey = -1;

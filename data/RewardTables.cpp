@@ -19,14 +19,17 @@ bool hasNegative(const std::vector<int>& pValues) {
     return false;
 }
 
-bool isUnitRatioLength(std::size_t pSize) { return pSize == Constants::RATIO_CELLS || pSize == Constants::RARITY_COUNT; }
+bool isUnitRatioLength(std::size_t pSize) {
+    return pSize == Constants::RATIO_CELLS || pSize == Constants::RARITY_COUNT;
+}
 
 void checkUnitRow(const ChestItemReward& pRow, const std::string& pFile, const std::string& pWhere) {
     if (!isUnitRatioLength(pRow.rewardRatio.size()) || sum(pRow.rewardRatio) <= 0) {
         throw DataError(pFile, pWhere, "unit row needs a \"rewardRatio\" of 4 or 8 weights, not all 0");
     }
     for (int level : pRow.rewardQuantity) {
-        if (level < 1 || level > 9) throw DataError(pFile, pWhere, "unit levels (\"rewardQuantity\") must be 1 to 9");
+        if (level < 1 || level > 9)
+            throw DataError(pFile, pWhere, "unit levels (\"rewardQuantity\") must be 1 to 9");
     }
 }
 
@@ -43,18 +46,23 @@ void checkDrawnRow(const ChestItemReward& pRow, const std::string& pFile, const 
             throw DataError(pFile, pWhere, "field \"rewardQuantity\" is shorter than \"rewardRatio\"");
         }
         for (int q : pRow.rewardQuantity) {
-            if (q <= 0) throw DataError(pFile, pWhere, "field \"rewardQuantity\" holds a value of 0 or below");
+            if (q <= 0)
+                throw DataError(pFile, pWhere, "field \"rewardQuantity\" holds a value of 0 or below");
         }
         break;
     case IDs::BOOSTER:
         // Boosters 1 and 2 unlock late; booster 0 must be drawable from the start.
         if (pRow.rewardRatio.empty() || pRow.rewardRatio.size() > Constants::BOOSTER_COUNT ||
             pRow.rewardRatio[0] <= 0) {
-            throw DataError(pFile, pWhere, "booster row needs 1 to 3 weights (\"rewardRatio\"), booster 0 above 0");
+            throw DataError(pFile, pWhere,
+                            "booster row needs 1 to 3 weights (\"rewardRatio\"), booster 0 above 0");
         }
         break;
-    case IDs::UNIT: checkUnitRow(pRow, pFile, pWhere); break;
-    default: throw DataError(pFile, pWhere, "field \"rewardType\" must be 1 to 5");
+    case IDs::UNIT:
+        checkUnitRow(pRow, pFile, pWhere);
+        break;
+    default:
+        throw DataError(pFile, pWhere, "field \"rewardType\" must be 1 to 5");
     }
 }
 
@@ -87,7 +95,8 @@ void readRecord(const RecordReader& pReader, ChestItemReward& pOut) {
 
 ChestReward::ChestReward(std::vector<ChestItemReward> pRewards) : mRewards(std::move(pRewards)) {
     mRatios.reserve(mRewards.size());
-    for (const ChestItemReward& row : mRewards) mRatios.push_back(row.typeRatio);
+    for (const ChestItemReward& row : mRewards)
+        mRatios.push_back(row.typeRatio);
 }
 
 ChestReward readChestTable(const TextAsset& pAsset, ChestTableKind pKind) {
@@ -114,7 +123,8 @@ ChestReward readChestTable(const TextAsset& pAsset, ChestTableKind pKind) {
         throw DataError(pAsset.name, "", "every row other than a booster row has weight (\"typeRatio\") 0");
     }
     if (pKind == ChestTableKind::CASINO && !hasUnitRow) {
-        throw DataError(pAsset.name, "", "the wheel needs a unit row (rewardType 4) for its forced unit prize");
+        throw DataError(pAsset.name, "",
+                        "the wheel needs a unit row (rewardType 4) for its forced unit prize");
     }
     return ChestReward(std::move(rows));
 }

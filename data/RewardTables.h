@@ -12,13 +12,13 @@
 #include <vector>
 
 struct ChestItemReward {
-    int rewardType = 0;                // reward type: 1 gold, 2 gem, 3 booster, 4 unit, 5 gold level
-    int typeRatio = 0;                 // weight of the row in the table
-    std::string icon;                  // sprite the casino wheel shows for the row
-    std::vector<int> rewardQuantity;   // quantities to draw from; a unit row's level array
-    std::vector<int> rewardRatio;      // weights of the quantities or booster ids; a unit row's rarity ratios
-    int quest = 0;                     // arena pass: victories needed for the slot
-    int pass = 0;                      // arena pass: 1 for a slot of the paid pass
+    int rewardType = 0;              // reward type: 1 gold, 2 gem, 3 booster, 4 unit, 5 gold level
+    int typeRatio = 0;               // weight of the row in the table
+    std::string icon;                // sprite the casino wheel shows for the row
+    std::vector<int> rewardQuantity; // quantities to draw from; a unit row's level array
+    std::vector<int> rewardRatio;    // weights of the quantities or booster ids; a unit row's rarity ratios
+    int quest = 0;                   // arena pass: victories needed for the slot
+    int pass = 0;                    // arena pass: 1 for a slot of the paid pass
 };
 
 void readRecord(const RecordReader& pReader, ChestItemReward& pOut);
@@ -39,9 +39,9 @@ private:
 
 // What a table feeds, which decides what its rows must hold.
 enum class ChestTableKind {
-    CASINO,      // the wheel: needs a UNIT row (the forced hero prize)
-    MYTH_CHEST,  // drawn like the wheel
-    ARENA_PASS,  // slot rows in track order: victories and the pass flag
+    CASINO,     // the wheel: needs a UNIT row (the forced hero prize)
+    MYTH_CHEST, // drawn like the wheel
+    ARENA_PASS, // slot rows in track order: victories and the pass flag
 };
 
 // Reads and checks a table that is a bare JSON array. Throws DataError.

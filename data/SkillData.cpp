@@ -32,10 +32,14 @@ void readRecord(const RecordReader& pReader, BaseSkillData& pOut) {
 
 std::size_t requiredSkillValues(int pSkillId) {
     switch (pSkillId) {
-    case IDs::SKILL_EARTH_SHAKE: return 4;  // chance, radius, knock-back, stun
-    case IDs::SKILL_HEALING: return 2;      // chance, radius
-    case IDs::SKILL_SUICIDE: return 3;      // radius, knock-back, stun
-    default: return 0;
+    case IDs::SKILL_EARTH_SHAKE:
+        return 4; // chance, radius, knock-back, stun
+    case IDs::SKILL_HEALING:
+        return 2; // chance, radius
+    case IDs::SKILL_SUICIDE:
+        return 3; // radius, knock-back, stun
+    default:
+        return 0;
     }
 }
 
@@ -51,7 +55,8 @@ std::vector<BaseSkillData> readSkillTable(const TextAsset& pAsset) {
         if (!seen.insert(s.id).second) throw DataError(pAsset.name, where, "skill id appears twice");
         if (s.value.size() < requiredSkillValues(s.id)) {
             throw DataError(pAsset.name, where,
-                            "field \"value\" needs " + std::to_string(requiredSkillValues(s.id)) + " entries");
+                            "field \"value\" needs " + std::to_string(requiredSkillValues(s.id)) +
+                                " entries");
         }
         if (s.cooldown < 0) throw DataError(pAsset.name, where, "field \"cooldown\" is negative");
     }

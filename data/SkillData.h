@@ -12,21 +12,21 @@
 #include <vector>
 
 struct BaseSkillData {
-    int id = 0;           // IDs::SKILL_*
-    int type = 0;         // IDs::SKILL_TYPE_*
+    int id = 0;   // IDs::SKILL_*
+    int type = 0; // IDs::SKILL_TYPE_*
     std::string name;
     std::string desc;
-    std::string paramName;  // animator float set while the skill's attack plays
+    std::string paramName; // animator float set while the skill's attack plays
     float paramValue = 0;
-    int condition = 0;    // IDs::SKILL_CONDITION_ATTACK: considered when an attack starts
+    int condition = 0; // IDs::SKILL_CONDITION_ATTACK: considered when an attack starts
     float wait = 0;
-    float cooldown = 0;   // seconds after spawn before the skill is ready
-    std::vector<float> value;  // parameters by skill: chance %, radius, knock-back, stun seconds
+    float cooldown = 0;       // seconds after spawn before the skill is ready
+    std::vector<float> value; // parameters by skill: chance %, radius, knock-back, stun seconds
 };
 
 struct SkillData {
     BaseSkillData baseData;
-    float configValue = 0;  // the unit type's strength of the skill
+    float configValue = 0; // the unit type's strength of the skill
 };
 
 class SkillManager {

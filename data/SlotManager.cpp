@@ -1,10 +1,10 @@
 #include "data/SlotManager.h"
 
-#include "data/VantrelGameEvents.h"
 #include "data/Constants.h"
 #include "data/GameEvents.h"
 #include "data/IDs.h"
 #include "data/LogicGeneral.h"
+#include "data/VantrelGameEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiEvents.h"

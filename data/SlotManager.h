@@ -7,8 +7,8 @@
 // merges on the board are written by the next save. Main thread only.
 #pragma once
 
-#include "data/SlotData.h"
 #include "data/BaseUnitData.h"
+#include "data/SlotData.h"
 #include "framework/DataGroup.h"
 #include "framework/SavedValues.h"
 

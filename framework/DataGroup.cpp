@@ -1,9 +1,9 @@
 #include "framework/DataGroup.h"
 
-#include "framework/DataSaver.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "framework/DataSaver.h"
 
 namespace {
 // Restores the commit switch even when a save throws.
@@ -57,37 +57,43 @@ DataGroup::DataGroup(int pId) : FunData(pId), mChildCount(std::make_unique<Integ
 FunData& DataGroup::setKey(const std::string& pKey) {
     FunData::setKey(pKey);
     mChildCount->setKey(pKey);
-    for (auto& child : mChildList) setChildKey(*child);
+    for (auto& child : mChildList)
+        setChildKey(*child);
     return *this;
 }
 
 FunData& DataGroup::setDataSaver(DataSaver* pDataSaver) {
     FunData::setDataSaver(pDataSaver);
     mChildCount->setDataSaver(pDataSaver);
-    for (auto& child : mChildList) child->setDataSaver(pDataSaver);
+    for (auto& child : mChildList)
+        child->setDataSaver(pDataSaver);
     return *this;
 }
 
 FunData& DataGroup::setDataChanged(bool pChanged) {
     FunData::setDataChanged(pChanged);
     mChildCount->setDataChanged(pChanged);
-    for (auto& child : mChildList) child->setDataChanged(pChanged);
+    for (auto& child : mChildList)
+        child->setDataChanged(pChanged);
     return *this;
 }
 
 void DataGroup::setInternalSaveEnable(bool pEnable) {
     FunData::setInternalSaveEnable(pEnable);
     mChildCount->setInternalSaveEnable(pEnable);
-    for (auto& child : mChildList) child->setInternalSaveEnable(pEnable);
+    for (auto& child : mChildList)
+        child->setInternalSaveEnable(pEnable);
 }
 
 void DataGroup::postLoad() {
-    for (auto& child : mChildList) child->postLoad();
+    for (auto& child : mChildList)
+        child->postLoad();
 }
 
 void DataGroup::load() {
     mChildCount->load();
-    for (auto& child : mChildList) child->load();
+    for (auto& child : mChildList)
+        child->load();
 }
 
 void DataGroup::save() {
@@ -96,18 +102,21 @@ void DataGroup::save() {
     FunData::save();
     mChildCount->setValue(size());
     mChildCount->save();
-    for (auto& child : mChildList) child->save();
+    for (auto& child : mChildList)
+        child->save();
     if (scope.remembered() && getDataSaver() != nullptr) getDataSaver()->commit();
 }
 
 void DataGroup::deleteData() {
     FunData::deleteData();
-    for (size_t i = mChildList.size(); i-- > 0;) mChildList[i]->deleteData();
+    for (size_t i = mChildList.size(); i-- > 0;)
+        mChildList[i]->deleteData();
     mChildList.clear();
 }
 
 void DataGroup::resetData() {
-    for (auto& child : mChildList) child->resetData();
+    for (auto& child : mChildList)
+        child->resetData();
 }
 
 void DataGroup::saveSync(eng::Component& pComponent) {
@@ -166,4 +175,6 @@ bool DataGroup::insertNode(int pIndex, std::unique_ptr<FunData> pData) {
     return true;
 }
 
-int DataGroup::randomIndex() const { return eng::logicRandom().range(0, size()); }
+int DataGroup::randomIndex() const {
+    return eng::logicRandom().range(0, size());
+}

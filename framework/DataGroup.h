@@ -49,28 +49,22 @@ public:
     virtual void saveSync(eng::Component& pComponent);
 
     // Appends; returns the child, borrowed from the group.
-    template <class T>
-    T* addData(std::unique_ptr<T> pData) {
-        return insertData<T>(-1, std::move(pData));
-    }
+    template <class T> T* addData(std::unique_ptr<T> pData) { return insertData<T>(-1, std::move(pData)); }
     // A negative index appends. Throws DuplicateIdError when the id is used;
     // refuses (nullptr, the node is dropped) an index beyond the size.
-    template <class T>
-    T* insertData(int pIndex, std::unique_ptr<T> pData) {
+    template <class T> T* insertData(int pIndex, std::unique_ptr<T> pData) {
         T* raw = pData.get();
         return insertNode(pIndex, std::move(pData)) ? raw : nullptr;
     }
 
     // The first child with the id, when it is a T; the search stops at the first id match.
-    template <class T = FunData>
-    [[nodiscard]] T* getDataById(int pId) const {
+    template <class T = FunData> [[nodiscard]] T* getDataById(int pId) const {
         for (const auto& child : mChildList) {
             if (child->getId() == pId) return dynamic_cast<T*>(child.get());
         }
         return nullptr;
     }
-    template <class T = FunData>
-    [[nodiscard]] T* getDataByIndex(int pIndex) const {
+    template <class T = FunData> [[nodiscard]] T* getDataByIndex(int pIndex) const {
         if (pIndex < 0 || pIndex >= size()) return nullptr;
         return dynamic_cast<T*>(mChildList[static_cast<size_t>(pIndex)].get());
     }
@@ -78,8 +72,7 @@ public:
     [[nodiscard]] int size() const { return static_cast<int>(mChildList.size()); }
     [[nodiscard]] const std::vector<std::unique_ptr<FunData>>& getChildDatas() const { return mChildList; }
     // Every child that is a T, in order.
-    template <class T>
-    [[nodiscard]] std::vector<T*> GetChildren() const {
+    template <class T> [[nodiscard]] std::vector<T*> GetChildren() const {
         std::vector<T*> children;
         children.reserve(mChildList.size());
         for (const auto& child : mChildList) {
@@ -88,8 +81,7 @@ public:
         return children;
     }
     // A uniformly drawn child; nullptr for an empty group.
-    template <class T = FunData>
-    [[nodiscard]] T* GetRandomChild() const {
+    template <class T = FunData> [[nodiscard]] T* GetRandomChild() const {
         if (mChildList.empty()) return nullptr;
         return getDataByIndex<T>(randomIndex());
     }

@@ -1,8 +1,8 @@
 #include "framework/DataSaver.h"
 
-#include "framework/DataGroup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "framework/DataGroup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +30,8 @@ std::vector<SaveKey> parseStoreText(const std::string& pText, bool& pLegacy) {
             const auto a = item.find("a");
             const auto b = item.find("b");
             if (a == item.end() || !a->is_string()) continue;
-            pairs.emplace_back(a->get<std::string>(), b != item.end() && b->is_string() ? b->get<std::string>() : "");
+            pairs.emplace_back(a->get<std::string>(),
+                               b != item.end() && b->is_string() ? b->get<std::string>() : "");
         }
         return pairs;
     }
@@ -91,7 +92,8 @@ void ListSaveKey::grow() {
     for (const Slot& slot : old) {
         if (slot.position == 0) continue;
         size_t i = slot.hash & mask;
-        while (mIndex[i].position != 0) i = (i + 1) & mask;
+        while (mIndex[i].position != 0)
+            i = (i + 1) & mask;
         mIndex[i] = slot;
     }
 }
@@ -121,7 +123,8 @@ void ListSaveKey::clearAll() {
 
 std::string ListSaveKey::formatContent() const {
     size_t length = 0;
-    for (const auto& pair : data) length += pair.a.size() + pair.b.size() + 2;
+    for (const auto& pair : data)
+        length += pair.a.size() + pair.b.size() + 2;
     std::string text;
     text.reserve(length);
     for (const auto& pair : data) {
@@ -133,13 +136,17 @@ std::string ListSaveKey::formatContent() const {
     return text;
 }
 
-void PrefFileData::saveContent(const std::string& pKey, const std::string& pText) { mPrefs.setString(pKey, pText); }
+void PrefFileData::saveContent(const std::string& pKey, const std::string& pText) {
+    mPrefs.setString(pKey, pText);
+}
 
 std::optional<std::string> PrefFileData::loadContent(const std::string& pKey, const std::string& pDefault) {
     return mPrefs.getString(pKey, pDefault);
 }
 
-bool PrefFileData::commit() { return mPrefs.flush(); }
+bool PrefFileData::commit() {
+    return mPrefs.flush();
+}
 
 OneKeyDataSaver::OneKeyDataSaver(std::string pRootKey, std::unique_ptr<IFileData> pFileHandle)
     : mFileHandle(std::move(pFileHandle)), mRootKey(std::move(pRootKey)) {
@@ -147,7 +154,9 @@ OneKeyDataSaver::OneKeyDataSaver(std::string pRootKey, std::unique_ptr<IFileData
     loadContent();
 }
 
-OneKeyDataSaver::~OneKeyDataSaver() { DataSaverContainer::RemoveSaver(this); }
+OneKeyDataSaver::~OneKeyDataSaver() {
+    DataSaverContainer::RemoveSaver(this);
+}
 
 std::unique_ptr<OneKeyDataSaver> OneKeyDataSaver::createTemp(const OneKeyDataSaver& pSource) {
     auto saver = create(pSource.mRootKey, TempFileData::create());
@@ -181,7 +190,8 @@ std::string OneKeyDataSaver::getFullDataContent() const {
 void OneKeyDataSaver::loadContent() {
     mDataList.clearAll();
     bool legacy = false;
-    for (auto& pair : parseStoreText(getFullDataContent(), legacy)) mDataList.setString(std::move(pair.a), std::move(pair.b));
+    for (auto& pair : parseStoreText(getFullDataContent(), legacy))
+        mDataList.setString(std::move(pair.a), std::move(pair.b));
     mNeedCompactData = legacy;
 }
 
@@ -200,7 +210,9 @@ void OneKeyDataSaver::saveContent() {
     mFileHandle->saveContent(mRootKey, mDataList.formatContent());
 }
 
-void OneKeyDataSaver::saveTextContent(const std::string& pText) { mFileHandle->saveContent(mRootKey, pText); }
+void OneKeyDataSaver::saveTextContent(const std::string& pText) {
+    mFileHandle->saveContent(mRootKey, pText);
+}
 
 std::string OneKeyDataSaver::getUncryptFullDataContent(const IEncryption* pEncryption) const {
     bool legacy = false;
@@ -223,7 +235,9 @@ std::vector<OneKeyDataSaver*>& DataSaverContainer::saversContainer() {
     return savers;
 }
 
-void DataSaverContainer::AddSaver(OneKeyDataSaver* pSaver) { saversContainer().push_back(pSaver); }
+void DataSaverContainer::AddSaver(OneKeyDataSaver* pSaver) {
+    saversContainer().push_back(pSaver);
+}
 
 void DataSaverContainer::RemoveSaver(OneKeyDataSaver* pSaver) {
     auto& savers = saversContainer();

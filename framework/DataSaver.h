@@ -45,7 +45,9 @@ public:
 
     // The cipher is shared with whoever made it; null stores keys and values in plain.
     DataSaver& setDataEncryption(std::shared_ptr<const IEncryption> pEncryption);
-    [[nodiscard]] const std::shared_ptr<const IEncryption>& getDataEncryption() const { return mDataEncryption; }
+    [[nodiscard]] const std::shared_ptr<const IEncryption>& getDataEncryption() const {
+        return mDataEncryption;
+    }
 
     void setString(const std::string& pKey, const std::string& pText);
     // pDefault when the key is absent or its stored value does not decipher.
@@ -55,7 +57,8 @@ public:
     [[nodiscard]] std::optional<std::string> decrypt(std::string_view pText) const;
 
     virtual void setStringValue(std::string pKey, std::string pText) = 0;
-    [[nodiscard]] virtual std::string getStringValue(const std::string& pKey, const std::string& pDefault) const = 0;
+    [[nodiscard]] virtual std::string getStringValue(const std::string& pKey,
+                                                     const std::string& pDefault) const = 0;
     virtual void commit() = 0;
 
 protected:
@@ -108,9 +111,12 @@ private:
 class PrefFileData : public IFileData {
 public:
     explicit PrefFileData(eng::Prefs& pPrefs) : mPrefs(pPrefs) {}
-    static std::unique_ptr<PrefFileData> create(eng::Prefs& pPrefs) { return std::make_unique<PrefFileData>(pPrefs); }
+    static std::unique_ptr<PrefFileData> create(eng::Prefs& pPrefs) {
+        return std::make_unique<PrefFileData>(pPrefs);
+    }
     void saveContent(const std::string& pKey, const std::string& pText) override;
-    [[nodiscard]] std::optional<std::string> loadContent(const std::string& pKey, const std::string& pDefault) override;
+    [[nodiscard]] std::optional<std::string> loadContent(const std::string& pKey,
+                                                         const std::string& pDefault) override;
     // One flush of the preferences store.
     bool commit() override;
 
@@ -140,14 +146,16 @@ public:
     ~OneKeyDataSaver() override;
     OneKeyDataSaver(const OneKeyDataSaver&) = delete;
     OneKeyDataSaver& operator=(const OneKeyDataSaver&) = delete;
-    static std::unique_ptr<OneKeyDataSaver> create(std::string pRootKey, std::unique_ptr<IFileData> pFileHandle) {
+    static std::unique_ptr<OneKeyDataSaver> create(std::string pRootKey,
+                                                   std::unique_ptr<IFileData> pFileHandle) {
         return std::make_unique<OneKeyDataSaver>(std::move(pRootKey), std::move(pFileHandle));
     }
     // Same root key and cipher, an in-memory backend.
     static std::unique_ptr<OneKeyDataSaver> createTemp(const OneKeyDataSaver& pSource);
 
     void setStringValue(std::string pKey, std::string pText) override;
-    [[nodiscard]] std::string getStringValue(const std::string& pKey, const std::string& pDefault) const override;
+    [[nodiscard]] std::string getStringValue(const std::string& pKey,
+                                             const std::string& pDefault) const override;
     // Nothing when unchanged; else writes the text and commits the backend once.
     // A backend that fails to commit leaves the saver changed, so the next commit writes again.
     void commit() override;

@@ -21,8 +21,7 @@ public:
     virtual ~GameEvent() = default;
 };
 
-template <class T>
-using EventDelegate = std::function<void(const T&)>;
+template <class T> using EventDelegate = std::function<void(const T&)>;
 
 class Events {
 public:
@@ -34,22 +33,17 @@ public:
         return mBus.add<T>(pOwner, pMethod);
     }
     // A callback is identified by its token.
-    template <class T>
-    [[nodiscard]] EventSubscription AddListener(EventDelegate<T> pDelegate) {
+    template <class T> [[nodiscard]] EventSubscription AddListener(EventDelegate<T> pDelegate) {
         return mBus.add<T>(std::move(pDelegate));
     }
-    template <class T, class O, class M>
-    void RemoveListener(O* pOwner, void (M::*pMethod)(const T&)) {
+    template <class T, class O, class M> void RemoveListener(O* pOwner, void (M::*pMethod)(const T&)) {
         mBus.remove<T>(pOwner, pMethod);
     }
     void RemoveListener(const EventSubscription& pToken) { mBus.remove(pToken); }
     // A callback that throws stops the raise; the error reaches the raiser.
     void Raise(const GameEvent& pEvent) const { mBus.raise(pEvent); }
 
-    template <class T>
-    [[nodiscard]] size_t listenerCount() const {
-        return mBus.listenerCount<T>();
-    }
+    template <class T> [[nodiscard]] size_t listenerCount() const { return mBus.listenerCount<T>(); }
 
 private:
     Events() = default;
@@ -74,12 +68,10 @@ public:
     [[nodiscard]] EventSubscription addListener(O* pOwner, void (M::*pMethod)(const T&)) {
         return mBus.add<T>(pOwner, pMethod);
     }
-    template <class T>
-    [[nodiscard]] EventSubscription addListener(std::function<void(const T&)> pDelegate) {
+    template <class T> [[nodiscard]] EventSubscription addListener(std::function<void(const T&)> pDelegate) {
         return mBus.add<T>(std::move(pDelegate));
     }
-    template <class T, class O, class M>
-    void removeListener(O* pOwner, void (M::*pMethod)(const T&)) {
+    template <class T, class O, class M> void removeListener(O* pOwner, void (M::*pMethod)(const T&)) {
         mBus.remove<T>(pOwner, pMethod);
     }
     void removeListener(const EventSubscription& pToken) { mBus.remove(pToken); }
@@ -92,8 +84,7 @@ public:
     [[nodiscard]] static EventSubscription JustAdd(O* pOwner, void (M::*pMethod)(const T&)) {
         return Instance().addListener<T>(pOwner, pMethod);
     }
-    template <class T, class O, class M>
-    static void JustRemove(O* pOwner, void (M::*pMethod)(const T&)) {
+    template <class T, class O, class M> static void JustRemove(O* pOwner, void (M::*pMethod)(const T&)) {
         Instance().removeListener<T>(pOwner, pMethod);
     }
 

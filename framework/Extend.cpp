@@ -1,16 +1,19 @@
 #include "framework/Extend.h"
 
 #include "engine/core/Engine.h"
-#include "framework/internal/TextParse.h"
 #include "engine/core/Random.h"
+#include "framework/internal/TextParse.h"
 
 #include <limits>
 
-int Extend::randomIndex(int pCount) { return eng::logicRandom().range(0, pCount); }
+int Extend::randomIndex(int pCount) {
+    return eng::logicRandom().range(0, pCount);
+}
 
 int Extend::randomChance(std::span<const int> pRatio) {
     int64_t sum = 0;
-    for (const int weight : pRatio) sum += weight > 0 ? weight : 0;
+    for (const int weight : pRatio)
+        sum += weight > 0 ? weight : 0;
     if (sum > std::numeric_limits<int>::max() - 1) sum = std::numeric_limits<int>::max() - 1;
     const int a = eng::logicRandom().range(1, static_cast<int>(sum) + 1);
     int64_t total = 0;

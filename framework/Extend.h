@@ -12,9 +12,9 @@
 #include "engine/core/Rect.h"
 
 #include <cstdint>
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,23 +22,20 @@ class Extend {
 public:
     // A uniformly drawn element when there are two or more (one draw), else the
     // first without a draw; nullopt for an empty list.
-    template <class T>
-    [[nodiscard]] static std::optional<T> random(const std::vector<T>& pList) {
+    template <class T> [[nodiscard]] static std::optional<T> random(const std::vector<T>& pList) {
         if (pList.empty()) return std::nullopt;
         if (pList.size() == 1) return pList.front();
         return pList[static_cast<size_t>(randomIndex(static_cast<int>(pList.size())))];
     }
 
     // The first element the predicate accepts, or nullptr.
-    template <class T, class Pred>
-    [[nodiscard]] static T* Find(std::span<T> pArray, Pred pPredicate) {
+    template <class T, class Pred> [[nodiscard]] static T* Find(std::span<T> pArray, Pred pPredicate) {
         for (auto& item : pArray) {
             if (pPredicate(item)) return &item;
         }
         return nullptr;
     }
-    template <class T, class Pred>
-    [[nodiscard]] static T* Find(std::vector<T>& pArray, Pred pPredicate) {
+    template <class T, class Pred> [[nodiscard]] static T* Find(std::vector<T>& pArray, Pred pPredicate) {
         return Find(std::span<T>(pArray), pPredicate);
     }
     template <class T, class Pred>
@@ -49,9 +46,12 @@ public:
     // Draws a in [1, sum] and answers the first index whose running total reaches it;
     // -1 when every weight is 0. Weights are non-negative.
     [[nodiscard]] static int randomChance(std::span<const int> pRatio);
-    [[nodiscard]] static std::vector<int> clone(std::span<const int> pArr) { return {pArr.begin(), pArr.end()}; }
+    [[nodiscard]] static std::vector<int> clone(std::span<const int> pArr) {
+        return {pArr.begin(), pArr.end()};
+    }
     // nullopt for the empty text or a piece that is not a decimal int.
-    [[nodiscard]] static std::optional<std::vector<int>> ToArrayFormat(std::string_view pText, char pSeparator);
+    [[nodiscard]] static std::optional<std::vector<int>> ToArrayFormat(std::string_view pText,
+                                                                       char pSeparator);
 
     // A component from the pool, shown under pParent (null: the template's
     // parent) at local position zero: the first hidden one (the template itself
@@ -79,29 +79,28 @@ public:
         eng::GameObject* clone = eng::instantiate(prefab->gameObject(), pParent);
         T* item = clone ? clone->getComponent<T>() : nullptr;
         if (!item) {
-            eng::logError("Extend::obtain: the clone of " + prefab->gameObject().name() + " has no such component");
+            eng::logError("Extend::obtain: the clone of " + prefab->gameObject().name() +
+                          " has no such component");
             return nullptr;
         }
-        clone->setName(pName.empty() ? prefab->gameObject().name() + "_" + std::to_string(pPool.size() + 1) : pName);
+        clone->setName(pName.empty() ? prefab->gameObject().name() + "_" + std::to_string(pPool.size() + 1)
+                                     : pName);
         clone->transform().setLocalPosition(eng::Vec3{});
         pPool.emplace_back(item);
         clone->setActive(true);
         return item;
     }
     // Hides every object of the pool, the template included.
-    template <class T>
-    static void freeAll(const std::vector<eng::Ref<T>>& pPool) {
+    template <class T> static void freeAll(const std::vector<eng::Ref<T>>& pPool) {
         for (const auto& item : pPool) {
             if (T* live = item.get()) live->gameObject().setActive(false);
         }
     }
-    template <class T>
-    static void setActive(T* pComponent, bool pActive) {
+    template <class T> static void setActive(T* pComponent, bool pActive) {
         if (pComponent) pComponent->gameObject().setActive(pActive);
     }
     // False for null.
-    template <class T>
-    [[nodiscard]] static bool activeSelf(const T* pComponent) {
+    template <class T> [[nodiscard]] static bool activeSelf(const T* pComponent) {
         return pComponent && pComponent->gameObject().activeSelf();
     }
     [[nodiscard]] static eng::Vec3 position(const eng::Component& pComponent) {

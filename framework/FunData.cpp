@@ -18,7 +18,9 @@ FunData& FunData::setDataChanged(bool pChanged) {
     return *this;
 }
 
-void FunData::setInternalSaveEnable(bool pEnable) { mInternalSaveEnable = pEnable; }
+void FunData::setInternalSaveEnable(bool pEnable) {
+    mInternalSaveEnable = pEnable;
+}
 
 void FunData::load() {
     if (mDataSaver == nullptr || !hasKey()) return;

@@ -10,8 +10,10 @@ constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 
 constexpr std::array<int8_t, 256> makeDecodeTable() {
     std::array<int8_t, 256> table{};
-    for (auto& v : table) v = -1;
-    for (int i = 0; i < 64; ++i) table[static_cast<uint8_t>(ALPHABET[i])] = static_cast<int8_t>(i);
+    for (auto& v : table)
+        v = -1;
+    for (int i = 0; i < 64; ++i)
+        table[static_cast<uint8_t>(ALPHABET[i])] = static_cast<int8_t>(i);
     return table;
 }
 constexpr auto DECODE = makeDecodeTable();
@@ -19,7 +21,8 @@ constexpr auto DECODE = makeDecodeTable();
 // The two characters of every 12-bit group, so three bytes take two lookups.
 constexpr std::array<std::array<char, 2>, 4096> makePairTable() {
     std::array<std::array<char, 2>, 4096> table{};
-    for (size_t i = 0; i < table.size(); ++i) table[i] = {ALPHABET[i >> 6], ALPHABET[i & 63]};
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = {ALPHABET[i >> 6], ALPHABET[i & 63]};
     return table;
 }
 constexpr auto PAIRS = makePairTable();
@@ -109,7 +112,8 @@ void GameEncryption::xorBytes(std::span<uint8_t> pInput, std::span<const uint8_t
     for (size_t start = 0; start < pInput.size(); start += keyLength, ++pass) {
         const uint8_t extra = pass == 0 ? 0 : pKey[pass % keyLength];
         const size_t end = std::min(pInput.size(), start + keyLength);
-        for (size_t j = start; j < end; ++j) pInput[j] ^= static_cast<uint8_t>(pKey[j - start] ^ extra);
+        for (size_t j = start; j < end; ++j)
+            pInput[j] ^= static_cast<uint8_t>(pKey[j - start] ^ extra);
     }
 }
 

@@ -24,7 +24,8 @@ void SecureRandom::GetBytes(std::span<uint8_t> pBytes) {
 void SecureRandom::GetNonZeroBytes(std::span<uint8_t> pBytes) {
     GetBytes(pBytes);
     for (auto& byte : pBytes) {
-        while (byte == 0) GetBytes(std::span<uint8_t>(&byte, 1));
+        while (byte == 0)
+            GetBytes(std::span<uint8_t>(&byte, 1));
     }
 }
 
@@ -34,9 +35,13 @@ uint64_t SecureRandom::nextU64() {
     return value;
 }
 
-int SecureRandom::Next() { return Next(0, std::numeric_limits<int>::max()); }
+int SecureRandom::Next() {
+    return Next(0, std::numeric_limits<int>::max());
+}
 
-int SecureRandom::Next(int pMax) { return pMax <= 0 ? 0 : Next(0, pMax); }
+int SecureRandom::Next(int pMax) {
+    return pMax <= 0 ? 0 : Next(0, pMax);
+}
 
 int SecureRandom::Next(int pMin, int pMax) {
     if (pMax <= pMin) return pMin;
@@ -44,11 +49,14 @@ int SecureRandom::Next(int pMin, int pMax) {
     // Rejection keeps the draw uniform.
     const uint64_t limit = std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % span;
     uint64_t r = nextU64();
-    while (r >= limit) r = nextU64();
+    while (r >= limit)
+        r = nextU64();
     return static_cast<int>(static_cast<int64_t>(pMin) + static_cast<int64_t>(r % span));
 }
 
-double SecureRandom::NextDouble() { return static_cast<double>(nextU64() >> 11) * 0x1.0p-53; }
+double SecureRandom::NextDouble() {
+    return static_cast<double>(nextU64() >> 11) * 0x1.0p-53;
+}
 
 std::string Config::keyText(std::span<const uint8_t> pTable) {
     std::string text;

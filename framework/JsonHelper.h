@@ -5,8 +5,8 @@
 // no exception leaves these functions.
 #pragma once
 
-#include "framework/internal/TextParse.h"
 #include "engine/core/Log.h"
+#include "framework/internal/TextParse.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,12 +27,10 @@ public:
         return readWrapped<T>(pJson, "list");
     }
     // The bare array text, no white space.
-    template <class T>
-    [[nodiscard]] static std::string ArrayToJson(const std::vector<T>& pArray) {
+    template <class T> [[nodiscard]] static std::string ArrayToJson(const std::vector<T>& pArray) {
         return unwrap(writeWrapped(pArray, "array"), 9);
     }
-    template <class T>
-    [[nodiscard]] static std::string ListToJson(const std::vector<T>& pList) {
+    template <class T> [[nodiscard]] static std::string ListToJson(const std::vector<T>& pList) {
         return unwrap(writeWrapped(pList, "list"), 8);
     }
 
@@ -46,12 +44,12 @@ private:
             const auto doc = nlohmann::json::parse(text);
             return doc.at(pMember).template get<std::vector<T>>();
         } catch (const std::exception& e) {
-            eng::logError(std::string("JsonHelper: cannot read a list of ") + vt_text::demangle(typeid(T)) + ": " + e.what());
+            eng::logError(std::string("JsonHelper: cannot read a list of ") + vt_text::demangle(typeid(T)) +
+                          ": " + e.what());
             return std::nullopt;
         }
     }
-    template <class T>
-    static std::string writeWrapped(const std::vector<T>& pItems, const char* pMember) {
+    template <class T> static std::string writeWrapped(const std::vector<T>& pItems, const char* pMember) {
         nlohmann::json doc = nlohmann::json::object();
         doc[pMember] = pItems;
         return doc.dump();

@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-template <class T>
-class ListData : public FunData {
+template <class T> class ListData : public FunData {
 public:
     ListData(int pId, T pDefault) : FunData(pId), mDefaultValue(std::move(pDefault)) {}
 
@@ -137,7 +136,9 @@ public:
     }
 
 protected:
-    void appendElement(std::string& pText, const int& pValue) const override { vt_text::appendInt(pText, pValue); }
+    void appendElement(std::string& pText, const int& pValue) const override {
+        vt_text::appendInt(pText, pValue);
+    }
 };
 
 class ListLongData : public ListData<int64_t> {
@@ -154,7 +155,9 @@ public:
     }
 
 protected:
-    void appendElement(std::string& pText, const int64_t& pValue) const override { vt_text::appendInt(pText, pValue); }
+    void appendElement(std::string& pText, const int64_t& pValue) const override {
+        vt_text::appendInt(pText, pValue);
+    }
 };
 
 // Elements must not contain ",".
@@ -168,7 +171,9 @@ public:
         removeEqual(pValue);
         return *this;
     }
-    [[nodiscard]] std::optional<std::string> parserValue(const std::string& pText) const override { return pText; }
+    [[nodiscard]] std::optional<std::string> parserValue(const std::string& pText) const override {
+        return pText;
+    }
 
 protected:
     void appendElement(std::string& pText, const std::string& pValue) const override { pText += pValue; }

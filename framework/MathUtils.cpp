@@ -1,7 +1,7 @@
 #include "framework/MathUtils.h"
 
-#include "framework/Helpers.h"
 #include "engine/core/Random.h"
+#include "framework/Helpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,16 +23,32 @@ int MathUtils::random(int pStart, int pEnd) {
     return eng::logicRandom().range(pStart, pEnd + 1);
 }
 
-float MathUtils::random(float pStart, float pEnd) { return eng::logicRandom().range(pStart, pEnd); }
+float MathUtils::random(float pStart, float pEnd) {
+    return eng::logicRandom().range(pStart, pEnd);
+}
 
-bool MathUtils::randomBoolean() { return eng::logicRandom().range(0, 2) > 0; }
+bool MathUtils::randomBoolean() {
+    return eng::logicRandom().range(0, 2) > 0;
+}
 
-float MathUtils::abs(float pValue) { return std::fabs(pValue); }
-float MathUtils::pow(float pF, float pP) { return std::pow(pF, pP); }
-double MathUtils::pow(double pF, double pP) { return std::pow(pF, pP); }
-float MathUtils::sqrt(float pValue) { return std::sqrt(pValue); }
-int MathUtils::floorToInt(float pValue) { return static_cast<int>(std::floor(pValue)); }
-int MathUtils::ceilToInt(float pValue) { return static_cast<int>(std::ceil(pValue)); }
+float MathUtils::abs(float pValue) {
+    return std::fabs(pValue);
+}
+float MathUtils::pow(float pF, float pP) {
+    return std::pow(pF, pP);
+}
+double MathUtils::pow(double pF, double pP) {
+    return std::pow(pF, pP);
+}
+float MathUtils::sqrt(float pValue) {
+    return std::sqrt(pValue);
+}
+int MathUtils::floorToInt(float pValue) {
+    return static_cast<int>(std::floor(pValue));
+}
+int MathUtils::ceilToInt(float pValue) {
+    return static_cast<int>(std::ceil(pValue));
+}
 
 float MathUtils::round(float pValue, int pDecimals) {
     const double scale = std::pow(10.0, pDecimals);
@@ -46,14 +62,23 @@ bool MathUtils::approximately(float pA, float pB) {
 
 float MathUtils::Sum(std::span<const float> pValues) {
     float total = 0.0f;
-    for (const float v : pValues) total += v;
+    for (const float v : pValues)
+        total += v;
     return total;
 }
 
-float MathUtils::sin(float pRadians) { return std::sin(pRadians); }
-float MathUtils::cos(float pRadians) { return std::cos(pRadians); }
-float MathUtils::tan(float pRadians) { return std::tan(pRadians); }
-float MathUtils::atan2(float pY, float pX) { return std::atan2(pY, pX); }
+float MathUtils::sin(float pRadians) {
+    return std::sin(pRadians);
+}
+float MathUtils::cos(float pRadians) {
+    return std::cos(pRadians);
+}
+float MathUtils::tan(float pRadians) {
+    return std::tan(pRadians);
+}
+float MathUtils::atan2(float pY, float pX) {
+    return std::atan2(pY, pX);
+}
 
 namespace {
 

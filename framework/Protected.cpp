@@ -1,7 +1,7 @@
 #include "framework/Protected.h"
 
-#include "framework/internal/TextParse.h"
 #include "engine/core/Random.h"
+#include "framework/internal/TextParse.h"
 
 #include <charconv>
 #include <cmath>
@@ -47,12 +47,14 @@ void splitFourDecimals(float pValue, int64_t& pMain, int64_t& pSub) {
     int shift = exponent - 2;
     int64_t scaled = digits;
     if (shift >= 0) {
-        while (shift-- > 0) scaled *= 10;
+        while (shift-- > 0)
+            scaled *= 10;
     } else if (shift < -8) {
         scaled = 0; // below 0.00005 even after rounding
     } else {
         int64_t div = 1;
-        while (shift++ < 0) div *= 10;
+        while (shift++ < 0)
+            div *= 10;
         const int64_t q = digits / div;
         const int64_t r = digits % div;
         scaled = q + (2 * r >= div ? 1 : 0);
@@ -66,7 +68,9 @@ void splitFourDecimals(float pValue, int64_t& pMain, int64_t& pSub) {
 }
 } // namespace
 
-int ProtectedInteger::seedValue() { return eng::logicRandom().range(10, 1000); }
+int ProtectedInteger::seedValue() {
+    return eng::logicRandom().range(10, 1000);
+}
 
 ProtectedInteger::ProtectedInteger() : mXorValue(seedValue()), mVirtualValue(mXorValue) {}
 
@@ -75,7 +79,9 @@ ProtectedInteger& ProtectedInteger::setValue(int pValue) {
     return *this;
 }
 
-ProtectedInteger& ProtectedInteger::addValue(int pDelta) { return setValue(wrapAdd(getValue(), pDelta)); }
+ProtectedInteger& ProtectedInteger::addValue(int pDelta) {
+    return setValue(wrapAdd(getValue(), pDelta));
+}
 
 ProtectedLong::ProtectedLong() : mXorValue(ProtectedInteger::seedValue()), mVirtualValue(mXorValue) {}
 
@@ -84,7 +90,9 @@ ProtectedLong& ProtectedLong::setValue(int64_t pValue) {
     return *this;
 }
 
-ProtectedLong& ProtectedLong::addValue(int64_t pDelta) { return setValue(wrapAdd(getValue(), pDelta)); }
+ProtectedLong& ProtectedLong::addValue(int64_t pDelta) {
+    return setValue(wrapAdd(getValue(), pDelta));
+}
 
 std::string ProtectedLong::getSaveString() const {
     return std::to_string(mXorValue) + "," + std::to_string(mVirtualValue);
@@ -114,7 +122,9 @@ ProtectedFloat& ProtectedFloat::setValue(float pValue) {
     return *this;
 }
 
-std::string ProtectedFloat::getSaveString() const { return mMainPart.getSaveString() + ";" + mSubPart.getSaveString(); }
+std::string ProtectedFloat::getSaveString() const {
+    return mMainPart.getSaveString() + ";" + mSubPart.getSaveString();
+}
 
 bool ProtectedFloat::loadFromString(const std::string& pText) {
     const size_t at = pText.find(';');

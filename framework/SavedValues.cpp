@@ -3,7 +3,9 @@
 #include "framework/internal/TextParse.h"
 
 namespace {
-int wrapAdd(int pA, int pB) { return static_cast<int>(static_cast<uint32_t>(pA) + static_cast<uint32_t>(pB)); }
+int wrapAdd(int pA, int pB) {
+    return static_cast<int>(static_cast<uint32_t>(pA) + static_cast<uint32_t>(pB));
+}
 int64_t wrapAdd(int64_t pA, int64_t pB) {
     return static_cast<int64_t>(static_cast<uint64_t>(pA) + static_cast<uint64_t>(pB));
 }
@@ -21,7 +23,9 @@ IntegerData& IntegerData::setValue(int pValue) {
     return *this;
 }
 
-IntegerData& IntegerData::addValue(int pDelta) { return setValue(wrapAdd(getValue(), pDelta)); }
+IntegerData& IntegerData::addValue(int pDelta) {
+    return setValue(wrapAdd(getValue(), pDelta));
+}
 
 IntegerData& IntegerData::seedValue(int pValue) {
     mXorValue = ProtectedInteger::seedValue();
@@ -55,7 +59,9 @@ LongData& LongData::setValue(int64_t pValue) {
     return *this;
 }
 
-LongData& LongData::addValue(int64_t pDelta) { return setValue(wrapAdd(getValue(), pDelta)); }
+LongData& LongData::addValue(int64_t pDelta) {
+    return setValue(wrapAdd(getValue(), pDelta));
+}
 
 LongData& LongData::seedValue(int64_t pValue) {
     mXorValue = ProtectedInteger::seedValue();
@@ -88,7 +94,9 @@ void FloatData::loadFromString(const std::string& pText) {
     if (const auto value = vt_text::parseFloat(pText)) setValue(*value);
 }
 
-std::optional<std::string> FloatData::getSaveString() const { return vt_text::formatFloat(mValue); }
+std::optional<std::string> FloatData::getSaveString() const {
+    return vt_text::formatFloat(mValue);
+}
 
 BoolData& BoolData::setValue(bool pValue) {
     if (pValue == mValue) return *this;

@@ -64,7 +64,8 @@ private:
 
 class FloatData : public FunData {
 public:
-    explicit FloatData(int pId, float pDefault = 0.0f) : FunData(pId), mValue(pDefault), mDefaulValue(pDefault) {}
+    explicit FloatData(int pId, float pDefault = 0.0f)
+        : FunData(pId), mValue(pDefault), mDefaulValue(pDefault) {}
     static std::unique_ptr<FloatData> create(int pId, float pDefault = 0.0f) {
         return std::make_unique<FloatData>(pId, pDefault);
     }
@@ -85,7 +86,8 @@ private:
 
 class BoolData : public FunData {
 public:
-    explicit BoolData(int pId, bool pDefault = false) : FunData(pId), mDefaultValue(pDefault), mValue(pDefault) {}
+    explicit BoolData(int pId, bool pDefault = false)
+        : FunData(pId), mDefaultValue(pDefault), mValue(pDefault) {}
     static std::unique_ptr<BoolData> create(int pId, bool pDefault = false) {
         return std::make_unique<BoolData>(pId, pDefault);
     }

@@ -14,15 +14,16 @@ std::shared_ptr<const KeyTable> readKeyTable(const nlohmann::json& pDoc, const c
         return nullptr;
     }
     if (!it->is_array() || it->size() != pLength) {
-        pError = std::string("settings: key table \"") + pName + "\" must be an array of " + std::to_string(pLength) +
-                 " bytes";
+        pError = std::string("settings: key table \"") + pName + "\" must be an array of " +
+                 std::to_string(pLength) + " bytes";
         return nullptr;
     }
     auto table = std::make_shared<KeyTable>();
     table->reserve(pLength);
     for (const auto& byte : *it) {
         if (!byte.is_number_integer() || byte.get<int64_t>() < 0 || byte.get<int64_t>() > 255) {
-            pError = std::string("settings: key table \"") + pName + "\" holds a value that is not a byte (0-255)";
+            pError =
+                std::string("settings: key table \"") + pName + "\" holds a value that is not a byte (0-255)";
             return nullptr;
         }
         table->push_back(static_cast<uint8_t>(byte.get<int64_t>()));

@@ -10,8 +10,8 @@
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitBullet.h"
-#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ControllerLoader.h"
 #include "engine/core/Engine.h"
@@ -48,8 +48,10 @@ bool isMelee(int pUnitId) {
     case IDs::UNIT_DOG:
     case IDs::UNIT_BALLOON:
     case IDs::UNIT_VIKING:
-    case IDs::UNIT_ROBOT: return true;
-    default: return false;
+    case IDs::UNIT_ROBOT:
+        return true;
+    default:
+        return false;
     }
 }
 

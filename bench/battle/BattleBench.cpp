@@ -2,8 +2,8 @@
 // step: median, 99th percentile and worst, as a fraction of a 16.7 ms frame; heap allocations per step),
 // and simulated battle seconds per wall second for that battle and for a mid-level mission of about 60
 // soldiers.
-#include "tests/testkit/AllocCounter.h"
 #include "battle/SoldierManager.h"
+#include "tests/testkit/AllocCounter.h"
 #include "tests/testkit/BattleHarness.h"
 
 #include <benchmark/benchmark.h>

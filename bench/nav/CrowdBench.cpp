@@ -1,9 +1,9 @@
 // Crowd steering per fixed step: our crowd and DetourCrowd on the same scenario (Scenario.h) at 100,
 // 250 and 450 agents. After the runs a summary gives each as a share of a 16.7 ms frame and as a ratio.
-#include "tests/testkit/AllocCounter.h"
 #include "DetourPeer.h"
 #include "Scenario.h"
 #include "engine/nav/Crowd.h"
+#include "tests/testkit/AllocCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,8 @@ void BM_OurCrowd(benchmark::State& pState) {
     };
     target(true);
     int stepNo = 0;
-    for (int i = 0; i < WARM_STEPS; ++i, ++stepNo) crowd.step(DT);
+    for (int i = 0; i < WARM_STEPS; ++i, ++stepNo)
+        crowd.step(DT);
     const long allocBefore = testkit::allocationCount();
     long steps = 0;
     for (auto _ : pState) {
@@ -47,8 +48,8 @@ void BM_OurCrowd(benchmark::State& pState) {
         crowd.step(DT);
         ++steps;
     }
-    pState.counters["allocs_per_step"] =
-        static_cast<double>(testkit::allocationCount() - allocBefore) / static_cast<double>(std::max(1L, steps));
+    pState.counters["allocs_per_step"] = static_cast<double>(testkit::allocationCount() - allocBefore) /
+                                         static_cast<double>(std::max(1L, steps));
     pState.counters["agents"] = n;
 }
 
@@ -58,7 +59,8 @@ void BM_DetourCrowd(benchmark::State& pState) {
     DetourPeer peer(soldiers);
     peer.target(true);
     int stepNo = 0;
-    for (int i = 0; i < WARM_STEPS; ++i, ++stepNo) peer.step(DT);
+    for (int i = 0; i < WARM_STEPS; ++i, ++stepNo)
+        peer.step(DT);
     for (auto _ : pState) {
         if (++stepNo % TURN_STEPS == 0) peer.target((stepNo / TURN_STEPS) % 2 == 0);
         peer.step(DT);

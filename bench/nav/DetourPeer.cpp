@@ -47,7 +47,10 @@ struct DetourPeer::Impl {
         const unsigned short verts[] = {0, 0, 0, 0, 0, h, w, 0, h, w, 0, 0};
         unsigned short polys[2 * NVP];
         std::memset(polys, 0xff, sizeof polys);
-        polys[0] = 0; polys[1] = 1; polys[2] = 2; polys[3] = 3;
+        polys[0] = 0;
+        polys[1] = 1;
+        polys[2] = 2;
+        polys[3] = 3;
         const unsigned short flags[] = {1};
         const unsigned char areas[] = {0};
         dtNavMeshCreateParams p;
@@ -59,8 +62,12 @@ struct DetourPeer::Impl {
         p.polyAreas = areas;
         p.polyCount = 1;
         p.nvp = NVP;
-        p.bmin[0] = MIN_X; p.bmin[1] = 0.0f; p.bmin[2] = MIN_Z;
-        p.bmax[0] = MAX_X; p.bmax[1] = 1.0f; p.bmax[2] = MAX_Z;
+        p.bmin[0] = MIN_X;
+        p.bmin[1] = 0.0f;
+        p.bmin[2] = MIN_Z;
+        p.bmax[0] = MAX_X;
+        p.bmax[1] = 1.0f;
+        p.bmax[2] = MAX_Z;
         p.walkableHeight = HEIGHT;
         p.walkableRadius = RADIUS;
         p.walkableClimb = 0.3f;
@@ -132,9 +139,13 @@ DetourPeer::DetourPeer(const std::vector<Soldier>& pSoldiers) : mImpl(std::make_
 
 DetourPeer::~DetourPeer() = default;
 
-void DetourPeer::target(bool pOut) { mImpl->target(pOut); }
+void DetourPeer::target(bool pOut) {
+    mImpl->target(pOut);
+}
 
-void DetourPeer::step(float pDt) { mImpl->crowd->update(pDt, nullptr); }
+void DetourPeer::step(float pDt) {
+    mImpl->crowd->update(pDt, nullptr);
+}
 
 eng::Vec3 DetourPeer::position(int pIndex) const {
     const dtCrowdAgent* a = mImpl->crowd->getAgent(mImpl->ids[static_cast<size_t>(pIndex)]);

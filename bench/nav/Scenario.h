@@ -22,7 +22,8 @@ struct Soldier {
 
 // pCount soldiers, half blue (z < 0) and half red, filling cells 1..25 of their side in order.
 inline std::vector<Soldier> makeArmies(int pCount) {
-    static constexpr float OFFSETS[9][2] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    static constexpr float OFFSETS[9][2] = {{-1, 1}, {0, 1},   {1, 1},  {-1, 0}, {0, 0},
+                                            {1, 0},  {-1, -1}, {0, -1}, {1, -1}};
     std::vector<Soldier> out;
     for (int i = 0; i < pCount; ++i) {
         const bool blue = i % 2 == 0;

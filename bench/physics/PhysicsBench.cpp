@@ -34,10 +34,13 @@ struct Scenario {
 
     Scenario() {
         std::mt19937 gen(7);
-        auto range = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(gen() >> 8) / 16777216.0f; };
+        auto range = [&](float lo, float hi) {
+            return lo + (hi - lo) * static_cast<float>(gen() >> 8) / 16777216.0f;
+        };
         for (int i = 0; i < SOLDIERS; ++i) {
             const bool blue = i % 2 == 0;
-            soldierPos.push_back({range(-8, 8), SOLDIER_R + SOLDIER_HALF, blue ? range(-10, -0.5f) : range(0.5f, 10)});
+            soldierPos.push_back(
+                {range(-8, 8), SOLDIER_R + SOLDIER_HALF, blue ? range(-10, -0.5f) : range(0.5f, 10)});
             soldierVel.push_back({range(-0.5f, 0.5f), 0, blue ? 1.0f : -1.0f});
         }
         for (int i = 0; i < BULLETS; ++i) {
@@ -91,11 +94,12 @@ public:
     }
     int step() {
         ++mScene.steps;
-        for (int i = 0; i < SOLDIERS; ++i) mWorld.movePose(mSoldiers[static_cast<size_t>(i)], mScene.soldierAt(i), Quat{});
+        for (int i = 0; i < SOLDIERS; ++i)
+            mWorld.movePose(mSoldiers[static_cast<size_t>(i)], mScene.soldierAt(i), Quat{});
         int found = mWorld.overlapCapsule({0, 0.5f, 0}, {0, 10.5f, 0}, 3.5f, layerMask(RED), mHits);
         for (int i = 0; i < BULLETS; ++i)
-            found += mWorld.overlapBox(mWorld.position(mBullets[static_cast<size_t>(i)]), {0.1f, 0.1f, 0.2f}, Quat{},
-                                       layerMask(i % 2 == 0 ? RED : BLUE), mHits);
+            found += mWorld.overlapBox(mWorld.position(mBullets[static_cast<size_t>(i)]), {0.1f, 0.1f, 0.2f},
+                                       Quat{}, layerMask(i % 2 == 0 ? RED : BLUE), mHits);
         mWorld.step(DT);
         mWorld.dispatchContacts([&](const Contact& c) {
             if (c.selfUser == 0) return;
@@ -104,7 +108,8 @@ public:
         });
         for (int i = 0; i < BULLETS; ++i) {
             const BodyId b = mBullets[static_cast<size_t>(i)];
-            if (std::abs(mWorld.position(b).z) > 11) mWorld.setPose(b, mScene.bulletStart[static_cast<size_t>(i)], Quat{});
+            if (std::abs(mWorld.position(b).z) > 11)
+                mWorld.setPose(b, mScene.bulletStart[static_cast<size_t>(i)], Quat{});
         }
         return found;
     }
@@ -128,8 +133,9 @@ struct CountHits : btCollisionWorld::ContactResultCallback {
 class Peer {
 public:
     Peer()
-        : mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig), mSoldierShape(SOLDIER_R, 2 * SOLDIER_HALF),
-          mBulletShape(BULLET_R), mProbeCapsule(3.5f, 10), mProbeBox(btVector3(0.1f, 0.1f, 0.2f)) {
+        : mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig),
+          mSoldierShape(SOLDIER_R, 2 * SOLDIER_HALF), mBulletShape(BULLET_R), mProbeCapsule(3.5f, 10),
+          mProbeBox(btVector3(0.1f, 0.1f, 0.2f)) {
         mProbeBox.setMargin(0);
         mSoldiers.resize(SOLDIERS);
         mBullets.resize(BULLETS);
@@ -152,12 +158,15 @@ public:
         mProbe.setCollisionShape(&mProbeCapsule);
     }
     ~Peer() {
-        for (auto& o : mSoldiers) mWorld.removeCollisionObject(&o);
-        for (auto& o : mBullets) mWorld.removeCollisionObject(&o);
+        for (auto& o : mSoldiers)
+            mWorld.removeCollisionObject(&o);
+        for (auto& o : mBullets)
+            mWorld.removeCollisionObject(&o);
     }
     int step() {
         ++mScene.steps;
-        for (int i = 0; i < SOLDIERS; ++i) mSoldiers[static_cast<size_t>(i)].setWorldTransform(transform(mScene.soldierAt(i)));
+        for (int i = 0; i < SOLDIERS; ++i)
+            mSoldiers[static_cast<size_t>(i)].setWorldTransform(transform(mScene.soldierAt(i)));
         CountHits hits;
         hits.m_collisionFilterGroup = -1;
         hits.m_collisionFilterMask = 1 << RED;
@@ -174,7 +183,8 @@ public:
             auto& o = mBullets[static_cast<size_t>(i)];
             btTransform t = o.getWorldTransform();
             t.setOrigin(t.getOrigin() + btVector3(mScene.bulletVel[static_cast<size_t>(i)].x, 0,
-                                                  mScene.bulletVel[static_cast<size_t>(i)].z) * DT);
+                                                  mScene.bulletVel[static_cast<size_t>(i)].z) *
+                                            DT);
             if (std::abs(t.getOrigin().z()) > 11) t = transform(mScene.bulletStart[static_cast<size_t>(i)]);
             o.setWorldTransform(t);
         }
@@ -185,9 +195,11 @@ public:
         for (int m = 0; m < d->getNumManifolds(); ++m) {
             btPersistentManifold* pm = d->getManifoldByIndexInternal(m);
             bool touching = false;
-            for (int p = 0; p < pm->getNumContacts(); ++p) touching = touching || pm->getContactPoint(p).getDistance() <= 0;
+            for (int p = 0; p < pm->getNumContacts(); ++p)
+                touching = touching || pm->getContactPoint(p).getDistance() <= 0;
             if (!touching) continue;
-            const auto key = std::make_pair(static_cast<const void*>(pm->getBody0()), static_cast<const void*>(pm->getBody1()));
+            const auto key = std::make_pair(static_cast<const void*>(pm->getBody0()),
+                                            static_cast<const void*>(pm->getBody1()));
             now.insert(key);
             if (mPairs.count(key)) continue;
             ++found;
@@ -201,7 +213,9 @@ public:
     }
 
 private:
-    static btTransform transform(Vec3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); }
+    static btTransform transform(Vec3 p) {
+        return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+    }
 
     Scenario mScene;
     btDefaultCollisionConfiguration mConfig;
@@ -219,23 +233,32 @@ private:
 
 template <class T> void runMix(benchmark::State& pState) {
     T sim;
-    for (int i = 0; i < 200; ++i) benchmark::DoNotOptimize(sim.step()); // warm-up
-    for (auto _ : pState) benchmark::DoNotOptimize(sim.step());
+    for (int i = 0; i < 200; ++i)
+        benchmark::DoNotOptimize(sim.step()); // warm-up
+    for (auto _ : pState)
+        benchmark::DoNotOptimize(sim.step());
     // Time per step over a 16.7 ms frame, in percent.
-    pState.counters["frame_pct"] = benchmark::Counter(static_cast<double>(pState.iterations()) * FRAME_SECONDS / 100.0,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    pState.counters["frame_pct"] =
+        benchmark::Counter(static_cast<double>(pState.iterations()) * FRAME_SECONDS / 100.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_QueryMix_Ours(benchmark::State& pState) { runMix<Ours>(pState); }
-void BM_QueryMix_Bullet(benchmark::State& pState) { runMix<Peer>(pState); }
+void BM_QueryMix_Ours(benchmark::State& pState) {
+    runMix<Ours>(pState);
+}
+void BM_QueryMix_Bullet(benchmark::State& pState) {
+    runMix<Peer>(pState);
+}
 BENCHMARK(BM_QueryMix_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryMix_Bullet)->Unit(benchmark::kMicrosecond);
 
 template <class T> double secondsPerStep(int pSteps) {
     T sim;
-    for (int i = 0; i < 200; ++i) benchmark::DoNotOptimize(sim.step());
+    for (int i = 0; i < 200; ++i)
+        benchmark::DoNotOptimize(sim.step());
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < pSteps; ++i) benchmark::DoNotOptimize(sim.step());
+    for (int i = 0; i < pSteps; ++i)
+        benchmark::DoNotOptimize(sim.step());
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / pSteps;
 }
 
@@ -248,7 +271,8 @@ int main(int argc, char** argv) {
     const double ours = secondsPerStep<Ours>(1000);
     const double peer = secondsPerStep<Peer>(300);
     std::printf("\nquery mix at %d soldiers, %d bullets, per 0.02 s step:\n", SOLDIERS, BULLETS);
-    std::printf("  ours   %8.1f us  %6.3f%% of a 16.7 ms frame  (goal <= 0.5%%)\n", ours * 1e6, ours / FRAME_SECONDS * 100);
+    std::printf("  ours   %8.1f us  %6.3f%% of a 16.7 ms frame  (goal <= 0.5%%)\n", ours * 1e6,
+                ours / FRAME_SECONDS * 100);
     std::printf("  bullet %8.1f us  %6.3f%% of a 16.7 ms frame\n", peer * 1e6, peer / FRAME_SECONDS * 100);
     std::printf("  ours is %.1fx faster than bullet  (goal >= 10x)\n", peer / ours);
     return 0;

@@ -1,12 +1,12 @@
 // Cost of saving a profile-sized tree (about 400 values, about 30 KB of
 // stored text): enciphering every value and formatting the text, and a full
 // commit that also flushes a file-backed preferences store.
+#include "engine/core/Prefs.h"
 #include "framework/DataGroup.h"
 #include "framework/DataSaver.h"
 #include "framework/GameEncryption.h"
 #include "framework/ListData.h"
 #include "framework/Settings.h"
-#include "engine/core/Prefs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,8 @@ namespace {
 
 std::shared_ptr<const KeyTable> profileTable() {
     std::string error;
-    static const auto settings = Settings::loadFile(std::string(VT_SOURCE_DIR) + "/assets/settings.json", error);
+    static const auto settings =
+        Settings::loadFile(std::string(VT_SOURCE_DIR) + "/assets/settings.json", error);
     return settings ? settings->profileKeyTable : std::make_shared<KeyTable>(255, 0x5a);
 }
 
@@ -27,20 +28,27 @@ std::unique_ptr<DataGroup> makeProfile() {
     auto root = std::make_unique<DataGroup>(0);
     for (int g = 0; g < 20; ++g) {
         auto* group = root->addData(DataGroup::create(g + 1));
-        for (int i = 0; i < 8; ++i) group->addData(IntegerData::create(i, 0))->setValue(1000 * g + i);
-        for (int i = 8; i < 12; ++i) group->addData(LongData::create(i, 0))->setValue(1700000000000LL + i);
-        for (int i = 12; i < 15; ++i) group->addData(BoolData::create(i, false))->setValue(true);
-        for (int i = 15; i < 17; ++i) group->addData(StringData::create(i, ""))->setValue("PLAYER_NAME_" + std::to_string(i));
+        for (int i = 0; i < 8; ++i)
+            group->addData(IntegerData::create(i, 0))->setValue(1000 * g + i);
+        for (int i = 8; i < 12; ++i)
+            group->addData(LongData::create(i, 0))->setValue(1700000000000LL + i);
+        for (int i = 12; i < 15; ++i)
+            group->addData(BoolData::create(i, false))->setValue(true);
+        for (int i = 15; i < 17; ++i)
+            group->addData(StringData::create(i, ""))->setValue("PLAYER_NAME_" + std::to_string(i));
         for (int i = 17; i < 20; ++i) {
             auto* list = group->addData(ListIntegerData::create(i, 0));
-            for (int k = 0; k < 40; ++k) list->addValue(k * 1013 + g);
+            for (int k = 0; k < 40; ++k)
+                list->addValue(k * 1013 + g);
         }
     }
     root->setKey("g0");
     return root;
 }
 
-void markAll(DataGroup& pRoot) { pRoot.setDataChanged(true); }
+void markAll(DataGroup& pRoot) {
+    pRoot.setDataChanged(true);
+}
 
 void BM_EncipherAndFormat(benchmark::State& pState) {
     auto backend = TempFileData::create();

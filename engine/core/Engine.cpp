@@ -1,8 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Log.h"
-#include "engine/services/Platform.h"
 #include "engine/core/internal/Guarded.h"
+#include "engine/services/Platform.h"
 
 #include <algorithm>
 #include <cassert>

@@ -10,7 +10,9 @@ LogSink& sink() {
 }
 } // namespace
 
-void setLogSink(LogSink pSink) { sink() = std::move(pSink); }
+void setLogSink(LogSink pSink) {
+    sink() = std::move(pSink);
+}
 
 void log(LogLevel pLevel, std::string_view pText) {
     if (sink()) {

@@ -20,7 +20,8 @@ constexpr FieldRect SUPPORT_RECT{-2.4f, -12.8f, 2.4f, -11.2f};
 } // namespace
 
 RectUnionField::RectUnionField(std::vector<FieldRect> pRects) {
-    for (const FieldRect& r : pRects) addRect(r);
+    for (const FieldRect& r : pRects)
+        addRect(r);
 }
 
 RectUnionField RectUnionField::battlefield() {
@@ -56,7 +57,10 @@ Vec2 RectUnionField::nearest(Vec2 pPoint) const {
     for (size_t i = 1; i < mRects.size() && bestD > 0; ++i) {
         const Vec2 c = mRects[i].clamp(pPoint);
         const float d = (c - pPoint).sqrLength();
-        if (d < bestD) { best = c; bestD = d; }
+        if (d < bestD) {
+            best = c;
+            bestD = d;
+        }
     }
     return best;
 }

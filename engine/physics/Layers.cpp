@@ -45,7 +45,8 @@ LayerTable::LoadResult LayerTable::parse(std::string_view pText, const std::stri
         if (index < 0 || index >= MAX_LAYERS)
             return fail(pSource, where + " (\"" + name + "\") has index " + std::to_string(index) +
                                      " outside 0.." + std::to_string(MAX_LAYERS - 1));
-        if (table.layerIndex(name) >= 0) return fail(pSource, where + ": duplicate layer name \"" + name + "\"");
+        if (table.layerIndex(name) >= 0)
+            return fail(pSource, where + ": duplicate layer name \"" + name + "\"");
         if (!table.mNames[static_cast<size_t>(index)].empty())
             return fail(pSource, where + " (\"" + name + "\"): index " + std::to_string(index) +
                                      " already used by \"" + table.mNames[static_cast<size_t>(index)] + "\"");
@@ -68,10 +69,12 @@ LayerTable::LoadResult LayerTable::parse(std::string_view pText, const std::stri
             const std::string name = row["layer"].get<std::string>();
             const int a = table.layerIndex(name);
             if (a < 0) return fail(pSource, where + ": unknown layer \"" + name + "\"");
-            if (seen[static_cast<size_t>(a)]) return fail(pSource, where + ": duplicate row for \"" + name + "\"");
+            if (seen[static_cast<size_t>(a)])
+                return fail(pSource, where + ": duplicate row for \"" + name + "\"");
             seen[static_cast<size_t>(a)] = true;
             for (const Json& other : row["collidesWith"]) {
-                if (!other.is_string()) return fail(pSource, where + " (\"" + name + "\"): entries must be strings");
+                if (!other.is_string())
+                    return fail(pSource, where + " (\"" + name + "\"): entries must be strings");
                 const std::string otherName = other.get<std::string>();
                 const int b = table.layerIndex(otherName);
                 if (b < 0)

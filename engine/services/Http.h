@@ -33,7 +33,8 @@ public:
 class Http {
 public:
     virtual ~Http() = default;
-    [[nodiscard]] virtual std::shared_ptr<HttpRequest> get(const std::string& pUrl, const HttpOptions& pOptions = {}) = 0;
+    [[nodiscard]] virtual std::shared_ptr<HttpRequest> get(const std::string& pUrl,
+                                                           const HttpOptions& pOptions = {}) = 0;
     // Sends pBody as the request's content, of type pContentType ("application/x-www-form-urlencoded").
     [[nodiscard]] virtual std::shared_ptr<HttpRequest> post(const std::string& pUrl, const std::string& pBody,
                                                             const std::string& pContentType,

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-EventSubscription::EventSubscription(std::shared_ptr<vt_events::Listener> pListener) : mListener(std::move(pListener)) {
+EventSubscription::EventSubscription(std::shared_ptr<vt_events::Listener> pListener)
+    : mListener(std::move(pListener)) {
     if (mListener) ++mListener->tokens;
 }
 
@@ -36,7 +37,8 @@ bool sameIdentity(const Listener& pA, const Listener& pB) {
 } // namespace
 
 BusCore::~BusCore() {
-    for (auto& listener : delegateLookup) listener->bus = nullptr;
+    for (auto& listener : delegateLookup)
+        listener->bus = nullptr;
 }
 
 EventSubscription BusCore::add(std::shared_ptr<Listener> pListener) {
@@ -67,7 +69,8 @@ void BusCore::remove(const std::shared_ptr<Listener>& pListener) {
 
 void BusCore::detach(const std::shared_ptr<Listener>& pListener) {
     pListener->bus = nullptr;
-    delegateLookup.erase(std::remove(delegateLookup.begin(), delegateLookup.end(), pListener), delegateLookup.end());
+    delegateLookup.erase(std::remove(delegateLookup.begin(), delegateLookup.end(), pListener),
+                         delegateLookup.end());
     const auto it = delegates.find(pListener->eventType);
     if (it == delegates.end()) return;
     auto next = std::make_shared<Snapshot>();
@@ -93,7 +96,8 @@ void BusCore::raise(std::type_index pType, const void* pEvent) const {
 }
 
 void BusCore::clear() {
-    for (auto& listener : delegateLookup) listener->bus = nullptr;
+    for (auto& listener : delegateLookup)
+        listener->bus = nullptr;
     delegateLookup.clear();
     delegates.clear();
 }

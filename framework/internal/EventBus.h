@@ -80,8 +80,7 @@ private:
     std::vector<std::shared_ptr<Listener>> delegateLookup;
 };
 
-template <class Base>
-class EventBus {
+template <class Base> class EventBus {
 public:
     template <class T, class O, class M>
     [[nodiscard]] EventSubscription add(O* pOwner, void (M::*pMethod)(const T&)) {
@@ -94,8 +93,7 @@ public:
         };
         return mCore.add(std::move(listener));
     }
-    template <class T>
-    [[nodiscard]] EventSubscription add(std::function<void(const T&)> pDelegate) {
+    template <class T> [[nodiscard]] EventSubscription add(std::function<void(const T&)> pDelegate) {
         static_assert(std::is_base_of_v<Base, T>, "events derive from the bus's GameEvent");
         auto listener = std::make_shared<Listener>();
         listener->eventType = typeid(T);
@@ -104,8 +102,7 @@ public:
         };
         return mCore.add(std::move(listener));
     }
-    template <class T, class O, class M>
-    void remove(O* pOwner, void (M::*pMethod)(const T&)) {
+    template <class T, class O, class M> void remove(O* pOwner, void (M::*pMethod)(const T&)) {
         M* owner = pOwner;
         mCore.remove(*identity<T>(owner, pMethod));
     }
@@ -115,14 +112,10 @@ public:
     // Exact run-time class only.
     void raise(const Base& pEvent) const { mCore.raise(typeid(pEvent), static_cast<const Base*>(&pEvent)); }
     void clear() { mCore.clear(); }
-    template <class T>
-    [[nodiscard]] size_t listenerCount() const {
-        return mCore.listenerCount(typeid(T));
-    }
+    template <class T> [[nodiscard]] size_t listenerCount() const { return mCore.listenerCount(typeid(T)); }
 
 private:
-    template <class T, class M, class P>
-    static std::shared_ptr<Listener> identity(M* pOwner, P pMethod) {
+    template <class T, class M, class P> static std::shared_ptr<Listener> identity(M* pOwner, P pMethod) {
         static_assert(sizeof(P) <= sizeof(Listener::method));
         auto listener = std::make_shared<Listener>();
         listener->eventType = typeid(T);

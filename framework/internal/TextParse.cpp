@@ -11,12 +11,10 @@ namespace vt_text {
 
 namespace {
 // Room for the longest decimal text of a T, its sign included.
-template <class T>
-constexpr size_t MAX_DIGITS = std::numeric_limits<T>::digits10 + 2;
+template <class T> constexpr size_t MAX_DIGITS = std::numeric_limits<T>::digits10 + 2;
 
 // Written straight into one string sized for the longest texts, then cut to length.
-template <class T>
-std::string joinWhole(std::span<const T> pValues) {
+template <class T> std::string joinWhole(std::span<const T> pValues) {
     if (pValues.empty()) return {};
     std::string text(pValues.size() * (MAX_DIGITS<T> + 1), '\0');
     char* out = text.data();
@@ -30,8 +28,7 @@ std::string joinWhole(std::span<const T> pValues) {
     return text;
 }
 
-template <class T>
-std::optional<T> parseWhole(std::string_view pText) {
+template <class T> std::optional<T> parseWhole(std::string_view pText) {
     if (pText.empty()) return std::nullopt;
     T value{};
     const char* end = pText.data() + pText.size();
@@ -41,9 +38,15 @@ std::optional<T> parseWhole(std::string_view pText) {
 }
 } // namespace
 
-std::optional<int> parseInt(std::string_view pText) { return parseWhole<int>(pText); }
-std::optional<int64_t> parseLong(std::string_view pText) { return parseWhole<int64_t>(pText); }
-std::optional<float> parseFloat(std::string_view pText) { return parseWhole<float>(pText); }
+std::optional<int> parseInt(std::string_view pText) {
+    return parseWhole<int>(pText);
+}
+std::optional<int64_t> parseLong(std::string_view pText) {
+    return parseWhole<int64_t>(pText);
+}
+std::optional<float> parseFloat(std::string_view pText) {
+    return parseWhole<float>(pText);
+}
 
 std::string formatFloat(float pValue) {
     char buf[32];
@@ -58,8 +61,12 @@ void appendInt(std::string& pText, int64_t pValue) {
     pText.append(buf, result.ptr);
 }
 
-std::string joinInts(std::span<const int> pValues) { return joinWhole(pValues); }
-std::string joinInts(std::span<const int64_t> pValues) { return joinWhole(pValues); }
+std::string joinInts(std::span<const int> pValues) {
+    return joinWhole(pValues);
+}
+std::string joinInts(std::span<const int64_t> pValues) {
+    return joinWhole(pValues);
+}
 
 std::string formatIntPair(int64_t pFirst, int64_t pSecond) {
     char buf[2 * MAX_DIGITS<int64_t> + 1];

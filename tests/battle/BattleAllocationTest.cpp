@@ -45,7 +45,8 @@ TEST(BattleAllocation, TheFightMakesNoPooledCopyAndSettledStepsSeldomAllocate) {
     EXPECT_EQ(growingSteps, 0) << "a pool grew in the fight";
     EXPECT_EQ(pooledCopies(), copies);
     // A source that allocates per step (or per shot, hit or death) shows in most steps.
-    EXPECT_LE(allocatingSteps * 100, steps - SETTLING_STEPS) << allocatingSteps << " of " << steps << " steps";
+    EXPECT_LE(allocatingSteps * 100, steps - SETTLING_STEPS)
+        << allocatingSteps << " of " << steps << " steps";
     EXPECT_GT(steps, SETTLING_STEPS + 200) << "the battle was fought";
     EXPECT_GT(h.deaths().size(), deaths0 + 40) << "soldiers died in the measured steps";
 }

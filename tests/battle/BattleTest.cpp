@@ -1,10 +1,10 @@
 // Whole battles through the headless harness: the campaign's first missions, a full level-9 battle,
 // determinism, per-step invariants and the boosters raised as the battle screen raises them.
-#include "data/GameEvents.h"
 #include "battle/BomberBullet.h"
 #include "battle/BoosterMedkitBullet.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
+#include "data/GameEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "tests/testkit/BattleHarness.h"
@@ -21,7 +21,9 @@ using testkit::BattleResult;
 namespace {
 
 // The army of a new game: three level-1 knifeman troops on cells 2, 4 and 8.
-std::vector<UnitGroupData> startingArmy() { return {{2, 1, 1}, {4, 1, 1}, {8, 1, 1}}; }
+std::vector<UnitGroupData> startingArmy() {
+    return {{2, 1, 1}, {4, 1, 1}, {8, 1, 1}};
+}
 
 // An army a player can have by mission pMission: the starting troops, merged and joined by the troops the
 // first rewards and the gold of the first wins buy (a troop or two per mission, merged in pairs).
@@ -108,7 +110,9 @@ TEST_P(CampaignMission, IsWinnableByAReachableArmy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTen, CampaignMission, testing::Range(1, 11),
-                         [](const testing::TestParamInfo<int>& p) { return "Mission" + std::to_string(p.param); });
+                         [](const testing::TestParamInfo<int>& p) {
+                             return "Mission" + std::to_string(p.param);
+                         });
 
 TEST(Battle, FullLevelNineBattleEndsWithoutNaN) {
     BattleHarness h;
@@ -185,7 +189,8 @@ TEST(Battle, BoosterBulletsDoNotOutliveTheirBattle) {
             const eng::Transform& t = h.manager().transform();
             for (int i = 0; i < t.childCount(); ++i) {
                 const eng::GameObject& o = t.child(i).gameObject();
-                if (o.getComponent<BoosterMedkitBullet>() != nullptr || o.getComponent<BomberBullet>() != nullptr)
+                if (o.getComponent<BoosterMedkitBullet>() != nullptr ||
+                    o.getComponent<BomberBullet>() != nullptr)
                     found.push_back(&o);
             }
             return found;

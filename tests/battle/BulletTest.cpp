@@ -154,7 +154,7 @@ TEST(ExplosionDamage, RingsRoundHalvesToEven) {
         float distance;
         int expected;
     } cases[] = {{100, 0.88f, 100}, {100, 0.89f, 50}, {100, 1.56f, 50}, {100, 1.57f, 25},
-                 {5, 1.0f, 2},      {3, 1.0f, 2},     {10, 1.7f, 2},     {6, 1.7f, 2}};
+                 {5, 1.0f, 2},      {3, 1.0f, 2},     {10, 1.7f, 2},    {6, 1.7f, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.damage << " at " << c.distance);
         EXPECT_EQ(ExplosiveBullet::damageAt(c.damage, 2.0f, c.distance), c.expected);

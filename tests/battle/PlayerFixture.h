@@ -4,11 +4,11 @@
 // the rules' random draws.
 #pragma once
 
-#include "data/SlotManager.h"
-#include "engine/ui/UiEvents.h"
 #include "data/GameData.h"
 #include "data/GameTables.h"
 #include "data/LogicGeneral.h"
+#include "data/SlotManager.h"
+#include "engine/ui/UiEvents.h"
 #include "framework/DataSaver.h"
 #include "framework/GameEncryption.h"
 #include "framework/Settings.h"

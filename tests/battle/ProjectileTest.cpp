@@ -34,7 +34,8 @@ TEST(ProjectileMath, SpeedAndFlightTimeOfKnownThrows) {
         EXPECT_NEAR(v, c.speed, 2e-3f);
         EXPECT_NEAR(ProjectileMath::TimeOfFlight(v, c.angleDeg * RAD, c.yOffset, G), c.flight, 2e-3f);
         // The speed found lands the throw: the horizontal distance covered in the flight time.
-        EXPECT_NEAR(v * std::cos(c.angleDeg * RAD) * ProjectileMath::TimeOfFlight(v, c.angleDeg * RAD, c.yOffset, G),
+        EXPECT_NEAR(v * std::cos(c.angleDeg * RAD) *
+                        ProjectileMath::TimeOfFlight(v, c.angleDeg * RAD, c.yOffset, G),
                     c.distance, 1e-2f);
     }
 }

@@ -3,8 +3,8 @@
 #include "tests/battle/SoldierFixture.h"
 
 #include "battle/UnitSkill.h"
-#include "data/VantrelGameLayer.h"
 #include "data/IDs.h"
+#include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -164,12 +164,32 @@ TEST(SoldierResistance, StunAndKnockBackGoThroughTheUnitsSkills) {
     };
     const std::vector<Case> cases = {
         {"no skill", {}, 2.0f, false, 2.0f},
-        {"resist -0.25 turns 2 s into 1.5 s", {SoldierFixture::skill(IDs::SKILL_RESIST_STUN, -0.25f)}, 2.0f, false, 1.5f},
-        {"resist -1 cancels a weapon stun", {SoldierFixture::skill(IDs::SKILL_RESIST_STUN, -1.0f)}, 2.0f, false, 0.0f},
-        {"a booster stun bypasses resistance", {SoldierFixture::skill(IDs::SKILL_RESIST_STUN, -1.0f)}, 2.0f, true, 2.0f},
-        {"two skills compound", {SoldierFixture::skill(IDs::SKILL_RESIST_STUN, -0.5f),
-                                 SoldierFixture::skill(IDs::SKILL_RESIST_STUN, -0.5f)}, 2.0f, false, 0.5f},
-        {"a knock-back resist does not touch stuns", {SoldierFixture::skill(IDs::SKILL_RESIST_KNOCKBACK, -1.0f)}, 2.0f, false, 2.0f},
+        {"resist -0.25 turns 2 s into 1.5 s",
+         {SoldierFixture::skill(IDs::SKILL_RESIST_STUN, -0.25f)},
+         2.0f,
+         false,
+         1.5f},
+        {"resist -1 cancels a weapon stun",
+         {SoldierFixture::skill(IDs::SKILL_RESIST_STUN, -1.0f)},
+         2.0f,
+         false,
+         0.0f},
+        {"a booster stun bypasses resistance",
+         {SoldierFixture::skill(IDs::SKILL_RESIST_STUN, -1.0f)},
+         2.0f,
+         true,
+         2.0f},
+        {"two skills compound",
+         {SoldierFixture::skill(IDs::SKILL_RESIST_STUN, -0.5f),
+          SoldierFixture::skill(IDs::SKILL_RESIST_STUN, -0.5f)},
+         2.0f,
+         false,
+         0.5f},
+        {"a knock-back resist does not touch stuns",
+         {SoldierFixture::skill(IDs::SKILL_RESIST_KNOCKBACK, -1.0f)},
+         2.0f,
+         false,
+         2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +202,8 @@ TEST(SoldierResistance, StunAndKnockBackGoThroughTheUnitsSkills) {
     }
 
     SoldierFixture f;
-    Soldier& immune = f.add(SoldierTag::BLUE, {0, 0, 0}, {.skills = {SoldierFixture::skill(IDs::SKILL_RESIST_KNOCKBACK, -1.0f)}});
+    Soldier& immune = f.add(SoldierTag::BLUE, {0, 0, 0},
+                            {.skills = {SoldierFixture::skill(IDs::SKILL_RESIST_KNOCKBACK, -1.0f)}});
     immune.soldierSetState(SoldierState::ATTACK);
     immune.knockBack({0, 0, -8});
     EXPECT_EQ(immune.soldierState(), SoldierState::ATTACK);
@@ -307,7 +328,8 @@ TEST(SoldierVictory, CancelsPendingActionsBeforeTheWinPose) {
 
 TEST(SoldierSkills, ReadyOnceAfterTheCooldownOfSteps) {
     SoldierFixture f;
-    Soldier& s = f.add(SoldierTag::BLUE, {0, 0, 0}, {.skills = {SoldierFixture::skill(IDs::SKILL_EARTH_SHAKE, 1.0f, 3.0f, 1)}});
+    Soldier& s = f.add(SoldierTag::BLUE, {0, 0, 0},
+                       {.skills = {SoldierFixture::skill(IDs::SKILL_EARTH_SHAKE, 1.0f, 3.0f, 1)}});
     ASSERT_NE(s.skillController(), nullptr);
     ASSERT_EQ(s.skillController()->allSkills.size(), 1u);
     const Skill& skill = s.skillController()->allSkills[0];

@@ -22,7 +22,8 @@ std::shared_ptr<const eng::anim::Controller> makeController() {
         c->parameters.push_back({name, stringToHash(name), ParamType::Bool, 0});
     c->parameters.push_back({"skill_01", stringToHash("skill_01"), ParamType::Int, 0});
     c->parameters.push_back({"atkType", stringToHash("atkType"), ParamType::Float, 0});
-    c->parameters.push_back({"idle_special_trigger", stringToHash("idle_special_trigger"), ParamType::Trigger, 0});
+    c->parameters.push_back(
+        {"idle_special_trigger", stringToHash("idle_special_trigger"), ParamType::Trigger, 0});
     c->clips.push_back({"idle", 1.0f, true, {}});
     c->clips.push_back({"attack", 0.6f, false, {{0.5f, "fire"}}});
     c->clips.push_back({"die", 1.0f, false, {}});
@@ -166,7 +167,9 @@ bool SoldierFixture::stepUntilFiring(Soldier& pSoldier, int pMaxSteps) {
     return pSoldier.firing();
 }
 
-ScriptedAttack& SoldierFixture::attackOf(Soldier& pSoldier) { return *pSoldier.gameObject().getComponent<ScriptedAttack>(); }
+ScriptedAttack& SoldierFixture::attackOf(Soldier& pSoldier) {
+    return *pSoldier.gameObject().getComponent<ScriptedAttack>();
+}
 
 eng::Animator& SoldierFixture::animatorOf(Soldier& pSoldier) {
     return *pSoldier.animator();

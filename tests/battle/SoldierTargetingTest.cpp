@@ -32,21 +32,34 @@ TEST(SoldierTargeting, ChoosesAmongTheNearestWithinTheThreshold) {
         {"4000 and 4260: beyond the cap", {{0, 0, 40}, {0, 0, 42.6f}}, 0, {0}},
         {"side offset counts twice: 5 aside scores 1000, 8 ahead 800", {{5, 0, 0}, {0, 0, 8}}, 0, {1}},
         {"seven within the threshold: only the first six",
-         {{0, 0, 10}, {0, 0, 10.1f}, {0, 0, 10.2f}, {0, 0, 10.3f}, {0, 0, 10.4f}, {0, 0, 10.5f}, {0, 0, 10.6f}},
+         {{0, 0, 10},
+          {0, 0, 10.1f},
+          {0, 0, 10.2f},
+          {0, 0, 10.3f},
+          {0, 0, 10.4f},
+          {0, 0, 10.5f},
+          {0, 0, 10.6f}},
          0,
          {0, 1, 2, 3, 4, 5}},
         {"seven tied: the first six in list order",
          {{0, 0, 10}, {0, 0, -10}, {0, 10, 0}, {0, -10, 0}, {0, 6, 8}, {0, 8, 6}, {0, -6, -8}},
          0,
          {0, 1, 2, 3, 4, 5}},
-        {"a later candidate past the threshold cuts the rest", {{0, 0, 10}, {0, 0, 12}, {0, 0, 10.5f}}, 0, {0, 2}},
-        {"all closer than the minimum range: the nearest, no draw", {{0, 0, 1.5f}, {0, 0, 0.8f}, {0, 0, 1.0f}}, 2, {1}},
+        {"a later candidate past the threshold cuts the rest",
+         {{0, 0, 10}, {0, 0, 12}, {0, 0, 10.5f}},
+         0,
+         {0, 2}},
+        {"all closer than the minimum range: the nearest, no draw",
+         {{0, 0, 1.5f}, {0, 0, 0.8f}, {0, 0, 1.0f}},
+         2,
+         {1}},
         {"too-close ones are skipped while another is far enough", {{0, 0, 0.5f}, {0, 0, 6}}, 2, {1}},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
         SoldierFixture f;
-        TestSoldier& self = f.add(SoldierTag::BLUE, {0, 0, 0}, {.minRange = c.minRange, .maxRange = 20, .skills = {}});
+        TestSoldier& self =
+            f.add(SoldierTag::BLUE, {0, 0, 0}, {.minRange = c.minRange, .maxRange = 20, .skills = {}});
         std::vector<Soldier*> reds;
         for (const eng::Vec3& p : c.candidates)
             reds.push_back(&f.add(SoldierTag::RED, p));

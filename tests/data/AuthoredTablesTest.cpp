@@ -19,7 +19,8 @@ const std::filesystem::path ROOT = VT_SOURCE_DIR;
 class AuthoredTables : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        manifest = new AssetManifest(readAssetManifest(readTextAsset(ROOT / AssetManifest::DEFAULT_PATH, "manifest.json")));
+        manifest = new AssetManifest(
+            readAssetManifest(readTextAsset(ROOT / AssetManifest::DEFAULT_PATH, "manifest.json")));
         tables = new GameTables(GameTables::loadFromFolder(ROOT));
     }
     static void TearDownTestSuite() {
@@ -30,7 +31,8 @@ protected:
     static int strength(int pRarity, int pLevel) { return LogicGeneral::calcUnitStrength(pRarity, pLevel); }
     static int missionStrength(const LevelData& pMission) {
         int sum = 0;
-        for (const UnitGroupData& t : pMission.data) sum += strength(tables->units.find(t.unitId)->rarity, t.level);
+        for (const UnitGroupData& t : pMission.data)
+            sum += strength(tables->units.find(t.unitId)->rarity, t.level);
         return sum;
     }
     static const BaseUnitData& unit(int pId) { return *tables->units.find(pId); }
@@ -78,7 +80,8 @@ TEST_F(AuthoredTables, UnlockOrderFitsTheEarlyGame) {
 
     std::set<int> unlocks;
     for (const BaseUnitData* u : visible) {
-        EXPECT_TRUE(unlocks.insert(u->levelToUnlock).second) << "unit " << u->id << " shares its unlock mission";
+        EXPECT_TRUE(unlocks.insert(u->levelToUnlock).second)
+            << "unit " << u->id << " shares its unlock mission";
     }
     EXPECT_EQ(visible.size(), 24u);
     const BaseUnitData& crew = unit(IDs::UNIT_JEEPSUMMONER);
@@ -106,11 +109,13 @@ TEST_F(AuthoredTables, SpecialUnitsCarryTheirSkills) {
     EXPECT_EQ(unit(IDs::UNIT_HELLICOPTER).unitClass, IDs::UNIT_CLASS_FLY);
 
     std::set<int> skillIds;
-    for (const BaseSkillData& s : tables->skills) skillIds.insert(s.id);
+    for (const BaseSkillData& s : tables->skills)
+        skillIds.insert(s.id);
     EXPECT_EQ(skillIds, (std::set<int>{1, 2, 3, 4, 5}));
     // Skills that fire on attack must be able to; resistances only scale.
     for (const BaseSkillData& s : tables->skills) {
-        const bool onAttack = s.id == IDs::SKILL_EARTH_SHAKE || s.id == IDs::SKILL_HEALING || s.id == IDs::SKILL_SUICIDE;
+        const bool onAttack =
+            s.id == IDs::SKILL_EARTH_SHAKE || s.id == IDs::SKILL_HEALING || s.id == IDs::SKILL_SUICIDE;
         EXPECT_EQ(s.condition == IDs::SKILL_CONDITION_ATTACK, onAttack) << "skill " << s.id;
     }
     for (const BaseUnitData& u : tables->units.dataList()) {
@@ -183,7 +188,8 @@ TEST_F(AuthoredTables, QuestsAndPacksCoverTheirSlots) {
 
     ASSERT_EQ(tables->packs.size(), 6u);
     int gemPacks = 0;
-    for (const IapPackJson& p : tables->packs) gemPacks += p.group == IDs::IAP_GROUP_GEM ? 1 : 0;
+    for (const IapPackJson& p : tables->packs)
+        gemPacks += p.group == IDs::IAP_GROUP_GEM ? 1 : 0;
     EXPECT_EQ(gemPacks, 3);
 }
 

@@ -81,18 +81,17 @@ TEST(Catalogue, CreateUnitScalesEnemiesOfTheFirstMissions) {
         bool enemy;
         int hp, damage;
     } cases[] = {
-        {1, 1, true, 8, 6},     // 7.5 -> 8, 6.5 -> 6: halves to even
-        {1, 5, true, 8, 6},
-        {2, 3, true, 15, 10},
-        {1, 6, true, 11, 10},   // 11.25 -> 11, 9.75 -> 10
-        {1, 10, true, 11, 10},
-        {1, 11, true, 15, 13},
+        {1, 1, true, 8, 6}, // 7.5 -> 8, 6.5 -> 6: halves to even
+        {1, 5, true, 8, 6},     {2, 3, true, 15, 10},
+        {1, 6, true, 11, 10}, // 11.25 -> 11, 9.75 -> 10
+        {1, 10, true, 11, 10},  {1, 11, true, 15, 13},
         {1, 1, false, 15, 13},  // the player's troops are never scaled
         {9, 1, false, 180, 70}, // damage list of 7 entries at level 9: the 7th
         {0, 20, false, 15, 13}, // level 0 reads the first entries
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << " mission " << c.mission << " enemy " << c.enemy);
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level << " mission " << c.mission << " enemy " << c.enemy);
         const auto unit = m.createUnit(1, c.level, c.mission, c.enemy);
         ASSERT_TRUE(unit.has_value());
         EXPECT_EQ(unit->hp, c.hp);

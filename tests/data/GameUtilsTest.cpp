@@ -20,7 +20,8 @@ TEST(ReadData, BareArrayAndDataObjectReadAlike) {
     for (const auto& [text, hasDataField] : {std::pair{bare, false}, std::pair{wrapped, true},
                                              std::pair{wrapped, false}, std::pair{bare, true}}) {
         SCOPED_TRACE(text);
-        const std::vector<Pair> rows = GameUtils::readData<Pair>(std::string_view(text), hasDataField, "t.json");
+        const std::vector<Pair> rows =
+            GameUtils::readData<Pair>(std::string_view(text), hasDataField, "t.json");
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0].a, 1);
         EXPECT_EQ(rows[0].b, 2);
@@ -30,7 +31,8 @@ TEST(ReadData, BareArrayAndDataObjectReadAlike) {
 }
 
 TEST(ReadData, UnknownKeysAreIgnoredAndBadShapesNameTheFile) {
-    const auto rows = GameUtils::readData<Pair>(std::string_view(R"([{"a":5,"zzz":[1,2]}])"), false, "t.json");
+    const auto rows =
+        GameUtils::readData<Pair>(std::string_view(R"([{"a":5,"zzz":[1,2]}])"), false, "t.json");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].a, 5);
 
@@ -67,13 +69,13 @@ TEST(FormatDollarNumber, PatternsByMagnitude) {
         {9999, "9,999"},
         {10000, "10K"},
         {12345, "12.3K"},
-        {12350, "12.4K"},      // half of a tenth, odd neighbour below: up
-        {12250, "12.2K"},      // half, even neighbour below: stays
+        {12350, "12.4K"}, // half of a tenth, odd neighbour below: up
+        {12250, "12.2K"}, // half, even neighbour below: stays
         {999949, "999.9K"},
         {999950, "1,000K"},
         {1000000, "1,000K"},
         {2500000, "2,500K"},
-        {2500500, "2,500K"},   // 2500.5 rounds to the even 2500
+        {2500500, "2,500K"}, // 2500.5 rounds to the even 2500
         {2501500, "2,502K"},
         {99999999, "100,000K"},
         {100000000, "100M"},
@@ -94,15 +96,11 @@ TEST(ToHHMMSS, HoursMinutesSecondsAndDays) {
         long long millis;
         const char* text;
     } cases[] = {
-        {0, "00:00:00"},
-        {999, "00:00:00"},
-        {59000, "00:00:59"},
-        {3723000, "01:02:03"},
-        {86399000, "23:59:59"},
-        {86400000, "1D 00:00:00"},
-        {90061000, "1D 01:01:01"},
-        {1036800000, "12D 00:00:00"},
-        {-1000, "00:00:00"},  // an overshot countdown shows zero
+        {0, "00:00:00"},           {999, "00:00:00"},
+        {59000, "00:00:59"},       {3723000, "01:02:03"},
+        {86399000, "23:59:59"},    {86400000, "1D 00:00:00"},
+        {90061000, "1D 01:01:01"}, {1036800000, "12D 00:00:00"},
+        {-1000, "00:00:00"}, // an overshot countdown shows zero
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.millis);
@@ -133,7 +131,8 @@ TEST(FormatPlayerName, AsciiCutAndUpperCasedOthersByTheirId) {
 TEST(TextHelpers, ReverseKeepsMultiByteCharactersWhole) {
     std::string text = "ab\xc3\xa9z";
     GameUtils::Reverse(text);
-    EXPECT_EQ(text, "z\xc3\xa9" "ba");
+    EXPECT_EQ(text, "z\xc3\xa9"
+                    "ba");
     std::string empty;
     GameUtils::Reverse(empty);
     EXPECT_EQ(empty, "");

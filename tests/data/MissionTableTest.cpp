@@ -11,7 +11,8 @@ const std::string ROOT = VT_SOURCE_DIR;
 
 TEST(MissionTableFormat, WriterGivesTheEditorsText) {
     const std::vector<LevelData> one{LevelData{0, {UnitGroupData{3, 2, 1}}}};
-    EXPECT_EQ(writeMissionTable(one), R"({"data":[{"level":0,"data":[{"groupId":3,"unitId":2,"level":1}]}]})");
+    EXPECT_EQ(writeMissionTable(one),
+              R"({"data":[{"level":0,"data":[{"groupId":3,"unitId":2,"level":1}]}]})");
     EXPECT_EQ(writeMissionTable({}), R"({"data":[]})");
 }
 
@@ -31,7 +32,8 @@ TEST(MissionTableFormat, MissionsAreFoundByPositionNotByTheirLevelKey) {
     std::string text = R"({"data":[)";
     for (int i = 0; i < 51; ++i) {
         if (i) text += ",";
-        text += R"({"level":7,"data":[{"groupId":)" + std::to_string(i % 25 + 1) + R"(,"unitId":1,"level":1}]})";
+        text +=
+            R"({"level":7,"data":[{"groupId":)" + std::to_string(i % 25 + 1) + R"(,"unitId":1,"level":1}]})";
     }
     text += "]}";
     const auto missions = readMissionTable({"Mission.txt", text});

@@ -4,12 +4,12 @@
 // clock, also when midnight passed while the game was closed.
 #include "tests/data/PlayerFixture.h"
 
-#include "data/SlotManager.h"
 #include "data/EliteBossGroup.h"
 #include "data/GameEvents.h"
 #include "data/GameReward.h"
 #include "data/InfoGroup.h"
 #include "data/PlayerGroups.h"
+#include "data/SlotManager.h"
 #include "framework/TimerTask.h"
 
 #include <functional>

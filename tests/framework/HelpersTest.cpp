@@ -1,10 +1,10 @@
-#include "framework/Extend.h"
 #include "framework/Helpers.h"
+#include "engine/core/Random.h"
+#include "framework/Extend.h"
 #include "framework/JsonHelper.h"
 #include "framework/KConfig.h"
 #include "framework/MathUtils.h"
 #include "framework/Settings.h"
-#include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,13 @@ protected:
 
 TEST_F(Helpers, WeightedDrawNeverPicksAZeroWeight) {
     const std::vector<int> single{0, 5, 0};
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(Extend::randomChance(single), 1);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(Extend::randomChance(single), 1);
     EXPECT_EQ(Extend::randomChance(std::vector<int>{0, 0, 0}), -1);
     EXPECT_EQ(Extend::randomChance(std::vector<int>{}), -1);
     std::set<int> seen;
-    for (int i = 0; i < 400; ++i) seen.insert(Extend::randomChance(std::vector<int>{1, 0, 3}));
+    for (int i = 0; i < 400; ++i)
+        seen.insert(Extend::randomChance(std::vector<int>{1, 0, 3}));
     EXPECT_EQ(seen, (std::set<int>{0, 2}));
 }
 
@@ -36,7 +38,8 @@ TEST_F(Helpers, RandomElementRefusesAnEmptyListAndDrawsNothingForOne) {
     EXPECT_EQ(Extend::random(std::vector<int>{42}), 42);
     EXPECT_EQ(before.nextU32(), eng::logicRandom().nextU32()) << "a single element consumes no draw";
     std::set<int> seen;
-    for (int i = 0; i < 100; ++i) seen.insert(*Extend::random(std::vector<int>{1, 2, 3}));
+    for (int i = 0; i < 100; ++i)
+        seen.insert(*Extend::random(std::vector<int>{1, 2, 3}));
     EXPECT_EQ(seen.size(), 3u);
 }
 
@@ -54,7 +57,8 @@ TEST_F(Helpers, NumberListTextsAndSearch) {
 
 TEST_F(Helpers, MathDrawsIncludeTheirUpperBoundAndChancesAreOutOfTotalMinusOne) {
     std::set<int> seen;
-    for (int i = 0; i < 300; ++i) seen.insert(MathUtils::random(1, 3));
+    for (int i = 0; i < 300; ++i)
+        seen.insert(MathUtils::random(1, 3));
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
     for (int i = 0; i < 300; ++i) {
         ASSERT_TRUE(MathUtils::randomChance(100, 100));
@@ -80,7 +84,9 @@ void from_json(const nlohmann::json& pJson, Row& pRow) {
     pRow.id = pJson.value("id", 0);
     pRow.name = pJson.value("name", std::string());
 }
-void to_json(nlohmann::json& pJson, const Row& pRow) { pJson = {{"id", pRow.id}, {"name", pRow.name}}; }
+void to_json(nlohmann::json& pJson, const Row& pRow) {
+    pJson = {{"id", pRow.id}, {"name", pRow.name}};
+}
 
 TEST_F(Helpers, JsonArraysTravelThroughAWrapper) {
     const auto rows = JsonHelper::GetJsonArray<Row>(R"([{"id":1,"name":"a"},{"id":2}])");
@@ -106,7 +112,8 @@ TEST_F(Helpers, SecureRandomStaysInRange) {
     }
     std::vector<uint8_t> bytes(256);
     r.GetNonZeroBytes(bytes);
-    for (const uint8_t b : bytes) ASSERT_NE(b, 0);
+    for (const uint8_t b : bytes)
+        ASSERT_NE(b, 0);
 }
 
 TEST_F(Helpers, ShapesMeetWhenTheyOverlapOrTouch) {

@@ -31,8 +31,8 @@ TEST(StoreText, PairsAreCommaSeparatedAndEmptyValuesLeaveEmptyFields) {
     s.saver->setString("c", "y");
     s.saver->setString("d", "");
     s.saver->commit();
-    EXPECT_EQ(*s.file->content, b64("a") + "," + b64("x") + "," + b64("b") + ",," + b64("c") + "," + b64("y") + "," +
-                                    b64("d") + ",");
+    EXPECT_EQ(*s.file->content, b64("a") + "," + b64("x") + "," + b64("b") + ",," + b64("c") + "," +
+                                    b64("y") + "," + b64("d") + ",");
     EXPECT_EQ(s.file->commits, 1);
     s.saver->commit();
     EXPECT_EQ(s.file->commits, 1) << "a commit with no change does nothing";
@@ -52,7 +52,8 @@ TEST(StoreText, ReadingDropsAnOddLastPieceAndKeepsFirstWritePositions) {
 }
 
 TEST(StoreText, EmptyOrMissingTextIsAFirstStart) {
-    for (const std::optional<std::string>& text : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    for (const std::optional<std::string>& text :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
         Store s(text);
         EXPECT_TRUE(s.saver->getPairs().pairs().empty());
     }
@@ -62,8 +63,8 @@ TEST(StoreText, EmptyOrMissingTextIsAFirstStart) {
 }
 
 TEST(StoreText, LegacyJsonIsReadAndRewrittenInTheCommaForm) {
-    const std::string legacy = "{\"data\":[{\"a\":\"" + b64("k1") + "\",\"b\":\"" + b64("v1") + "\"},{\"a\":\"" +
-                               b64("k2") + "\",\"b\":\"\"}]}";
+    const std::string legacy = "{\"data\":[{\"a\":\"" + b64("k1") + "\",\"b\":\"" + b64("v1") +
+                               "\"},{\"a\":\"" + b64("k2") + "\",\"b\":\"\"}]}";
     PlainStore s(legacy);
     EXPECT_TRUE(s.saver->needsCompaction());
     EXPECT_EQ(s.saver->getString("k1", "-"), "v1");
@@ -72,7 +73,8 @@ TEST(StoreText, LegacyJsonIsReadAndRewrittenInTheCommaForm) {
     EXPECT_EQ(*s.file->content, legacy) << "unchanged: nothing is written";
     s.saver->setString("k3", "v3");
     s.saver->commit();
-    EXPECT_EQ(*s.file->content, b64("k1") + "," + b64("v1") + "," + b64("k2") + ",," + b64("k3") + "," + b64("v3"));
+    EXPECT_EQ(*s.file->content,
+              b64("k1") + "," + b64("v1") + "," + b64("k2") + ",," + b64("k3") + "," + b64("v3"));
 }
 
 TEST(StoreText, DamagedLegacyJsonReadsAsNoPairs) {
@@ -173,17 +175,23 @@ TEST(Cipher, ShippedProfileTableGivesThePinnedCiphertext) {
 }
 
 TEST(Cipher, Base64OfEveryLengthAndEveryTwelveBitGroup) {
-    const std::pair<const char*, const char*> vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                           {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+    const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                           {"f", "Zg=="},
+                                                           {"fo", "Zm8="},
+                                                           {"foo", "Zm9v"},
+                                                           {"foob", "Zm9vYg=="},
+                                                           {"fooba", "Zm9vYmE="},
                                                            {"foobar", "Zm9vYmFy"}};
-    for (const auto& [plain, encoded] : vectors) EXPECT_EQ(b64(plain), encoded) << plain;
+    for (const auto& [plain, encoded] : vectors)
+        EXPECT_EQ(b64(plain), encoded) << plain;
     EXPECT_EQ(b64("\xFF\xFF\xFE"), "///+");
 
     // Groups i and 4095 - i in turn: every 12-bit value in both halves of a quad.
     std::vector<uint8_t> bytes;
     for (uint32_t i = 0; i < 4096; ++i) {
         const uint32_t v = (i << 12) | (4095 - i);
-        bytes.insert(bytes.end(), {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+        bytes.insert(bytes.end(),
+                     {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
     }
     const std::string text = vt_base64::encode(bytes);
     ASSERT_EQ(text.size(), 4096u * 4);

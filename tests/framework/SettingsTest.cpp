@@ -34,8 +34,10 @@ TEST(Settings, BadKeyTablesAreClearErrors) {
     };
     const Case cases[] = {
         {"missing", [](nlohmann::json& d) { d.erase("backupKeyTable"); }, "\"backupKeyTable\" is missing"},
-        {"short", [](nlohmann::json& d) { d["profileKeyTable"].erase(0); }, "\"profileKeyTable\" must be an array of 255"},
-        {"long", [](nlohmann::json& d) { d["linkKeyTable"].push_back(1); }, "\"linkKeyTable\" must be an array of 256"},
+        {"short", [](nlohmann::json& d) { d["profileKeyTable"].erase(0); },
+         "\"profileKeyTable\" must be an array of 255"},
+        {"long", [](nlohmann::json& d) { d["linkKeyTable"].push_back(1); },
+         "\"linkKeyTable\" must be an array of 256"},
         {"text", [](nlohmann::json& d) { d["linkKeyTable"] = "abc"; }, "\"linkKeyTable\" must be an array"},
         {"not a byte", [](nlohmann::json& d) { d["profileKeyTable"][3] = 256; }, "not a byte"},
         {"negative", [](nlohmann::json& d) { d["backupKeyTable"][0] = -1; }, "not a byte"},

@@ -19,7 +19,8 @@ namespace testing_store {
 class CountingFile : public IFileData {
 public:
     void saveContent(const std::string& /*pKey*/, const std::string& pText) override { content = pText; }
-    std::optional<std::string> loadContent(const std::string& /*pKey*/, const std::string& pDefault) override {
+    std::optional<std::string> loadContent(const std::string& /*pKey*/,
+                                           const std::string& pDefault) override {
         return content.value_or(pDefault);
     }
     bool commit() override {
@@ -102,7 +103,8 @@ public:
         bonus->setValue(-1.5f);
         levels->addValue(3).addValue(-1).addValue(40);
         // Long enough to cross the 255-byte key table more than once.
-        for (int i = 0; i < 80; ++i) levels->addValue(i * 1009);
+        for (int i = 0; i < 80; ++i)
+            levels->addValue(i * 1009);
         stamps->addValue(1700000000000LL);
         tags->addValue("a").addValue("").addValue("c");
         ratios->addValue(0.25f).addValue(1e-3f);
@@ -115,7 +117,8 @@ public:
         EXPECT_FLOAT_EQ(speed->getValue(), 2.75f);
         EXPECT_FLOAT_EQ(bonus->getValue(), -1.5f);
         std::vector<int> expectedLevels{3, -1, 40};
-        for (int i = 0; i < 80; ++i) expectedLevels.push_back(i * 1009);
+        for (int i = 0; i < 80; ++i)
+            expectedLevels.push_back(i * 1009);
         EXPECT_EQ(levels->getValues(), expectedLevels);
         EXPECT_EQ(stamps->getValues(), (std::vector<int64_t>{1700000000000LL}));
         EXPECT_EQ(tags->getValues(), (std::vector<std::string>{"a", "", "c"}));

@@ -1,7 +1,7 @@
 #include "TestStore.h"
 
-#include "framework/internal/TextParse.h"
 #include "engine/core/Random.h"
+#include "framework/internal/TextParse.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ TEST_F(ValueTypes, IntegerMaskChangesOnlyWithTheValue) {
     EXPECT_FALSE(data.isDataChanged());
     EXPECT_EQ(parts(*data.getSaveString()), zero);
 
-    for (int v = 1; v < 6; ++v) data.setValue(v);
+    for (int v = 1; v < 6; ++v)
+        data.setValue(v);
     EXPECT_TRUE(data.isDataChanged());
     const auto five = parts(*data.getSaveString());
     EXPECT_EQ(five.first ^ five.second, 5);
@@ -181,8 +182,8 @@ TEST_F(ValueTypes, ProtectedFloatKeepsFourDecimalsAndTheSign) {
         int64_t sub;
     };
     const Case cases[] = {
-        {0.05f, 0, 500},    {1.09f, 1, 900},     {12.5f, 12, 5000}, {0.0f, 0, 0},
-        {-1.5f, -1, -5000}, {-0.25f, 0, -2500},  {-7.0f, -7, 0},    {123.45678f, 123, 4568},
+        {0.05f, 0, 500},    {1.09f, 1, 900},          {12.5f, 12, 5000}, {0.0f, 0, 0},
+        {-1.5f, -1, -5000}, {-0.25f, 0, -2500},       {-7.0f, -7, 0},    {123.45678f, 123, 4568},
         {0.00004f, 0, 0},   {99999.99f, 99999, 9900},
     };
     for (const auto& c : cases) {
@@ -220,19 +221,41 @@ TEST_F(ValueTypes, TextsThatDoNotParseKeepTheValue) {
         std::function<void(const FunData&)> check;
     };
     const Case cases[] = {
-        {"int", [] { return IntegerData::create(1, 11); }, {"abc", "5", "1,2,3", "1,x", "99999999999,1", ",", " 1,2"},
+        {"int",
+         [] { return IntegerData::create(1, 11); },
+         {"abc", "5", "1,2,3", "1,x", "99999999999,1", ",", " 1,2"},
          [](const FunData& d) { EXPECT_EQ(static_cast<const IntegerData&>(d).getValue(), 11); }},
-        {"long", [] { return LongData::create(1, 12); }, {"1;2", "1,", "x,1", "1,2,"},
+        {"long",
+         [] { return LongData::create(1, 12); },
+         {"1;2", "1,", "x,1", "1,2,"},
          [](const FunData& d) { EXPECT_EQ(static_cast<const LongData&>(d).getValue(), 12); }},
-        {"float", [] { return FloatData::create(1, 1.5f); }, {"1.5x", "x", "1,5"},
+        {"float",
+         [] { return FloatData::create(1, 1.5f); },
+         {"1.5x", "x", "1,5"},
          [](const FunData& d) { EXPECT_EQ(static_cast<const FloatData&>(d).getValue(), 1.5f); }},
-        {"bool", [] { return BoolData::create(1, true); }, {"yes", "0x", "true"},
+        {"bool",
+         [] { return BoolData::create(1, true); },
+         {"yes", "0x", "true"},
          [](const FunData& d) { EXPECT_TRUE(static_cast<const BoolData&>(d).getValue()); }},
-        {"protected float", [] { return ProtectedFloatData::create(1, 3.25f); }, {"1,2", "1,2;3", "1,2;3,4;5,6", "a,b;c,d"},
-         [](const FunData& d) { EXPECT_FLOAT_EQ(static_cast<const ProtectedFloatData&>(d).getValue(), 3.25f); }},
-        {"int list", [] { auto l = ListIntegerData::create(1); l->addValue(8); return l; }, {"1,x,3", "1,,3", "4000000000"},
-         [](const FunData& d) { EXPECT_EQ(static_cast<const ListIntegerData&>(d).getValues(), std::vector<int>{8}); }},
-        {"float list", [] { return FloatArrayString::create(1); }, {"0.5,nope"},
+        {"protected float",
+         [] { return ProtectedFloatData::create(1, 3.25f); },
+         {"1,2", "1,2;3", "1,2;3,4;5,6", "a,b;c,d"},
+         [](const FunData& d) {
+             EXPECT_FLOAT_EQ(static_cast<const ProtectedFloatData&>(d).getValue(), 3.25f);
+         }},
+        {"int list",
+         [] {
+             auto l = ListIntegerData::create(1);
+             l->addValue(8);
+             return l;
+         },
+         {"1,x,3", "1,,3", "4000000000"},
+         [](const FunData& d) {
+             EXPECT_EQ(static_cast<const ListIntegerData&>(d).getValues(), std::vector<int>{8});
+         }},
+        {"float list",
+         [] { return FloatArrayString::create(1); },
+         {"0.5,nope"},
          [](const FunData& d) { EXPECT_EQ(static_cast<const FloatArrayString&>(d).count(), 0); }},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,12 @@
 #include "tests/testkit/BattleHarness.h"
 
-#include "data/SlotManager.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
 #include "data/AssetCollection.h"
 #include "data/GameData.h"
 #include "data/GameEvents.h"
 #include "data/LogicGeneral.h"
+#include "data/SlotManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UiEvents.h"

@@ -17,12 +17,15 @@ using eng::nav::RectUnionField;
 
 constexpr float DT = 0.02f;
 
-float flatDistance(Vec3 pA, Vec3 pB) { return std::hypot(pA.x - pB.x, pA.z - pB.z); }
+float flatDistance(Vec3 pA, Vec3 pB) {
+    return std::hypot(pA.x - pB.x, pA.z - pB.z);
+}
 
 class CrowdAgent : public ::testing::Test {
 protected:
     void run(float pSeconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(pSeconds / DT)); ++i) crowd.step(DT);
+        for (int i = 0; i < static_cast<int>(std::lround(pSeconds / DT)); ++i)
+            crowd.step(DT);
     }
     RectUnionField field = RectUnionField::battlefield();
     Crowd crowd{field};

@@ -25,15 +25,16 @@ struct Army {
     std::vector<Vec3> goals;
 };
 
-// Two 10x10 blocks (files 1.0 or as given apart, ranks 0.8, radius 0.2) facing each other across the middle line,
-// file against file; each soldier's goal is its start moved 10.8 forward, so the blocks swap places and
+// Two 10x10 blocks (files 1.0 or as given apart, ranks 0.8, radius 0.2) facing each other across the middle
+// line, file against file; each soldier's goal is its start moved 10.8 forward, so the blocks swap places and
 // every file has to weave through the other army.
 void raiseArmies(Crowd& pCrowd, Army& pArmy, float pFileSpacing = 1.0f) {
     for (int side = 0; side < 2; ++side) {
         const float dir = side == 0 ? 1.0f : -1.0f;
         for (int row = 0; row < 10; ++row) {
             for (int col = 0; col < 10; ++col) {
-                const Vec3 start{pFileSpacing * (static_cast<float>(col) - 4.5f), 0.0f, -dir * (1.8f + 0.8f * row)};
+                const Vec3 start{pFileSpacing * (static_cast<float>(col) - 4.5f), 0.0f,
+                                 -dir * (1.8f + 0.8f * row)};
                 AgentParams p;
                 p.radius = RADIUS;
                 p.speed = 2.5f + 0.1f * static_cast<float>((row * 7 + col * 3) % 11);
@@ -43,7 +44,8 @@ void raiseArmies(Crowd& pCrowd, Army& pArmy, float pFileSpacing = 1.0f) {
             }
         }
     }
-    for (size_t i = 0; i < pArmy.ids.size(); ++i) pCrowd.setDestination(pArmy.ids[i], pArmy.goals[i]);
+    for (size_t i = 0; i < pArmy.ids.size(); ++i)
+        pCrowd.setDestination(pArmy.ids[i], pArmy.goals[i]);
 }
 
 // Overlap record over a run. A pair overlaps in a step when its centres are closer than the sum of the
@@ -103,14 +105,16 @@ TEST(CrowdAvoidance, TwoArmiesOfHundredPassThroughEachOtherApartAndAllArrive) {
         }
         std::printf("%s: arrived after %.2f s; deepest overlap %.3f; longest overlap %d steps; "
                     "overlapping pair-steps %ld\n",
-                    c.name, (arrivedAt + 1) * DT, overlap.deepest, overlap.longestSteps, overlap.overlapPairSteps);
+                    c.name, (arrivedAt + 1) * DT, overlap.deepest, overlap.longestSteps,
+                    overlap.overlapPairSteps);
         EXPECT_GE(arrivedAt, 0) << "every soldier rests inside its stopping distance within 20 s "
                                    "(the walk alone takes 4 s)";
         // Overlaps are brief and shallow: no pair stays overlapping for more than 0.1 s (5 steps), and
         // none goes deeper than a fifth of the summed radii.
         EXPECT_LE(overlap.longestSteps, 5);
         EXPECT_LE(overlap.deepest, 0.2f * 2 * RADIUS);
-        for (AgentId id : army.ids) EXPECT_TRUE(field.contains(crowd.position(id).xz()));
+        for (AgentId id : army.ids)
+            EXPECT_TRUE(field.contains(crowd.position(id).xz()));
     }
 }
 
@@ -185,9 +189,11 @@ TEST(CrowdAvoidance, SteppingAllocatesNothingOnceWarm) {
     raiseArmies(crowd, army);
     crowd.step(DT);
     const long before = testkit::allocationCount();
-    for (int s = 0; s < 200; ++s) crowd.step(DT);
+    for (int s = 0; s < 200; ++s)
+        crowd.step(DT);
     crowd.setEnabled(army.ids[3], false);
-    for (int s = 0; s < 50; ++s) crowd.step(DT);
+    for (int s = 0; s < 50; ++s)
+        crowd.step(DT);
     EXPECT_EQ(testkit::allocationCount() - before, 0);
 }
 

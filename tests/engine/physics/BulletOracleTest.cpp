@@ -27,15 +27,22 @@ constexpr int LAYERS = 4;
 struct Rng {
     std::mt19937 gen;
     explicit Rng(uint32_t pSeed) : gen(pSeed) {}
-    float range(float pLo, float pHi) { return pLo + (pHi - pLo) * static_cast<float>(gen() >> 8) / 16777216.0f; }
+    float range(float pLo, float pHi) {
+        return pLo + (pHi - pLo) * static_cast<float>(gen() >> 8) / 16777216.0f;
+    }
     int below(int pN) { return static_cast<int>(gen() % static_cast<uint32_t>(pN)); }
     Quat rotation() {
-        return Quat::axisAngle(Vec3{range(-1, 1), range(-1, 1), range(-1, 1)} + Vec3{0.01f, 0, 0}, range(0, 360));
+        return Quat::axisAngle(Vec3{range(-1, 1), range(-1, 1), range(-1, 1)} + Vec3{0.01f, 0, 0},
+                               range(0, 360));
     }
 };
 
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
 struct SceneBody {
     BodyDesc desc;
@@ -63,10 +70,12 @@ detail::Core coreOf(const BodyDesc& pDesc, float pGrow) {
             c.r = pGrow;
         } else {
             const Vec3 e = pDesc.shape.halfExtents + Vec3{pGrow, pGrow, pGrow};
-            c = detail::makeBoxCore(pDesc.position, pDesc.rotation, {std::max(e.x, 0.0f), std::max(e.y, 0.0f), std::max(e.z, 0.0f)});
+            c = detail::makeBoxCore(pDesc.position, pDesc.rotation,
+                                    {std::max(e.x, 0.0f), std::max(e.y, 0.0f), std::max(e.z, 0.0f)});
         }
         break;
-    case ShapeType::Plane: break;
+    case ShapeType::Plane:
+        break;
     }
     return c;
 }
@@ -77,8 +86,8 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& pCp, const btCollisionObjectWrapper* pA, int, int,
                              const btCollisionObjectWrapper* pB, int, int) override {
         if (pCp.getDistance() > 0) return 0; // within the breaking threshold but not touching
-        const btCollisionObject* other = pA->getCollisionObject() == query ? pB->getCollisionObject()
-                                                                           : pA->getCollisionObject();
+        const btCollisionObject* other =
+            pA->getCollisionObject() == query ? pB->getCollisionObject() : pA->getCollisionObject();
         hits.insert(other->getUserIndex());
         return 0;
     }
@@ -89,25 +98,29 @@ public:
     explicit OracleScene(uint32_t pSeed) : mRng(pSeed), mWorld(makeLayers()) {
         mBullet = std::make_unique<btCollisionWorld>(&mDispatcher, &mBroadphase, &mConfig);
         const int count = 10 + mRng.below(40);
-        for (int i = 0; i < count; ++i) addRandomBody();
+        for (int i = 0; i < count; ++i)
+            addRandomBody();
         if (mRng.below(2) == 0) addGround();
         mBullet->updateAabbs();
     }
     ~OracleScene() {
-        for (auto& o : mObjects) mBullet->removeCollisionObject(o.get());
+        for (auto& o : mObjects)
+            mBullet->removeCollisionObject(o.get());
     }
 
     Rng& rng() { return mRng; }
     World& world() { return mWorld; }
 
     // Compares one overlap; returns how many bodies were compared (not grazing).
-    int compareOverlap(const detail::Core& pQuery, btCollisionShape& pShape, const btTransform& pPose, uint32_t pMask,
-                       bool pCapsule) {
+    int compareOverlap(const detail::Core& pQuery, btCollisionShape& pShape, const btTransform& pPose,
+                       uint32_t pMask, bool pCapsule) {
         BodyId ours[128];
-        const int n = pCapsule ? mWorld.overlapCapsule(pQuery.c - pQuery.h, pQuery.c + pQuery.h, pQuery.r, pMask, ours)
-                               : mWorld.overlapBox(pQuery.c, pQuery.e, mQueryRotation, pMask, ours);
+        const int n =
+            pCapsule ? mWorld.overlapCapsule(pQuery.c - pQuery.h, pQuery.c + pQuery.h, pQuery.r, pMask, ours)
+                     : mWorld.overlapBox(pQuery.c, pQuery.e, mQueryRotation, pMask, ours);
         std::set<int> mine;
-        for (int i = 0; i < n; ++i) mine.insert(static_cast<int>(ours[i].index));
+        for (int i = 0; i < n; ++i)
+            mine.insert(static_cast<int>(ours[i].index));
         EXPECT_TRUE(std::is_sorted(ours, ours + n, [](BodyId a, BodyId b) { return a.index < b.index; }));
 
         btCollisionObject probe;
@@ -130,8 +143,8 @@ public:
             const bool shrunk = touches(pQuery, b.desc, -TOLERANCE);
             if (grown != shrunk) continue;
             ++compared;
-            EXPECT_EQ(mine.count(index), theirs.hits.count(index)) << "body " << index << " shape "
-                                                                   << static_cast<int>(b.desc.shape.type);
+            EXPECT_EQ(mine.count(index), theirs.hits.count(index))
+                << "body " << index << " shape " << static_cast<int>(b.desc.shape.type);
             EXPECT_EQ(mine.count(index) == 1, grown) << "body " << index;
         }
         return compared;
@@ -170,8 +183,8 @@ public:
                 const SceneBody& other = mBodies[static_cast<size_t>(theirBody)];
                 EXPECT_TRUE(detail::rayCore(pOrigin, pDir, pLength, coreOf(other.desc, 0), t, n) &&
                             t - mine.distance < RAY_SLACK)
-                    << "ours " << mine.body.index << " at " << mine.distance << ", theirs " << theirBody << " at "
-                    << theirDistance;
+                    << "ours " << mine.body.index << " at " << mine.distance << ", theirs " << theirBody
+                    << " at " << theirDistance;
             }
         }
         return true;
@@ -180,7 +193,8 @@ public:
 private:
     static LayerTable makeLayers() {
         LayerTable t;
-        for (int i = 0; i < LAYERS; ++i) t.setLayer(i, std::string("L").append(std::to_string(i)));
+        for (int i = 0; i < LAYERS; ++i)
+            t.setLayer(i, std::string("L").append(std::to_string(i)));
         return t;
     }
 
@@ -253,7 +267,9 @@ private:
 
 constexpr uint32_t SCENES = 300;
 
-uint32_t randomMask(Rng& pRng) { return pRng.below(4) == 0 ? 0xffffffffu : static_cast<uint32_t>(1 + pRng.below(15)); }
+uint32_t randomMask(Rng& pRng) {
+    return pRng.below(4) == 0 ? 0xffffffffu : static_cast<uint32_t>(1 + pRng.below(15));
+}
 
 TEST(BulletOracle, VerticalCapsuleOverlapMatchesContactTest) {
     int compared = 0;
@@ -270,10 +286,12 @@ TEST(BulletOracle, VerticalCapsuleOverlapMatchesContactTest) {
             query.h = {0, height * 0.5f, 0};
             query.r = q == 2 ? 3.5f : rng.range(0.1f, 2);
             std::unique_ptr<btConvexShape> shape;
-            if (height == 0) shape = std::make_unique<btSphereShape>(query.r);
-            else shape = std::make_unique<btCapsuleShape>(query.r, height);
-            compared += scene.compareOverlap(query, *shape, btTransform(btQuaternion::getIdentity(), bt(query.c)),
-                                             randomMask(rng), true);
+            if (height == 0)
+                shape = std::make_unique<btSphereShape>(query.r);
+            else
+                shape = std::make_unique<btCapsuleShape>(query.r, height);
+            compared += scene.compareOverlap(
+                query, *shape, btTransform(btQuaternion::getIdentity(), bt(query.c)), randomMask(rng), true);
         }
     }
     EXPECT_GT(compared, static_cast<int>(SCENES) * 3 * 10);
@@ -287,13 +305,14 @@ TEST(BulletOracle, OrientedBoxOverlapMatchesContactTest) {
         Rng& rng = scene.rng();
         for (int q = 0; q < 3; ++q) {
             const Quat rot = rng.rotation();
-            const detail::Core query = detail::makeBoxCore(
-                {rng.range(-5, 5), rng.range(-0.5f, 3), rng.range(-5, 5)}, rot,
-                {rng.range(0.05f, 1.5f), rng.range(0.05f, 1.5f), rng.range(0.05f, 1.5f)});
+            const detail::Core query =
+                detail::makeBoxCore({rng.range(-5, 5), rng.range(-0.5f, 3), rng.range(-5, 5)}, rot,
+                                    {rng.range(0.05f, 1.5f), rng.range(0.05f, 1.5f), rng.range(0.05f, 1.5f)});
             btBoxShape shape(bt(query.e));
             shape.setMargin(0);
             scene.setQueryRotation(rot);
-            compared += scene.compareOverlap(query, shape, btTransform(bt(rot), bt(query.c)), randomMask(rng), false);
+            compared +=
+                scene.compareOverlap(query, shape, btTransform(bt(rot), bt(query.c)), randomMask(rng), false);
         }
     }
     EXPECT_GT(compared, static_cast<int>(SCENES) * 3 * 10);

@@ -12,7 +12,9 @@ namespace {
 using namespace eng;
 using namespace eng::physics::detail;
 
-Core boxCore(Vec3 pCenter, Quat pRotation, Vec3 pHalf) { return makeBoxCore(pCenter, pRotation, pHalf); }
+Core boxCore(Vec3 pCenter, Quat pRotation, Vec3 pHalf) {
+    return makeBoxCore(pCenter, pRotation, pHalf);
+}
 
 TEST(Geometry, SegmentBoxDistanceOnWorkedCases) {
     const Core unit = boxCore({0, 0, 0}, Quat{}, {1, 1, 1});
@@ -47,7 +49,8 @@ TEST(Geometry, SegmentBoxDistanceMatchesSampledMinimumOnRandomShapes) {
     auto range = [&](float pLo, float pHi) { return std::uniform_real_distribution<float>(pLo, pHi)(gen); };
     int touching = 0;
     for (int i = 0; i < 1000; ++i) {
-        const Quat rot = Quat::axisAngle(Vec3{range(-1, 1), range(-1, 1), range(-1, 1)} + Vec3{0.01f, 0, 0}, range(0, 360));
+        const Quat rot = Quat::axisAngle(Vec3{range(-1, 1), range(-1, 1), range(-1, 1)} + Vec3{0.01f, 0, 0},
+                                         range(0, 360));
         const Core box = boxCore({range(-1, 1), range(-1, 1), range(-1, 1)}, rot,
                                  {range(0.05f, 1.5f), range(0.05f, 1.5f), range(0.05f, 1.5f)});
         const Vec3 p{range(-3, 3), range(-3, 3), range(-3, 3)};

@@ -4,8 +4,8 @@
 
 #include <string>
 
-using eng::physics::LayerTable;
 using eng::physics::layerMask;
+using eng::physics::LayerTable;
 
 namespace {
 
@@ -15,9 +15,9 @@ TEST(LayerTable, ShippedTableSeparatesSidesAndTheirProjectiles) {
     const auto result = LayerTable::load(SHIPPED);
     ASSERT_TRUE(result.table) << result.error;
     const LayerTable& t = *result.table;
-    for (const char* name : {"Default", "Ground", "UnitSlotPlacement", "BlueTeam", "RedTeam", "BlueBullet",
-                             "RedBullet", "BlueBomb", "RedBomb", "BlueThroughBullet", "RedThroughBullet",
-                             "BlueHealBullet", "RedHealBullet"})
+    for (const char* name :
+         {"Default", "Ground", "UnitSlotPlacement", "BlueTeam", "RedTeam", "BlueBullet", "RedBullet",
+          "BlueBomb", "RedBomb", "BlueThroughBullet", "RedThroughBullet", "BlueHealBullet", "RedHealBullet"})
         EXPECT_GE(t.layerIndex(name), 0) << name;
     EXPECT_EQ(t.layerIndex("NoSuchLayer"), -1);
     EXPECT_EQ(t.maskOf("NoSuchLayer"), 0u);
@@ -31,14 +31,14 @@ TEST(LayerTable, ShippedTableSeparatesSidesAndTheirProjectiles) {
     // Bullets and bombs meet the enemy and the ground; piercing and healing objects find their soldiers
     // by overlap queries, so contacts with soldiers would hit twice or heal at launch.
     const Case cases[] = {
-        {"BlueBullet", "RedTeam", true},          {"BlueBullet", "BlueTeam", false},
-        {"RedBullet", "BlueTeam", true},          {"RedBullet", "RedTeam", false},
-        {"BlueBomb", "RedTeam", true},            {"BlueBomb", "Ground", true},
-        {"RedBomb", "BlueTeam", true},            {"RedBomb", "RedTeam", false},
-        {"BlueThroughBullet", "RedTeam", false},  {"RedThroughBullet", "BlueTeam", false},
-        {"BlueHealBullet", "Ground", true},       {"BlueHealBullet", "BlueTeam", false},
-        {"RedHealBullet", "Ground", true},        {"BlueTeam", "RedTeam", false},
-        {"BlueTeam", "Ground", false},            {"BlueBullet", "RedBullet", false},
+        {"BlueBullet", "RedTeam", true},         {"BlueBullet", "BlueTeam", false},
+        {"RedBullet", "BlueTeam", true},         {"RedBullet", "RedTeam", false},
+        {"BlueBomb", "RedTeam", true},           {"BlueBomb", "Ground", true},
+        {"RedBomb", "BlueTeam", true},           {"RedBomb", "RedTeam", false},
+        {"BlueThroughBullet", "RedTeam", false}, {"RedThroughBullet", "BlueTeam", false},
+        {"BlueHealBullet", "Ground", true},      {"BlueHealBullet", "BlueTeam", false},
+        {"RedHealBullet", "Ground", true},       {"BlueTeam", "RedTeam", false},
+        {"BlueTeam", "Ground", false},           {"BlueBullet", "RedBullet", false},
         {"UnitSlotPlacement", "Default", false},
     };
     for (const Case& c : cases) {
@@ -67,12 +67,14 @@ TEST(LayerTable, RejectsDamagedFilesNamingFileAndEntry) {
          "index 0 already used by \"A\""},
         {"unknown row", R"({"layers":[{"name":"A","index":0}],"matrix":[{"layer":"Z","collidesWith":[]}]})",
          "matrix[0]: unknown layer \"Z\""},
-        {"unknown entry", R"({"layers":[{"name":"A","index":0}],"matrix":[{"layer":"A","collidesWith":["Q"]}]})",
+        {"unknown entry",
+         R"({"layers":[{"name":"A","index":0}],"matrix":[{"layer":"A","collidesWith":["Q"]}]})",
          "unknown layer \"Q\""},
         {"duplicate row",
          R"({"layers":[{"name":"A","index":0}],"matrix":[{"layer":"A","collidesWith":[]},{"layer":"A","collidesWith":[]}]})",
          "matrix[1]: duplicate row for \"A\""},
-        {"entry twice", R"({"layers":[{"name":"A","index":0}],"matrix":[{"layer":"A","collidesWith":["A","A"]}]})",
+        {"entry twice",
+         R"({"layers":[{"name":"A","index":0}],"matrix":[{"layer":"A","collidesWith":["A","A"]}]})",
          "\"A\" listed twice"},
         {"asymmetric",
          R"({"layers":[{"name":"A","index":0},{"name":"B","index":1}],"matrix":[{"layer":"A","collidesWith":["B"]}]})",

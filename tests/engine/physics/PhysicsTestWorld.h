@@ -28,7 +28,8 @@ struct TestWorld {
     int blueBomb = layers.layerIndex("BlueBomb");
     int ground = layers.layerIndex("Ground");
 
-    BodyId add(Shape pShape, Vec3 pPos, int pLayer, BodyType pType = BodyType::Kinematic, uint64_t pUser = 0) {
+    BodyId add(Shape pShape, Vec3 pPos, int pLayer, BodyType pType = BodyType::Kinematic,
+               uint64_t pUser = 0) {
         BodyDesc d;
         d.shape = pShape;
         d.position = pPos;
@@ -39,8 +40,8 @@ struct TestWorld {
     }
     // A soldier: vertical capsule standing on y = 0.
     BodyId soldier(Vec3 pFeet, int pLayer, float pRadius = 0.3f, uint64_t pUser = 0) {
-        return add(Shape::capsule(pRadius, 0.5f), pFeet + Vec3{0, 0.5f + pRadius, 0}, pLayer, BodyType::Kinematic,
-                   pUser);
+        return add(Shape::capsule(pRadius, 0.5f), pFeet + Vec3{0, 0.5f + pRadius, 0}, pLayer,
+                   BodyType::Kinematic, pUser);
     }
     BodyId bullet(Vec3 pPos, Vec3 pVelocity, int pLayer, float pRadius = 0.05f, uint64_t pUser = 0) {
         const BodyId id = add(Shape::sphere(pRadius), pPos, pLayer, BodyType::Dynamic, pUser);
@@ -59,7 +60,8 @@ struct TestWorld {
     }
     static std::vector<uint32_t> indexes(const BodyId* pIds, int pCount) {
         std::vector<uint32_t> v;
-        for (int i = 0; i < pCount; ++i) v.push_back(pIds[i].index);
+        for (int i = 0; i < pCount; ++i)
+            v.push_back(pIds[i].index);
         return v;
     }
 };

@@ -35,7 +35,8 @@ TEST(WorldContact, BulletAtFifteenUnitsPerSecondNeverTunnels) {
             for (int i = 0; i < 40; ++i) {
                 t.world.step(dt);
                 for (const Delivered& d : dispatch(t.world)) {
-                    EXPECT_TRUE((d.self == b.index && d.other == s.index) || (d.self == s.index && d.other == b.index));
+                    EXPECT_TRUE((d.self == b.index && d.other == s.index) ||
+                                (d.self == s.index && d.other == b.index));
                     ++contacts;
                 }
             }
@@ -51,7 +52,8 @@ TEST(WorldContact, BothSidesMovingStillMeet) {
     t.world.setVelocity(s, {0, 0, 30});
     const BodyId b = t.bullet({0, 1, 0.5f}, {0, 0, -30}, t.blueBullet, 0.05f);
     t.world.step(DT); // each moves 0.6: they pass each other inside the step
-    EXPECT_EQ(dispatch(t.world), (std::vector<Delivered>{{s.index, b.index, false}, {b.index, s.index, false}}));
+    EXPECT_EQ(dispatch(t.world),
+              (std::vector<Delivered>{{s.index, b.index, false}, {b.index, s.index, false}}));
 }
 
 TEST(WorldContact, OnePerPairUntilTheyPartOrAreReset) {
@@ -68,13 +70,40 @@ TEST(WorldContact, OnePerPairUntilTheyPartOrAreReset) {
     };
     const Case cases[] = {
         {"still touching", [] {}, 0},
-        {"kinematic move keeps the pair", [&] { t.world.movePose(s, {0.05f, 0.8f, 0}, Quat{}); }, 0},
+        {"kinematic move keeps the pair",
+         [&] {
+             t.world.movePose(s, {0.05f, 0.8f, 0}, Quat{});
+         },
+         0},
         {"teleport in place forgets the pair", [&] { t.world.setPose(b, t.world.position(b), Quat{}); }, 2},
-        {"collider off and on", [&] { t.world.setEnabled(s, false); t.world.setEnabled(s, true); }, 2},
-        {"deactivated and back", [&] { t.world.setActive(b, false); t.world.setActive(b, true); }, 2},
-        {"parting", [&] { t.world.movePose(s, {5, 0.8f, 0}, Quat{}); }, 0},
-        {"touching again", [&] { t.world.movePose(s, {0, 0.8f, 0}, Quat{}); }, 2},
-        {"disabled body makes no contact", [&] { t.world.setPose(b, {0, 0.8f, 0}, Quat{}); t.world.setEnabled(b, false); }, 0},
+        {"collider off and on",
+         [&] {
+             t.world.setEnabled(s, false);
+             t.world.setEnabled(s, true);
+         },
+         2},
+        {"deactivated and back",
+         [&] {
+             t.world.setActive(b, false);
+             t.world.setActive(b, true);
+         },
+         2},
+        {"parting",
+         [&] {
+             t.world.movePose(s, {5, 0.8f, 0}, Quat{});
+         },
+         0},
+        {"touching again",
+         [&] {
+             t.world.movePose(s, {0, 0.8f, 0}, Quat{});
+         },
+         2},
+        {"disabled body makes no contact",
+         [&] {
+             t.world.setPose(b, {0, 0.8f, 0}, Quat{});
+             t.world.setEnabled(b, false);
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,8 +133,8 @@ TEST(WorldContact, NothingReachesABodySwitchedOffEarlierInTheSameDispatch) {
 
 TEST(WorldContact, MatrixDecidesWhichLayersMeet) {
     TestWorld t;
-    t.soldier({0, 0, 0}, t.blue);                                  // own side: no contact
-    t.soldier({0, 0, 0}, t.red);                                   // target
+    t.soldier({0, 0, 0}, t.blue); // own side: no contact
+    t.soldier({0, 0, 0}, t.red);  // target
     t.bullet({0, 0.8f, 0}, {}, t.blueBullet);
     t.bullet({0, 0.8f, 0}, {}, t.layers.layerIndex("BlueThroughBullet")); // finds soldiers by overlap only
     t.world.step(DT);
@@ -120,7 +149,8 @@ TEST(WorldContact, TriggersReportAndStaticPairsDoNot) {
     t.add(Shape::sphere(0.5f), {}, t.blueBullet, BodyType::Static); // static with static: never
     const BodyId b = t.bullet({0, 0, 0}, {}, t.blueBullet);
     t.world.step(DT);
-    EXPECT_EQ(dispatch(t.world), (std::vector<Delivered>{{zone.index, b.index, true}, {b.index, zone.index, true}}));
+    EXPECT_EQ(dispatch(t.world),
+              (std::vector<Delivered>{{zone.index, b.index, true}, {b.index, zone.index, true}}));
 }
 
 TEST(WorldContact, FallingBombUnderItsOwnGravityHitsTheGround) {
@@ -134,10 +164,12 @@ TEST(WorldContact, FallingBombUnderItsOwnGravityHitsTheGround) {
     while (!hit && steps < 200) {
         t.world.step(DT);
         ++steps;
-        for (const Delivered& d : dispatch(t.world)) hit = hit || (d.self == bomb.index && d.other == ground.index);
+        for (const Delivered& d : dispatch(t.world))
+            hit = hit || (d.self == bomb.index && d.other == ground.index);
     }
     ASSERT_TRUE(hit);
-    // Semi-implicit Euler: y after n steps = 3 - g dt^2 n(n+1)/2; the bomb's bottom (r 0.1) reaches 0 at n = 38.
+    // Semi-implicit Euler: y after n steps = 3 - g dt^2 n(n+1)/2; the bomb's bottom (r 0.1) reaches 0 at n
+    // = 38.
     EXPECT_EQ(steps, 38);
     EXPECT_NEAR(t.world.position(bomb).x, 2 * DT * 38, 1e-4f);
 }
@@ -204,12 +236,14 @@ TEST(WorldContact, DeterministicAcrossRuns) {
     auto run = [] {
         TestWorld t;
         std::vector<Delivered> all;
-        for (int i = 0; i < 60; ++i) t.soldier({-6 + 0.4f * (i % 30), 0, (i / 30) * 0.6f}, t.red);
+        for (int i = 0; i < 60; ++i)
+            t.soldier({-6 + 0.4f * (i % 30), 0, (i / 30) * 0.6f}, t.red);
         for (int i = 0; i < 40; ++i)
             t.bullet({-6 + 0.3f * i, 0.8f, -3}, {0.1f * (i % 5), 0, 15}, t.blueBullet, 0.05f);
         for (int s = 0; s < 30; ++s) {
             t.world.step(DT);
-            for (const Delivered& d : dispatch(t.world)) all.push_back(d);
+            for (const Delivered& d : dispatch(t.world))
+                all.push_back(d);
         }
         return all;
     };

@@ -19,17 +19,25 @@ TEST(WorldGrid, AgreesWithASingleCellWorld) {
         return Quat::axisAngle(Vec3{range(-1, 1), range(-1, 1), range(-1, 1)}.normalized(), range(0, 360));
     };
     auto place = [&] { return Vec3{range(-30, 30), range(0, 2), range(-30, 30)}; };
-    const int used[] = {0, layers.layerIndex("BlueTeam"), layers.layerIndex("RedTeam"), layers.layerIndex("BlueBullet")};
+    const int used[] = {0, layers.layerIndex("BlueTeam"), layers.layerIndex("RedTeam"),
+                        layers.layerIndex("BlueBullet")};
     uint32_t mask = 0;
-    for (const int l : used) mask |= layerMask(l);
+    for (const int l : used)
+        mask |= layerMask(l);
 
     std::vector<BodyId> ids;
     for (int i = 0; i < 300; ++i) {
         BodyDesc d;
         switch (i % 3) {
-        case 0: d.shape = Shape::sphere(range(0.05f, 1.5f)); break;
-        case 1: d.shape = Shape::capsule(range(0.05f, 0.8f), range(0, 1.5f)); break;
-        default: d.shape = Shape::box({range(0.05f, 2.5f), range(0.05f, 1), range(0.05f, 2.5f)}); break;
+        case 0:
+            d.shape = Shape::sphere(range(0.05f, 1.5f));
+            break;
+        case 1:
+            d.shape = Shape::capsule(range(0.05f, 0.8f), range(0, 1.5f));
+            break;
+        default:
+            d.shape = Shape::box({range(0.05f, 2.5f), range(0.05f, 1), range(0.05f, 2.5f)});
+            break;
         }
         d.position = place();
         d.rotation = i % 4 == 0 ? turn() : Quat{};
@@ -42,7 +50,8 @@ TEST(WorldGrid, AgreesWithASingleCellWorld) {
     }
     auto compare = [](std::span<BodyId> pA, int pCountA, std::span<BodyId> pB, int pCountB) {
         ASSERT_EQ(pCountA, pCountB);
-        for (int i = 0; i < pCountA; ++i) EXPECT_EQ(pA[static_cast<size_t>(i)], pB[static_cast<size_t>(i)]);
+        for (int i = 0; i < pCountA; ++i)
+            EXPECT_EQ(pA[static_cast<size_t>(i)], pB[static_cast<size_t>(i)]);
     };
     BodyId outA[300], outB[300];
     int hits = 0, contacts = 0;
@@ -51,7 +60,8 @@ TEST(WorldGrid, AgreesWithASingleCellWorld) {
         for (const BodyId id : ids) {
             const uint32_t roll = gen() % 8;
             if (roll > 2) continue;
-            const Vec3 to = roll == 0 ? place() : grid.position(id) + Vec3{range(-0.4f, 0.4f), 0, range(-0.4f, 0.4f)};
+            const Vec3 to =
+                roll == 0 ? place() : grid.position(id) + Vec3{range(-0.4f, 0.4f), 0, range(-0.4f, 0.4f)};
             const Quat rot = roll == 1 ? turn() : grid.rotation(id);
             if (roll == 0 && gen() % 2) {
                 grid.setPose(id, to, rot);
@@ -87,8 +97,10 @@ TEST(WorldGrid, AgreesWithASingleCellWorld) {
         grid.step(0.02f);
         flat.step(0.02f);
         std::vector<uint64_t> a, b;
-        grid.dispatchContacts([&](const Contact& pC) { a.push_back(uint64_t{pC.self.index} << 32 | pC.other.index); });
-        flat.dispatchContacts([&](const Contact& pC) { b.push_back(uint64_t{pC.self.index} << 32 | pC.other.index); });
+        grid.dispatchContacts(
+            [&](const Contact& pC) { a.push_back(uint64_t{pC.self.index} << 32 | pC.other.index); });
+        flat.dispatchContacts(
+            [&](const Contact& pC) { b.push_back(uint64_t{pC.self.index} << 32 | pC.other.index); });
         EXPECT_EQ(a, b);
         EXPECT_EQ(grid.pairCount(), flat.pairCount());
         contacts += static_cast<int>(a.size());

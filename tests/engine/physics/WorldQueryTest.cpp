@@ -12,17 +12,18 @@ constexpr uint32_t ALL = 0xffffffffu;
 TEST(WorldQuery, VerticalCapsuleCountsShapesTheSphereStartsInAndPassesThrough) {
     TestWorld t;
     const uint32_t redMask = layerMask(t.red);
-    const BodyId inside = t.soldier({0, 0, 0}, t.red);     // the sphere's centre lies inside it
+    const BodyId inside = t.soldier({0, 0, 0}, t.red); // the sphere's centre lies inside it
     const BodyId above = t.add(Shape::sphere(0.2f), {1.0f, 8, 0}, t.red); // reached by the sweep only
-    const BodyId beside = t.soldier({3.4f, 0, 0}, t.red);  // 3.4 - 0.3 < 3.5: touched at the start
-    const BodyId far = t.soldier({3.9f, 0, 0}, t.red);     // 3.9 - 0.3 > 3.5
+    const BodyId beside = t.soldier({3.4f, 0, 0}, t.red); // 3.4 - 0.3 < 3.5: touched at the start
+    const BodyId far = t.soldier({3.9f, 0, 0}, t.red);    // 3.9 - 0.3 > 3.5
     const BodyId below = t.add(Shape::sphere(0.2f), {0, -4, 0}, t.red);
     const BodyId ally = t.soldier({0.5f, 0, 0}, t.blue);
     (void)far;
     (void)below;
     (void)ally;
     // Sphere of radius 3.5 at (0, 0.5, 0) swept 10 units up.
-    EXPECT_EQ(t.capsule({0, 0.5f, 0}, {0, 10.5f, 0}, 3.5f, redMask), (V{inside.index, above.index, beside.index}));
+    EXPECT_EQ(t.capsule({0, 0.5f, 0}, {0, 10.5f, 0}, 3.5f, redMask),
+              (V{inside.index, above.index, beside.index}));
     // A plain sphere does not reach the body up high.
     BodyId out[8];
     const int n = t.world.overlapSphere({0, 0.5f, 0}, 3.5f, redMask, out);
@@ -61,7 +62,8 @@ TEST(WorldQuery, MasksFlagsAndOrderTable) {
 
     t.world.setEnabled(a, false);
     t.world.setActive(c, false);
-    EXPECT_EQ(t.box({0, 1, 0}, {0.5f, 0.5f, 0.5f}, Quat{}, redMask), (V{trig.index})) << "disabled and inactive skipped";
+    EXPECT_EQ(t.box({0, 1, 0}, {0.5f, 0.5f, 0.5f}, Quat{}, redMask), (V{trig.index}))
+        << "disabled and inactive skipped";
     t.world.setEnabled(a, true);
     t.world.setActive(c, true);
 
@@ -152,7 +154,8 @@ TEST(WorldQuery, BodiesOverManyCellsAreReportedOnce) {
     TestWorld t;
     const uint32_t mask = layerMask(t.red);
     const BodyId wall = t.add(Shape::box({6, 1, 0.3f}), {0, 1, 0}, t.red, BodyType::Static);
-    const BodyId slab = t.add(Shape::box({40, 0.1f, 40}), {0, -0.1f, 0}, t.red, BodyType::Static); // past the grid
+    const BodyId slab =
+        t.add(Shape::box({40, 0.1f, 40}), {0, -0.1f, 0}, t.red, BodyType::Static); // past the grid
     const BodyId small = t.soldier({2.5f, 0, 0.5f}, t.red);
     EXPECT_EQ(t.box({0, 0.5f, 0}, {8, 1, 8}, Quat{}, mask), (V{wall.index, slab.index, small.index}));
     EXPECT_EQ(t.capsule({-5, 0, 0}, {5, 0, 0}, 3, mask), (V{wall.index, slab.index, small.index}));
@@ -191,7 +194,8 @@ TEST(WorldQuery, LayerFlagAndLifetimeChangesReachTheNextQuery) {
 TEST(WorldQuery, ProjectilesMovedByStepsAreFoundWhereTheyAre) {
     TestWorld t;
     const BodyId b = t.bullet({0, 0.8f, 0}, {0, 0, 10}, t.blueBullet);
-    for (int i = 0; i < 50; ++i) t.world.step(0.02f); // ten units further
+    for (int i = 0; i < 50; ++i)
+        t.world.step(0.02f); // ten units further
     const uint32_t mask = layerMask(t.blueBullet);
     EXPECT_EQ(t.capsule({0, 0, 0}, {0, 2, 0}, 0.5f, mask), V{});
     EXPECT_EQ(t.capsule({0, 0, 10}, {0, 2, 10}, 0.5f, mask), V{b.index});
