@@ -1,35 +1,10 @@
 #include "framework/MathUtils.h"
 
-#include "engine/core/Random.h"
-#include "framework/Helpers.h"
+#include "framework/SecureRandom.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-bool MathUtils::randomChance(int pRatio, int pTotalRatio) {
-    return eng::logicRandom().range(0, pTotalRatio - 1) < pRatio;
-}
-
-bool MathUtils::randomChance(float pRatio, float pTotalRatio) {
-    return eng::logicRandom().range(0.0f, pTotalRatio - 1.0f) < pRatio;
-}
-
-int MathUtils::random(int pStart, int pEnd) {
-    if (pEnd >= pStart && pEnd == std::numeric_limits<int>::max()) {
-        // The exclusive bound would overflow; shift the range down by one.
-        return eng::logicRandom().range(pStart - 1, pEnd) + 1;
-    }
-    return eng::logicRandom().range(pStart, pEnd + 1);
-}
-
-float MathUtils::random(float pStart, float pEnd) {
-    return eng::logicRandom().range(pStart, pEnd);
-}
-
-bool MathUtils::randomBoolean() {
-    return eng::logicRandom().range(0, 2) > 0;
-}
 
 float MathUtils::abs(float pValue) {
     return std::fabs(pValue);

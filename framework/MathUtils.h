@@ -1,10 +1,9 @@
-// Class-wide number helpers and random draws. Draws use the logic random
-// stream (integer range with exclusive upper bound, float range with both
-// bounds), so a seeded run repeats. Note the int randomChance: pRatio
-// chances out of pTotalRatio - 1, as the game's tuning expects.
+// Class-wide number helpers and plane shapes. Its random draws are those of
+// RandomDraws (the logic random stream), so a seeded run repeats.
 #pragma once
 
 #include "engine/core/Rect.h"
+#include "framework/RandomDraws.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,20 +11,11 @@
 
 class SecureRandom;
 
-class MathUtils {
+class MathUtils : public RandomDraws {
 public:
     static constexpr float PI = 3.14159265358979f;
     static constexpr float DEG_TO_RAD = PI / 180.0f;
     static constexpr float RAD_TO_DEG = 180.0f / PI;
-
-    // True when a uniform integer in [0, pTotalRatio - 2] is below pRatio.
-    [[nodiscard]] static bool randomChance(int pRatio, int pTotalRatio);
-    // True when a uniform float in [0, pTotalRatio - 1] is below pRatio.
-    [[nodiscard]] static bool randomChance(float pRatio, float pTotalRatio);
-    // Both bounds included.
-    [[nodiscard]] static int random(int pStart, int pEnd);
-    [[nodiscard]] static float random(float pStart, float pEnd);
-    [[nodiscard]] static bool randomBoolean();
 
     [[nodiscard]] static float abs(float pValue);
     [[nodiscard]] static int abs(int pValue) { return pValue < 0 ? -pValue : pValue; }

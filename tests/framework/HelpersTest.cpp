@@ -1,9 +1,10 @@
-#include "framework/Helpers.h"
 #include "engine/core/Random.h"
+#include "framework/Config.h"
 #include "framework/Extend.h"
 #include "framework/JsonHelper.h"
 #include "framework/KConfig.h"
 #include "framework/MathUtils.h"
+#include "framework/SecureRandom.h"
 #include "framework/Settings.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,4 @@
-#include "framework/Helpers.h"
-
-#include "framework/KConfig.h"
-#include "framework/internal/TextParse.h"
+#include "framework/SecureRandom.h"
 
 #include <sys/random.h>
 
@@ -56,23 +53,4 @@ int SecureRandom::Next(int pMin, int pMax) {
 
 double SecureRandom::NextDouble() {
     return static_cast<double>(nextU64() >> 11) * 0x1.0p-53;
-}
-
-std::string Config::keyText(std::span<const uint8_t> pTable) {
-    std::string text;
-    text.reserve(pTable.size() * 4);
-    for (size_t i = 0; i < pTable.size(); ++i) {
-        if (i != 0) text += ',';
-        vt_text::appendInt(text, pTable[i]);
-    }
-    return text;
-}
-
-std::string Config::linkEncKey() {
-    const auto& table = KConfig::linkKeyTable();
-    return table ? keyText(*table) : std::string();
-}
-
-std::string Config::dataEncKey() {
-    return linkEncKey();
 }
