@@ -25,6 +25,13 @@ namespace {
 // The blood effect of a death: above the soldier, for a moment.
 constexpr float BLOOD_HEIGHT = 1.2f;
 constexpr float BLOOD_SECONDS = 1.5f;
+
+template <class T> void remapPart(const eng::RefRemap& pMap, T*& pPart) {
+    pMap.apply(pPart);
+}
+template <class T> void remapPart(const eng::RefRemap& pMap, std::vector<T*>& pParts) {
+    pMap.applyAll(pParts);
+}
 } // namespace
 
 Soldier::Soldier() = default;
@@ -32,26 +39,14 @@ Soldier::Soldier() = default;
 // A clone keeps the template's parts and settings; run-time state starts fresh.
 Soldier::Soldier(const Soldier& pOther)
     : eng::Cloneable<Soldier>(pOther), mLayerMask(pOther.mLayerMask), mSoldierTag(pOther.mSoldierTag),
-      mAnimator(pOther.mAnimator), mMyCollider(pOther.mMyCollider), mMyBoxCollider(pOther.mMyBoxCollider),
-      mRb(pOther.mRb), mAgent(pOther.mAgent), mSoldierAttack(pOther.mSoldierAttack),
-      mDieClipLength(pOther.mDieClipLength), mUnitSkills(pOther.mUnitSkills),
-      mSkinController(pOther.mSkinController), mSoldierColorController(pOther.mSoldierColorController),
-      mShadow(pOther.mShadow), mHpBarController(pOther.mHpBarController) {}
+      mDieClipLength(pOther.mDieClipLength) {
+    std::apply([&](auto... pPart) { ((this->*pPart = pOther.*pPart), ...); }, ownParts());
+}
 
 Soldier::~Soldier() = default;
 
 void Soldier::remapRefs(const eng::RefRemap& pMap) {
-    pMap.apply(mAnimator);
-    pMap.apply(mMyCollider);
-    pMap.apply(mMyBoxCollider);
-    pMap.apply(mRb);
-    pMap.apply(mAgent);
-    pMap.apply(mSoldierAttack);
-    pMap.applyAll(mUnitSkills);
-    pMap.apply(mSkinController);
-    pMap.apply(mSoldierColorController);
-    pMap.apply(mShadow);
-    pMap.apply(mHpBarController);
+    std::apply([&](auto... pPart) { (remapPart(pMap, this->*pPart), ...); }, ownParts());
 }
 
 SoldierManager* Soldier::soldierManager() const {

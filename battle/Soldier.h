@@ -25,6 +25,7 @@
 #include "engine/core/Object.h"
 
 #include <limits>
+#include <tuple>
 #include <vector>
 
 namespace eng {
@@ -245,6 +246,15 @@ protected:
     void setAgentEnabled(bool pEnabled);
     void setAgentUpdatePosition(bool pUpdate);
     void setAgentStoppingDistance(float pDistance);
+
+    // The parts of the soldier's own tree, listed once: a clone copies exactly these from its template and
+    // remapRefs points each at the clone's own part, so none is left pointing into the template.
+    static constexpr auto ownParts() {
+        return std::tuple{&Soldier::mAnimator,   &Soldier::mMyCollider,     &Soldier::mMyBoxCollider,
+                          &Soldier::mRb,         &Soldier::mAgent,          &Soldier::mSoldierAttack,
+                          &Soldier::mUnitSkills, &Soldier::mSkinController, &Soldier::mSoldierColorController,
+                          &Soldier::mShadow,     &Soldier::mHpBarController};
+    }
 
     // Run-time state, in the order of the design.
     int mCurHp = 0;
