@@ -102,8 +102,8 @@ void Soldier::start() {
     mDisposables.reserve(4); // a life's moves and waits, kept across lives
     fillReferences();
     fetchBloodPool();
-    mLTime = 0;
-    mDTime = eng::logicRandom().range(0.25f, 0.5f);
+    mLastRepathTime = 0;
+    mRepathWait = eng::logicRandom().range(0.25f, 0.5f);
 }
 
 void Soldier::fetchBloodPool() {
@@ -184,8 +184,8 @@ void Soldier::onSpawned() {
                                                                               : nullptr);
     mHasSkillController = true;
     mIsKilled = false;
-    mTt01 = -1;
-    mTt02 = -1;
+    mSwingTimer = -1;
+    mReloadTimer = -1;
     mFiring = false;
     mInvincibleTime = 0;
     cancelDisposables();
@@ -360,8 +360,8 @@ void Soldier::removeAIstate() {
         mAgent->setEnabled(false);
     }
     setColliderEnabled(false);
-    mTt01 = -1;
-    mTt02 = -1;
+    mSwingTimer = -1;
+    mReloadTimer = -1;
     mFiring = false;
     setAnimSpeed(1);
     mMovingToPoint = false;
@@ -374,13 +374,13 @@ void Soldier::removeAIstate() {
 void Soldier::onStateDie(float pDt) {
     if (mTDie > 0) {
         mTDie -= pDt;
-        if (mTDie <= 0) mTDissapear = 0.7f;
+        if (mTDie <= 0) mSinkTimeLeft = 0.7f;
     }
-    if (mTDissapear > 0) {
+    if (mSinkTimeLeft > 0) {
         eng::Transform& t = transform();
         t.setPosition(t.position() - eng::Vec3{0, 0.7f * pDt, 0});
-        mTDissapear -= pDt;
-        if (mTDissapear <= 0) {
+        mSinkTimeLeft -= pDt;
+        if (mSinkTimeLeft <= 0) {
             gameObject().setActive(false);
             if (SoldierManager* m = mSoldierManager.get()) m->removeUnit(this);
         }
@@ -396,9 +396,9 @@ void Soldier::victory() {
     mSoldierState = SoldierState::VICTORY;
     setAnimBool(VantrelGameLayer::animHashRelax, true);
     setAnimBool(VantrelGameLayer::animHashAttack, false);
-    mTIdleToWin = eng::logicRandom().range(0.0f, 0.75f);
+    mWinPoseDelay = eng::logicRandom().range(0.0f, 0.75f);
     eng::Ref<Soldier> self(this);
-    addDisposable(eng::delay(mTIdleToWin, [self] {
+    addDisposable(eng::delay(mWinPoseDelay, [self] {
         if (Soldier* s = self.get()) s->setAnimBool(VantrelGameLayer::animHashWin, true);
     }));
 }
