@@ -398,7 +398,7 @@ void Soldier::victory() {
     setAnimBool(VantrelGameLayer::animHashAttack, false);
     mWinPoseDelay = eng::logicRandom().range(0.0f, 0.75f);
     eng::Ref<Soldier> self(this);
-    addDisposable(eng::delay(mWinPoseDelay, [self] {
+    addDisposable(gameObject().engine().delays().after(mWinPoseDelay, [self] {
         if (Soldier* s = self.get()) s->setAnimBool(VantrelGameLayer::animHashWin, true);
     }));
 }
