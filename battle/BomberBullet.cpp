@@ -49,8 +49,9 @@ void ExplosiveBullet::onCollisionWithTarget(GameObject& pTarget) {
 
 void ExplosiveBullet::explode() {
     const Vec3 centre = transform().position();
-    const int n = eng::Physics::overlapCapsule(centre, centre + Vec3::up() * SWEEP_HEIGHT, damageRange, gHits,
-                                               VantrelGameLayer::getTargetMask(gameObject()));
+    const int n = eng::PhysicsScene::of(gameObject().engine())
+                      .overlapCapsule(centre, centre + Vec3::up() * SWEEP_HEIGHT, damageRange, gHits,
+                                      VantrelGameLayer::getTargetMask(gameObject()));
     for (int i = 0; i < n; ++i) {
         Soldier* soldier = soldierOf(gHits[static_cast<size_t>(i)]->gameObject());
         if (soldier == nullptr) continue;

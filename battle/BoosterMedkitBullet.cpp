@@ -84,15 +84,15 @@ void BoosterMedkitBullet::onCollisionWithTarget(GameObject& pTarget) {
 void BoosterMedkitBullet::actionHeal() {
     ++mHealsDone;
     const Vec3 c = transform().position();
-    const int n =
-        eng::Physics::overlapCapsule(c, c + Vec3::up() * SWEEP_HEIGHT, recoverRange, gHits, targetMask);
+    const int n = eng::PhysicsScene::of(gameObject().engine())
+                      .overlapCapsule(c, c + Vec3::up() * SWEEP_HEIGHT, recoverRange, gHits, targetMask);
     for (int i = 0; i < n; ++i)
         if (Soldier* soldier = soldierOf(gHits[static_cast<size_t>(i)]->gameObject()))
             soldier->heal(recoverHp);
 }
 
 void BoosterMedkitBullet::update() {
-    advance(eng::Engine::current().time().deltaTime());
+    advance(gameObject().engine().time().deltaTime());
 }
 
 void BoosterMedkitBullet::advance(float pDt) {

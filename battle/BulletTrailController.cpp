@@ -1,6 +1,6 @@
 #include "battle/BulletTrailController.h"
 
-#include "engine/core/Delays.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 void BulletTrailController::onEnable() {
@@ -11,7 +11,7 @@ void BulletTrailController::onEnable() {
         return;
     }
     eng::Ref<BulletTrailController> self(this);
-    mShowTask = eng::delay(delayShowTrail, [self] {
+    mShowTask = gameObject().engine().delays().after(delayShowTrail, [self] {
         if (BulletTrailController* trail = self.get())
             if (trail->isActiveAndEnabled()) trail->showTrail();
     });

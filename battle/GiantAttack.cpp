@@ -50,8 +50,9 @@ void GiantStunSkill::onMessage(std::string_view pName) {
 void GiantStunSkill::skill01() {
     if (unit == nullptr) return;
     const Vec3 c = transform().position();
-    const int n = eng::Physics::overlapCapsule(c, c + Vec3::up() * HEIGHT, RADIUS, gStunHits,
-                                               VantrelGameLayer::getTargetMask(unit->gameObject()));
+    const int n = eng::PhysicsScene::of(gameObject().engine())
+                      .overlapCapsule(c, c + Vec3::up() * HEIGHT, RADIUS, gStunHits,
+                                      VantrelGameLayer::getTargetMask(unit->gameObject()));
     const Vec3 giant = unit->transform().position();
     for (int i = 0; i < n; ++i) {
         Soldier* soldier = gStunHits[static_cast<size_t>(i)]->gameObject().getComponent<Soldier>();

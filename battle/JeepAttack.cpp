@@ -85,8 +85,9 @@ void JeepAttack::suicide(Skill* pSkill) {
     {
         // On the stack: a blast can kill another jeep, whose own blast runs inside this loop.
         std::array<eng::Collider*, MAX_HITS> hits{};
-        const int n = eng::Physics::overlapCapsule(here, here + Vec3::up() * BLAST_HEIGHT, r, hits,
-                                                   VantrelGameLayer::getTargetMask(unit->gameObject()));
+        const int n = eng::PhysicsScene::of(gameObject().engine())
+                          .overlapCapsule(here, here + Vec3::up() * BLAST_HEIGHT, r, hits,
+                                          VantrelGameLayer::getTargetMask(unit->gameObject()));
         for (int i = 0; i < n; ++i) {
             Soldier* soldier = hits[static_cast<size_t>(i)]->gameObject().getComponent<Soldier>();
             if (soldier == nullptr) continue;

@@ -42,15 +42,16 @@ void NurseHealingBullet::start() {
 }
 
 void NurseHealingBullet::fixedUpdate() {
-    const float dt = eng::Engine::current().time().fixedDeltaTime();
+    const float dt = gameObject().engine().time().fixedDeltaTime();
     if (delayActiveCollider > 0) {
         delayActiveCollider -= dt;
     } else {
         const uint32_t mask = gameObject().layer() == VantrelGameLayer::LAYER_BLUE_HEAL
                                   ? VantrelGameLayer::MASK_BLUE_TEAM
                                   : VantrelGameLayer::MASK_RED_TEAM;
-        const int n = eng::Physics::overlapBox(transform().position(), Vec3{HALF_BOX, HALF_BOX, HALF_BOX},
-                                               eng::Quat::identity(), mHits, mask);
+        const int n = eng::PhysicsScene::of(gameObject().engine())
+                          .overlapBox(transform().position(), Vec3{HALF_BOX, HALF_BOX, HALF_BOX},
+                                      eng::Quat::identity(), mHits, mask);
         if (n > 0) onCollisionWithTarget(mHits[0]->gameObject());
     }
     if (!gameObject().activeSelf() || delayHide <= 0) return;

@@ -1,6 +1,6 @@
 #include "battle/PoolManager.h"
 
-#include "engine/core/Delays.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 
 #include <cxxabi.h>
@@ -30,7 +30,7 @@ std::string typeName(const std::type_info& pType) {
 
 eng::Disposable hideAfter(eng::GameObject& pObject, float pSeconds) {
     eng::Ref<eng::GameObject> ref(&pObject);
-    return eng::delay(pSeconds, [ref] {
+    return pObject.engine().delays().after(pSeconds, [ref] {
         if (eng::GameObject* object = ref.get()) object->setActive(false);
     });
 }

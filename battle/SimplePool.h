@@ -49,11 +49,11 @@ template <class T> [[nodiscard]] T* itemOf(eng::GameObject& pObject) {
 template <class T> class SimplePool final : public BasePool {
 public:
     // pTemplate is a component on the template object. With no parent, a new
-    // empty object "<type>_SimplePool" in the active scene holds the copies.
+    // empty object "<type>_SimplePool" in the active scene of the template's engine holds the copies.
     // A positive pPreload makes that many inactive copies at once.
     SimplePool(T& pTemplate, eng::Transform* pPoolParent, int pPreload) : mTemplate(pTemplate) {
         if (pPoolParent == nullptr) {
-            eng::GameObject* holder = eng::Engine::current().scenes().createObject(
+            eng::GameObject* holder = pool_detail::objectOf(pTemplate).engine().scenes().createObject(
                 pool_detail::typeName(typeid(T)) + "_SimplePool");
             pPoolParent = &holder->transform();
         }

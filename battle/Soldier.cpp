@@ -25,6 +25,13 @@ namespace {
 // The blood effect of a death: above the soldier, for a moment.
 constexpr float BLOOD_HEIGHT = 1.2f;
 constexpr float BLOOD_SECONDS = 1.5f;
+
+template <class T> void remapPart(const eng::RefRemap& pMap, T*& pPart) {
+    pMap.apply(pPart);
+}
+template <class T> void remapPart(const eng::RefRemap& pMap, std::vector<T*>& pParts) {
+    pMap.applyAll(pParts);
+}
 } // namespace
 
 Soldier::Soldier() = default;
@@ -32,26 +39,14 @@ Soldier::Soldier() = default;
 // A clone keeps the template's parts and settings; run-time state starts fresh.
 Soldier::Soldier(const Soldier& pOther)
     : eng::Cloneable<Soldier>(pOther), mLayerMask(pOther.mLayerMask), mSoldierTag(pOther.mSoldierTag),
-      mAnimator(pOther.mAnimator), mMyCollider(pOther.mMyCollider), mMyBoxCollider(pOther.mMyBoxCollider),
-      mRb(pOther.mRb), mAgent(pOther.mAgent), mSoldierAttack(pOther.mSoldierAttack),
-      mDieClipLength(pOther.mDieClipLength), mUnitSkills(pOther.mUnitSkills),
-      mSkinController(pOther.mSkinController), mSoldierColorController(pOther.mSoldierColorController),
-      mShadow(pOther.mShadow), mHpBarController(pOther.mHpBarController) {}
+      mDieClipLength(pOther.mDieClipLength) {
+    std::apply([&](auto... pPart) { ((this->*pPart = pOther.*pPart), ...); }, ownParts());
+}
 
 Soldier::~Soldier() = default;
 
 void Soldier::remapRefs(const eng::RefRemap& pMap) {
-    pMap.apply(mAnimator);
-    pMap.apply(mMyCollider);
-    pMap.apply(mMyBoxCollider);
-    pMap.apply(mRb);
-    pMap.apply(mAgent);
-    pMap.apply(mSoldierAttack);
-    pMap.applyAll(mUnitSkills);
-    pMap.apply(mSkinController);
-    pMap.apply(mSoldierColorController);
-    pMap.apply(mShadow);
-    pMap.apply(mHpBarController);
+    std::apply([&](auto... pPart) { (remapPart(pMap, this->*pPart), ...); }, ownParts());
 }
 
 SoldierManager* Soldier::soldierManager() const {
@@ -107,8 +102,8 @@ void Soldier::start() {
     mDisposables.reserve(4); // a life's moves and waits, kept across lives
     fillReferences();
     fetchBloodPool();
-    mLTime = 0;
-    mDTime = eng::logicRandom().range(0.25f, 0.5f);
+    mLastRepathTime = 0;
+    mRepathWait = eng::logicRandom().range(0.25f, 0.5f);
 }
 
 void Soldier::fetchBloodPool() {
@@ -189,8 +184,8 @@ void Soldier::onSpawned() {
                                                                               : nullptr);
     mHasSkillController = true;
     mIsKilled = false;
-    mTt01 = -1;
-    mTt02 = -1;
+    mSwingTimer = -1;
+    mReloadTimer = -1;
     mFiring = false;
     mInvincibleTime = 0;
     cancelDisposables();
@@ -365,8 +360,8 @@ void Soldier::removeAIstate() {
         mAgent->setEnabled(false);
     }
     setColliderEnabled(false);
-    mTt01 = -1;
-    mTt02 = -1;
+    mSwingTimer = -1;
+    mReloadTimer = -1;
     mFiring = false;
     setAnimSpeed(1);
     mMovingToPoint = false;
@@ -379,13 +374,13 @@ void Soldier::removeAIstate() {
 void Soldier::onStateDie(float pDt) {
     if (mTDie > 0) {
         mTDie -= pDt;
-        if (mTDie <= 0) mTDissapear = 0.7f;
+        if (mTDie <= 0) mSinkTimeLeft = 0.7f;
     }
-    if (mTDissapear > 0) {
+    if (mSinkTimeLeft > 0) {
         eng::Transform& t = transform();
         t.setPosition(t.position() - eng::Vec3{0, 0.7f * pDt, 0});
-        mTDissapear -= pDt;
-        if (mTDissapear <= 0) {
+        mSinkTimeLeft -= pDt;
+        if (mSinkTimeLeft <= 0) {
             gameObject().setActive(false);
             if (SoldierManager* m = mSoldierManager.get()) m->removeUnit(this);
         }
@@ -401,9 +396,9 @@ void Soldier::victory() {
     mSoldierState = SoldierState::VICTORY;
     setAnimBool(VantrelGameLayer::animHashRelax, true);
     setAnimBool(VantrelGameLayer::animHashAttack, false);
-    mTIdleToWin = eng::logicRandom().range(0.0f, 0.75f);
+    mWinPoseDelay = eng::logicRandom().range(0.0f, 0.75f);
     eng::Ref<Soldier> self(this);
-    addDisposable(eng::delay(mTIdleToWin, [self] {
+    addDisposable(gameObject().engine().delays().after(mWinPoseDelay, [self] {
         if (Soldier* s = self.get()) s->setAnimBool(VantrelGameLayer::animHashWin, true);
     }));
 }

@@ -25,6 +25,7 @@
 #include "engine/core/Object.h"
 
 #include <limits>
+#include <tuple>
 #include <vector>
 
 namespace eng {
@@ -162,8 +163,8 @@ public:
     [[nodiscard]] float stunTime() const { return mStunTime; }
     [[nodiscard]] bool attackReloading() const { return mAttackReloading; }
     [[nodiscard]] bool firing() const { return mFiring; }
-    [[nodiscard]] float swingTimer() const { return mTt01; }
-    [[nodiscard]] float reloadTimer() const { return mTt02; }
+    [[nodiscard]] float swingTimer() const { return mSwingTimer; }
+    [[nodiscard]] float reloadTimer() const { return mReloadTimer; }
     [[nodiscard]] bool movingToPoint() const { return mMovingToPoint; }
     [[nodiscard]] bool moving() const { return mMoving; }
     [[nodiscard]] eng::Vec3 targetPosition() const { return mTargetPosition; }
@@ -246,6 +247,15 @@ protected:
     void setAgentUpdatePosition(bool pUpdate);
     void setAgentStoppingDistance(float pDistance);
 
+    // The parts of the soldier's own tree, listed once: a clone copies exactly these from its template and
+    // remapRefs points each at the clone's own part, so none is left pointing into the template.
+    static constexpr auto ownParts() {
+        return std::tuple{&Soldier::mAnimator,   &Soldier::mMyCollider,     &Soldier::mMyBoxCollider,
+                          &Soldier::mRb,         &Soldier::mAgent,          &Soldier::mSoldierAttack,
+                          &Soldier::mUnitSkills, &Soldier::mSkinController, &Soldier::mSoldierColorController,
+                          &Soldier::mShadow,     &Soldier::mHpBarController};
+    }
+
     // Run-time state, in the order of the design.
     int mCurHp = 0;
     int mLayerMask = 0;
@@ -280,20 +290,20 @@ protected:
     eng::Vec3 mManualPositionStart;
     eng::Vec3 mManualPositionEnd;
     float mManualMoveDistance = 0;
-    float mTttt = 0;
+    float mManualMoveStartTime = 0;
     float mManualStoppingDistance = 0;
     bool mMoving = false;
-    float mLTime = 0;
-    float mDTime = 0;
+    float mLastRepathTime = 0;
+    float mRepathWait = 0; // seconds from the last re-path to the next allowed one
     bool mDelayFirstAttack = false;
     float mCurrentDistaneToTarget = 0;
     float mMinAttackableRange = 0;
     bool mTargetTooNear = false;
     bool mQueueForSkill = false;
     bool mAttackReloading = false;
-    float mTIdleToWin = 0;
-    float mTt01 = -1;
-    float mTt02 = -1;
+    float mWinPoseDelay = 0;
+    float mSwingTimer = -1; // seconds left; -1: off
+    float mReloadTimer = -1;
     bool mFiring = false;
     float mEstimateMovingTime = 0;
     bool mMovingToPoint = false;
@@ -301,7 +311,7 @@ protected:
     PoolRef<eng::GameObject> mPoolBloodFx;
     float mTDie = 0;
     bool mIsKilled = false;
-    float mTDissapear = 0;
+    float mSinkTimeLeft = 0;
     eng::Disposable mTossDisposable;
     SkillController mSkillController;
     bool mHasSkillController = false;

@@ -147,8 +147,9 @@ void SoldierAttack::earthShake(Soldier& pUnit, const Skill& pSkill) {
     const float k = pSkill.value(2);
     const float t = pSkill.value(3);
     const Vec3 c = pUnit.transform().position() + pUnit.transform().forward() * SHAKE_AHEAD;
-    const int n = eng::Physics::overlapCapsule(c, c + Vec3::up() * SHAKE_HEIGHT, r, gHits,
-                                               VantrelGameLayer::getTargetMask(pUnit.gameObject()));
+    const int n = eng::PhysicsScene::of(pUnit.gameObject().engine())
+                      .overlapCapsule(c, c + Vec3::up() * SHAKE_HEIGHT, r, gHits,
+                                      VantrelGameLayer::getTargetMask(pUnit.gameObject()));
     if (n == 0) return;
     const int damage =
         static_cast<int>(std::nearbyint(pSkill.configValue() * static_cast<float>(pUnit.atkDamage())));

@@ -46,17 +46,17 @@ void Soldier::fires() {
     setAnimBool(VantrelGameLayer::animHashRelax, false);
     setAnimBool(VantrelGameLayer::animHashAttack, true);
     const float swing = std::min(p, c);
-    mTt01 = swing;
-    mTt02 = p - swing;
+    mSwingTimer = swing;
+    mReloadTimer = p - swing;
     mFiring = true;
 }
 
 void Soldier::updateFireAction(float pDt) {
     if (!mFiring) return;
-    if (mTt01 >= 0) {
-        mTt01 -= pDt;
-        if (mTt01 <= 0) {
-            mTt01 = -1;
+    if (mSwingTimer >= 0) {
+        mSwingTimer -= pDt;
+        if (mSwingTimer <= 0) {
+            mSwingTimer = -1;
             setAnimSpeed(1);
             Soldier* target = mCurrentTarget.get();
             if (target && target->soldierState() == SoldierState::DIE) {
@@ -67,11 +67,11 @@ void Soldier::updateFireAction(float pDt) {
             setAnimBool(VantrelGameLayer::animHashRelax, true);
             setAnimBool(VantrelGameLayer::animHashAttack, false);
         }
-    } else if (mTt02 >= 0) {
-        mTt02 -= pDt;
-        if (mTt02 <= 0) {
+    } else if (mReloadTimer >= 0) {
+        mReloadTimer -= pDt;
+        if (mReloadTimer <= 0) {
             mAttackReloading = false;
-            mTt02 = -1;
+            mReloadTimer = -1;
             mFiring = false;
         }
     }

@@ -38,7 +38,9 @@ void Soldier::onStateMove(float pDt) {
     }
     if (!mAgent && mMoving) {
         eng::Transform& t = transform();
-        const float tt = mManualMoveDistance > 0 ? (now() - mTttt) * unitSpeed() / mManualMoveDistance : 1.0f;
+        const float tt = mManualMoveDistance > 0
+                             ? (now() - mManualMoveStartTime) * unitSpeed() / mManualMoveDistance
+                             : 1.0f;
         const float y = t.position().y;
         eng::Vec3 p = eng::lerp(mManualPositionStart, mManualPositionEnd, std::min(tt, 1.0f));
         p.y = y;
@@ -101,16 +103,16 @@ void Soldier::setDestination(eng::Vec3 pPoint, float pStoppingDistance) {
         mManualMoveDistance = eng::distance(mManualPositionStart, mManualPositionEnd);
         mManualStoppingDistance = pStoppingDistance;
         mMoving = pStoppingDistance < mManualMoveDistance;
-        if (mMoving) mTttt = now();
+        if (mMoving) mManualMoveStartTime = now();
     }
     turnToTarget(pPoint);
 }
 
 void Soldier::setDestination(const eng::Transform& pTarget, float pStoppingDistance) {
     const float t = now();
-    if (!(t - mLTime > mDTime)) return;
-    mLTime = t;
-    mDTime = eng::logicRandom().range(0.25f, 0.5f);
+    if (!(t - mLastRepathTime > mRepathWait)) return;
+    mLastRepathTime = t;
+    mRepathWait = eng::logicRandom().range(0.25f, 0.5f);
     setDestination(pTarget.position(), pStoppingDistance);
 }
 

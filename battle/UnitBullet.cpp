@@ -123,8 +123,9 @@ void ThroughBullet::fixedUpdate() {
     if (mOriginalDamage < 0) mOriginalDamage = damage;
     if (mHits.empty()) mHits.resize(MAX_HITS);
     eng::Transform& t = transform();
-    const int n = eng::Physics::overlapBox(t.position(), boxSize * 0.5f, t.rotation(), mHits,
-                                           VantrelGameLayer::getTargetMask(gameObject()));
+    const int n = eng::PhysicsScene::of(gameObject().engine())
+                      .overlapBox(t.position(), boxSize * 0.5f, t.rotation(), mHits,
+                                  VantrelGameLayer::getTargetMask(gameObject()));
     for (int i = 0; i < n; ++i) {
         GameObject* hit = &mHits[static_cast<size_t>(i)]->gameObject();
         if (std::find(mIgnoreList.begin(), mIgnoreList.end(), hit) != mIgnoreList.end()) continue;

@@ -152,3 +152,22 @@ TEST_F(PoolTest, TheInstanceClearsWhenTheManagerIsDestroyed) {
 }
 
 } // namespace
+
+// A pool and the wait that hides a shown copy belong to the template's engine, also while another engine
+// is the current one.
+TEST(PoolEngine, APoolLivesInTheEngineOfItsTemplate) {
+    testkit::HeadlessEngine first;
+    eng::GameObject& tmpl = first.createTemplate("Bullet");
+    tmpl.addComponent<Bullet>();
+    testkit::HeadlessEngine second; // the current engine from here on
+    SimplePool<Bullet> pool(*tmpl.getComponent<Bullet>(), nullptr, 1);
+    ASSERT_NE(pool.poolParent(), nullptr);
+    EXPECT_EQ(&pool.poolParent()->gameObject().engine(), &first.engine());
+
+    Bullet* shown = pool.showFor({}, 0.1f);
+    ASSERT_NE(shown, nullptr);
+    second.runFor(0.5);
+    EXPECT_TRUE(shown->gameObject().activeSelf()) << "the other engine's time does not hide it";
+    first.runFor(0.5);
+    EXPECT_FALSE(shown->gameObject().activeSelf());
+}
