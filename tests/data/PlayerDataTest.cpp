@@ -31,11 +31,6 @@ protected:
         h.clock().setWallMillis(JAN_1 + pLocalMillis - int64_t{pUtcOffset} * 1000);
         boot();
     }
-    // Drops the player data without saving, then builds it again: what was not saved is lost.
-    GameData& dropAndBoot() {
-        GameData::destroyInstance();
-        return boot();
-    }
 };
 
 TEST_F(PlayerDataTest, FreshProfileHasItsDefaults) {
