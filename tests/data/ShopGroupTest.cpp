@@ -115,7 +115,7 @@ TEST_F(ShopGroupTest, TheOffersFollowTheMission) {
     }
 }
 
-TEST_F(ShopGroupTest, OffersTheirPurchasesAndTheBadgeSurviveARestart) {
+TEST_F(ShopGroupTest, OffersPurchasesTheBadgeAndTheRecruitCountersSurviveARestart) {
     data->setLevelToPlay(20);
     shop().createShopUnit();
     const std::vector<int> offers = shop().shopUnits();
@@ -124,8 +124,16 @@ TEST_F(ShopGroupTest, OffersTheirPurchasesAndTheBadgeSurviveARestart) {
     shop().onPurchaseUnit(7); // no such offer
     shop().onPurchaseUnit(-1);
     shop().onClickShopOffer();
+    shop().recruitPackAcquired(1);
+    shop().onWatchAdToGetRecruitPack(0);
+    shop().claimRecruitMilestone();
+    shop().recruitPackLevelWatchAd()[0] = 20;
     ShopGroup& again = reboot().shop();
     EXPECT_EQ(again.shopUnits(), offers);
+    EXPECT_EQ(again.recruitPackTotalUnitsValue(), 2);
+    EXPECT_EQ(again.getRecruitPackAdCount(0), 1);
+    EXPECT_TRUE(again.isRecruitMilestoneClaimed(0));
+    EXPECT_EQ(again.recruitPackLevelWatchAd()[0], 0) << "kept for the run only";
     EXPECT_THAT(again.shopUnitPurchaseCount().getValues(), ElementsAre(0, 2));
     EXPECT_TRUE(again.isClickShopOffer());
     EXPECT_TRUE(again.isShopCommonFree());
