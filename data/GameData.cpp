@@ -1,11 +1,16 @@
 #include "data/GameData.h"
 
 #include "data/AssetCollection.h"
+#include "data/CasinoGroup.h"
+#include "data/DailyGroup.h"
+#include "data/DailyQuestManager.h"
 #include "data/GameEvents.h"
 #include "data/InfoGroup.h"
 #include "data/LogicGeneral.h"
 #include "data/PlayerGroups.h"
+#include "data/ShopGroup.h"
 #include "data/SlotManager.h"
+#include "data/UnitPackGroup.h"
 #include "framework/DataSaver.h"
 #include "framework/GameEncryption.h"
 
@@ -36,14 +41,17 @@ GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, Game
 
         mOptionGroup = addData(std::make_unique<OptionGroup>(ID_OPTION));
         mSlotManager = addData(std::make_unique<SlotManager>(ID_SLOT_MANAGER, mTables.units));
-        // Ids 2 (casino), 3 (shop) and 4 (seven-day gift) join here with their groups.
+        mCasino = addData(std::make_unique<CasinoGroup>(ID_CASINO, mTables.casino));
+        mShop = addData(std::make_unique<ShopGroup>(ID_SHOP));
+        mDailyGroup = addData(std::make_unique<DailyGroup>(ID_DAILY));
         mInfo = addData(std::make_unique<InfoGroup>(ID_INFO));
         mChest = addData(std::make_unique<ChestGroup>(ID_CHEST, mTables.mythChest));
         // Ids 7 (server account), 9 (purchase log) and 10 (pack records) join here with their groups.
         addData(DataGroup::create(ID_EMPTY_GROUP));
-        // Id 12 (unit packs) is built here and kept out of the tree once it exists.
+        // Ids 12 and 14 are built but kept out of the tree: their state lasts for one run.
+        mUnitPackGroup = std::make_unique<UnitPackGroup>(ID_UNIT_PACK);
         mBackUpRecord = addData(IntegerData::create(ID_BACKUP_RECORD, 0));
-        // Id 14 (daily quests) is built here and kept out of the tree once it exists.
+        mDailyQuestManager = std::make_unique<DailyQuestManager>(ID_DAILY_QUEST, mTables.quests);
         mDayGroup = addData(std::make_unique<DayGroup>(ID_DAY));
         mBoosterGroup = addData(std::make_unique<BoosterGroup>(ID_BOOSTER));
 
@@ -108,7 +116,7 @@ bool GameData::purchase(int pGoldCost, int pGemCost) {
 void GameData::onWin() {
     mJustWin = true;
     mInfo->level().setValue(mInfo->currentLevel() + 1);
-    // The seven-day gift's checkAndCreateTodayReward runs here once its group exists.
+    mDailyGroup->checkAndCreateTodayReward();
 }
 
 void GameData::startGame() {
@@ -117,13 +125,19 @@ void GameData::startGame() {
 }
 
 void GameData::onNewDay() {
-    // Order of the roll-over: seven-day gift, daily flags, unit packs, daily
-    // quests, shop, casino; groups not yet in the build are skipped.
+    mDailyGroup->onNewDay();
     mInfo->showBundlePack().setValue(false);
     mInfo->acquireDailyVipPack().setValue(false);
+    mUnitPackGroup->onNewDay();
+    mDailyQuestManager->createQuest();
+    mShop->onNewDay();
+    mCasino->onNewDay();
     save();
     Events::instance().Raise(EventNewDay());
 }
 
 // Daily quests never progress in this game: nothing calls this.
-void GameData::increase(int /*pQuestTypeId*/, int /*pQuantity*/, int /*pTargetId*/) {}
+void GameData::increase(int pQuestTypeId, int pQuantity, int pTargetId) {
+    std::vector<Quest*> finished;
+    mDailyQuestManager->increase(pQuestTypeId, pQuantity, pTargetId, finished);
+}

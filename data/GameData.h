@@ -24,13 +24,18 @@ class Prefs;
 }
 class AssetCollection;
 class BoosterGroup;
+class CasinoGroup;
 class ChestGroup;
+class DailyGroup;
+class DailyQuestManager;
 class DataSaver;
 class DayGroup;
 class GameEncryption;
 class InfoGroup;
 class OptionGroup;
+class ShopGroup;
 class SlotManager;
+class UnitPackGroup;
 
 class GameData : public DataGroup {
 public:
@@ -100,12 +105,14 @@ public:
     // Charges both balances (raising both change events) or, when either is
     // short, changes nothing and answers false. Does not save.
     bool purchase(int pGoldCost, int pGemCost);
-    // A won mission: justWin, the mission counter + 1, today's daily gift.
+    // A won mission: justWin, the mission counter + 1, then the seven-day gift's check.
     void onWin();
     void startGame();
     void onBattlePlayded() { mJustPlayBattle = true; }
-    // The daily roll-over: resets the daily state, saves, raises EventNewDay.
+    // The daily roll-over: gift, daily flags, unit packs, new quests, recruit
+    // counters, video spins; then saves the tree and raises EventNewDay.
     void onNewDay();
+    // Quest progress for the daily quests (nothing in the game reports any).
     void increase(int pQuestTypeId, int pQuantity, int pTargetId);
     [[nodiscard]] static int getEliteBossLevelToUnlock() { return 75; }
     [[nodiscard]] static bool isPvpUnlocked() { return false; }
@@ -113,12 +120,18 @@ public:
     // Groups.
     [[nodiscard]] OptionGroup& optionGroup() { return *mOptionGroup; }
     [[nodiscard]] SlotManager* slotManager() { return mSlotManager; }
+    [[nodiscard]] CasinoGroup& casino() { return *mCasino; }
+    [[nodiscard]] ShopGroup& shop() { return *mShop; }
+    [[nodiscard]] DailyGroup& dailyGroup() { return *mDailyGroup; }
     [[nodiscard]] InfoGroup& info() { return *mInfo; }
     [[nodiscard]] const InfoGroup& info() const { return *mInfo; }
     [[nodiscard]] ChestGroup& chest() { return *mChest; }
     [[nodiscard]] IntegerData& backUpRecord() { return *mBackUpRecord; }
     [[nodiscard]] DayGroup& dayGroup() { return *mDayGroup; }
     [[nodiscard]] BoosterGroup& boosterGroup() { return *mBoosterGroup; }
+    // Built for the run, outside the saved tree.
+    [[nodiscard]] UnitPackGroup& unitPackGroup() { return *mUnitPackGroup; }
+    [[nodiscard]] DailyQuestManager& dailyQuestManager() { return *mDailyQuestManager; }
     [[nodiscard]] DataSaver& dataSaver() { return *mStore; }
 
     // Tables read at start-up.
@@ -158,11 +171,16 @@ private:
 
     OptionGroup* mOptionGroup = nullptr;
     SlotManager* mSlotManager = nullptr;
+    CasinoGroup* mCasino = nullptr;
+    ShopGroup* mShop = nullptr;
+    DailyGroup* mDailyGroup = nullptr;
     InfoGroup* mInfo = nullptr;
     ChestGroup* mChest = nullptr;
     IntegerData* mBackUpRecord = nullptr;
     DayGroup* mDayGroup = nullptr;
     BoosterGroup* mBoosterGroup = nullptr;
+    std::unique_ptr<UnitPackGroup> mUnitPackGroup;
+    std::unique_ptr<DailyQuestManager> mDailyQuestManager;
 
     GAME_MODE mCurrentGameMode = GAME_MODE::NORMAL;
     LevelData mPvpLevel;

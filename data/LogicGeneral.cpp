@@ -61,10 +61,18 @@ GameData& LogicGeneral::gameData() {
 }
 
 const BaseUnitData* LogicGeneral::pickUnit(const Units& pUnits) {
-    if (pUnits.empty()) return nullptr;
-    if (pUnits.size() == 1) return pUnits.front();
-    const int index = gDraws->uniformIndex(static_cast<int>(pUnits.size()));
-    return pUnits[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(pUnits.size()) - 1))];
+    const int index = drawIndex(static_cast<int>(pUnits.size()));
+    return index < 0 ? nullptr : pUnits[static_cast<size_t>(index)];
+}
+
+int LogicGeneral::drawIndex(int pCount) {
+    if (pCount <= 0) return -1;
+    if (pCount == 1) return 0;
+    return std::clamp(gDraws->uniformIndex(pCount), 0, pCount - 1);
+}
+
+int LogicGeneral::drawRange(int pMin, int pMax) {
+    return gDraws->rangeInclusive(pMin, pMax);
 }
 
 void LogicGeneral::lockedBoostersToZero(std::vector<int>& pWeights, int pMission) {

@@ -152,6 +152,13 @@ public:
     // A booster id drawn over pRewardRatio among the unlocked ones; null when none has weight.
     [[nodiscard]] static std::unique_ptr<GameReward> calcBoosterReward(std::span<const int> pRewardRatio,
                                                                        int pQuantity);
+    // A uniformly drawn unit (one unit is taken without a draw); null for none.
+    [[nodiscard]] static const BaseUnitData* pickUnit(const Units& pUnits);
+    // The plain draws of the player groups, from the same source: a uniform
+    // index in [0, pCount) (0 without a draw for one element, -1 for none)
+    // and an int in [pMin, pMax], both included.
+    [[nodiscard]] static int drawIndex(int pCount);
+    [[nodiscard]] static int drawRange(int pMin, int pMax);
 
     // --- Context the rules read -----------------------------------------------
 
@@ -163,8 +170,6 @@ public:
 private:
     [[nodiscard]] static GameData& gameData();
     [[nodiscard]] static DrawSource& drawSource();
-    // A uniformly drawn unit (one unit is taken without a draw); null for none.
-    [[nodiscard]] static const BaseUnitData* pickUnit(const Units& pUnits);
     // Clears the weight of every booster id from 1 on that pMission has not unlocked.
     static void lockedBoostersToZero(std::vector<int>& pWeights, int pMission);
 };

@@ -25,6 +25,17 @@ void readRecord(const RecordReader& pReader, QuestData& pOut) {
     pReader.read("LangKey", pOut.LangKey);
 }
 
+QuestConfigData QuestConfigData::daily() {
+    QuestConfigData config;
+    config.id = 0;
+    config.ArenaID = 0;
+    config.Group = 0;
+    config.NumberOfQuest = 3;
+    config.TypeAmount = {1, 1, 1};
+    config.CompletionRequire = {1, 2, 3};
+    return config;
+}
+
 std::vector<QuestData> readQuestTable(const TextAsset& pAsset) {
     std::vector<QuestData> rows = GameUtils::readData<QuestData>(pAsset, false);
     std::set<int> ids;

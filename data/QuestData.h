@@ -36,7 +36,23 @@ struct QuestData : IdData {
 
 // Kept for the table format; nothing uses it.
 struct QuestReward {
-    int rewardType = 0;
+    int rewardType = 0; // a GameReward::T
+};
+
+// How a day's quests are drawn: how many, how many per difficulty, and the
+// milestone thresholds of finished and claimed quests.
+struct QuestConfigData : IdData {
+    int ArenaID = 0;
+    int Group = 0;
+    int NumberOfQuest = 0;
+    std::vector<int> TypeAmount;        // quests to draw per difficulty
+    std::vector<int> CompletionRequire; // milestone thresholds
+    std::vector<int> Reward;
+
+    // The daily configuration: three quests, one per difficulty, milestones at 1, 2 and 3.
+    [[nodiscard]] static QuestConfigData daily();
+    [[nodiscard]] int getTotalDiff() const { return static_cast<int>(TypeAmount.size()); }
+    [[nodiscard]] std::vector<int> getQuantityEachDiff() const { return TypeAmount; }
 };
 
 void readRecord(const RecordReader& pReader, QuestData& pOut);

@@ -2,8 +2,11 @@
 // from loading "Splash" to GameData::dataReady (settings, framework, asset
 // collection with every table text, battle layers, every table parsed and
 // checked, the profile built and loaded). A first start also saves the new
-// day; a returning start reads a saved profile. Goal: at most 50 ms.
+// day; a returning start reads a saved profile. Goal: at most 50 ms. Also one
+// daily roll-over of a booted profile past mission 8 (gift, unit packs, new
+// quests, shop and casino counters, then the save).
 #include "data/AssetCollection.h"
+#include "data/DailyGroup.h"
 #include "data/GameData.h"
 #include "scenes/GameScenes.h"
 #include "tests/testkit/HeadlessEngine.h"
@@ -60,6 +63,23 @@ void BM_ReturningStartToDataReady(benchmark::State& pState) {
     }
 }
 BENCHMARK(BM_ReturningStartToDataReady)->Unit(benchmark::kMillisecond);
+
+void BM_OnNewDay(benchmark::State& pState) {
+    testkit::HeadlessEngine h;
+    bootOnce(h);
+    GameData& data = *GameData::instance();
+    data.setLevelToPlay(80);
+    for (auto _ : pState) {
+        // A claimed gift moves the day on, so every roll-over has the gift's work to do.
+        pState.PauseTiming();
+        (void)data.dailyGroup().claimTodayReward();
+        pState.ResumeTiming();
+        data.onNewDay();
+    }
+    GameData::destroyInstance();
+    AssetCollection::setInstance(nullptr);
+}
+BENCHMARK(BM_OnNewDay)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,15 +4,23 @@
 // clock, also when midnight passed while the game was closed.
 #include "tests/data/PlayerFixture.h"
 
+#include "data/CasinoGroup.h"
+#include "data/DailyGroup.h"
+#include "data/DailyQuestManager.h"
 #include "data/EliteBossGroup.h"
 #include "data/GameEvents.h"
 #include "data/GameReward.h"
 #include "data/InfoGroup.h"
 #include "data/PlayerGroups.h"
+#include "data/ShopGroup.h"
 #include "data/SlotManager.h"
+#include "data/UnitPackGroup.h"
 #include "framework/TimerTask.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -30,11 +38,6 @@ protected:
         h.clock().setUtcOffsetSeconds(pUtcOffset);
         h.clock().setWallMillis(JAN_1 + pLocalMillis - int64_t{pUtcOffset} * 1000);
         boot();
-    }
-    // Drops the player data without saving, then builds it again: what was not saved is lost.
-    GameData& dropAndBoot() {
-        GameData::destroyInstance();
-        return boot();
     }
 };
 
@@ -60,6 +63,14 @@ TEST_F(PlayerDataTest, FreshProfileHasItsDefaults) {
     EXPECT_EQ(data->backUpRecord().getValue(), 0);
     EXPECT_EQ(data->getTotalLevels(), 100);
     EXPECT_EQ(data->currentGameMode(), GameData::GAME_MODE::NORMAL);
+    EXPECT_TRUE(data->casino().hasFreeSpin());
+    EXPECT_EQ(data->casino().getTodayVideoRemaining(), 5);
+    EXPECT_EQ(data->casino().casinoHeroRewardCounter().getValue(), 6);
+    EXPECT_TRUE(data->shop().isShopCommonFree()) << "the shop was refreshed during the start";
+    EXPECT_FALSE(data->shop().shopUnits().empty());
+    EXPECT_TRUE(data->dailyGroup().dailyGiftData().empty()) << "no gift below mission 8";
+    EXPECT_EQ(data->dailyQuestManager().getQuestManager().getTotalQuest(), 3);
+    EXPECT_FALSE(data->unitPackGroup().hasOffer());
     ASSERT_NE(data->slotManager(), nullptr);
     EXPECT_EQ(data->slotManager()->totalSlotEquipped(), 3);
     // The first start is a new day: the timer runs to midnight and the tree was saved.
@@ -320,6 +331,72 @@ TEST_F(PlayerDataTest, MidnightPassedWhileClosedComesAtTheFirstTick) {
     EXPECT_NEAR(static_cast<double>(data->dayGroup().getSecondsToDayEnd()), 22 * 3600 + 60, 3);
     h.runFor(3);
     EXPECT_EQ(newDays.count, 1);
+}
+
+TEST_F(PlayerDataTest, TheNewDayRunsEveryDailyStepThenSavesAndAnnouncesIt) {
+    data->setLevelToPlay(7);
+    data->onWin();
+    ASSERT_NE(data->dailyGroup().claimTodayReward(), nullptr);
+    data->casino().adSpinCount().setValue(1);
+    data->shop().recruitPackAcquired(2);
+    data->shop().claimRecruitMilestone();
+    data->unitPackGroup().purchaseStatus().setValueAt(UnitPackGroup::EVOVLE_OFFER, 1);
+    data->dailyQuestManager().getQuestManager().Clear();
+    bool stepsDoneFirst = false;
+    EventSubscription listener = Events::instance().AddListener<EventNewDay>([&](const EventNewDay&) {
+        stepsDoneFirst = data->dailyGroup().getDailyRewardIndex() == 1 &&
+                         data->casino().getTodayVideoRemaining() == 5 &&
+                         data->shop().recruitPackTotalUnitsValue() == 0 &&
+                         data->dailyQuestManager().getQuestManager().getTotalQuest() == 3 &&
+                         data->unitPackGroup().purchaseStatus().getValueAt(UnitPackGroup::EVOVLE_OFFER) == 0;
+    });
+    data->onNewDay();
+    EXPECT_TRUE(stepsDoneFirst);
+    GameData& unsaved = dropAndBoot();
+    EXPECT_EQ(unsaved.dailyGroup().getDailyRewardIndex(), 1);
+    EXPECT_FALSE(unsaved.dailyGroup().isTodayRewardClaimed());
+    EXPECT_EQ(unsaved.casino().getTodayVideoRemaining(), 5);
+    EXPECT_EQ(unsaved.shop().recruitPackTotalUnitsValue(), 0);
+    EXPECT_FALSE(unsaved.shop().isRecruitMilestoneClaimed(0));
+}
+
+// A profile saved before the casino, shop and gift groups existed (mission 12, 4321 gold, 90 gems, three
+// medkits, two golden chests to the legendary, a fourth troop).
+TEST_F(PlayerDataTest, AnOlderProfileLoadsWithTheNewGroupsAtTheirDefaults) {
+    std::ifstream in(std::string(VT_SOURCE_DIR) + "/tests/data/fixtures/player_profile_v1.txt",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    GameData::destroyInstance();
+    h.prefs().setString(GameData::STORE_KEY, text.str());
+    EventCounter<EventNewDay> newDays;
+    boot();
+    EXPECT_EQ(data->levelToPlay(), 12);
+    EXPECT_EQ(data->info().currentGold(), 4321);
+    EXPECT_EQ(data->info().currentGem(), 90);
+    EXPECT_EQ(data->boosterGroup().getBoosterQuantityAtSlot(1), 3);
+    EXPECT_EQ(data->chest().goldChestOpenCountToGetLegend(), 2);
+    EXPECT_EQ(data->slotManager()->totalSlotEquipped() + data->slotManager()->totalSlotInBarrack(), 4);
+    EXPECT_EQ(newDays.count, 0) << "the saved day goes on";
+
+    CasinoGroup& casino = data->casino();
+    EXPECT_TRUE(casino.hasFreeSpin());
+    EXPECT_EQ(casino.getTodayVideoRemaining(), 5);
+    EXPECT_EQ(casino.casinoHeroRewardCounter().getValue(), 6);
+    EXPECT_EQ(casino.freeSpinUsedCount().getValue(), 0);
+    EXPECT_EQ(casino.eventTimer().getRemainSeconds(), 172800);
+    ShopGroup& shop = data->shop();
+    EXPECT_TRUE(shop.isShopCommonFree());
+    EXPECT_EQ(shop.shopUnits().size(), 2u) << "a common and a rare are open at mission 12";
+    EXPECT_EQ(shop.shopRefreshSeconds(), 21600);
+    EXPECT_EQ(shop.recruitPackTotalUnitsValue(), 0);
+    DailyGroup& gift = data->dailyGroup();
+    EXPECT_EQ(gift.dailyGiftData().size(), 7u) << "open from mission 8: a pack is made at once";
+    EXPECT_EQ(gift.getDailyRewardIndex(), 0);
+    EXPECT_TRUE(gift.hasRewardToClaim());
+    EXPECT_EQ(gift.dailyRewardUnitData().count(), 2);
+    EXPECT_EQ(data->dailyQuestManager().getQuestManager().getTotalQuest(), 0);
 }
 
 TEST_F(PlayerDataTest, EliteBossBellsOnlyDuringTheCooldown) {

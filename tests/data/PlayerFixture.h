@@ -53,6 +53,11 @@ protected:
         GameData::destroyInstance();
         return boot();
     }
+    // Drops the player data without saving, then builds it again: what was not saved is lost.
+    GameData& dropAndBoot() {
+        GameData::destroyInstance();
+        return boot();
+    }
 
     testkit::HeadlessEngine h;
     GameData* data = nullptr;
