@@ -34,9 +34,13 @@ Result runCommand(const std::string& pCommand) {
     return r;
 }
 
-// The built game with pEnv set (and "-u NAME" unset), under pWrapper when given.
+// For sanitizer builds: what SDL's start-up leaves to the end of the process is not the game's.
+const std::string LEAK_SUPPRESSIONS =
+    "LSAN_OPTIONS=suppressions='" VT_SOURCE_DIR "/tests/app/lsan.supp':print_suppressions=0 ";
+
+// The built game with pEnv set ("-u NAME" first, to unset), under pWrapper when given.
 Result runVantrel(const std::string& pArgs, const std::string& pEnv = "", const std::string& pWrapper = "") {
-    return runCommand(pWrapper + " env " + pEnv + " '" VANTREL_EXE "' " + pArgs);
+    return runCommand(pWrapper + " env " + pEnv + " " + LEAK_SUPPRESSIONS + "'" VANTREL_EXE "' " + pArgs);
 }
 
 std::filesystem::path freshDir(const std::string& pName) {
