@@ -11,15 +11,19 @@
 #include "scenes/GameScenes.h"
 #include "sdk/LinuxNativeBridge.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -29,44 +33,90 @@ constexpr const char* USAGE = "usage: vantrel [--headless --frames N] [--data-di
                               "  --data-dir DIR  where player data lives (default $XDG_DATA_HOME/vantrel,\n"
                               "                  else ~/.local/share/vantrel)\n";
 
+constexpr long MAX_FRAMES = 999'999'999;
+
 struct Options {
+    bool help = false;
     bool headless = false;
     std::optional<long> frames;
     std::string dataDir;
+    // What is wrong with the arguments; empty when they are good.
+    std::string error;
 };
 
-std::optional<long> parseCount(std::string_view pText) {
-    if (pText.empty() || pText.size() > 9) return std::nullopt;
-    long n = 0;
-    for (char c : pText) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
+// The frame count, or an error saying why pText is not one.
+std::optional<long> parseCount(std::string_view pText, std::string& pError) {
+    const bool digits = !pText.empty() && pText.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!digits) {
+        pError = "--frames wants a whole number from 0 to " + std::to_string(MAX_FRAMES) + ", not \"" +
+                 std::string(pText) + "\"";
+        return std::nullopt;
     }
+    const size_t significant = pText.find_first_not_of('0');
+    if (significant != std::string_view::npos && pText.size() - significant > 9) {
+        pError =
+            "--frames " + std::string(pText) + " is out of range (0 to " + std::to_string(MAX_FRAMES) + ")";
+        return std::nullopt;
+    }
+    long n = 0;
+    for (char c : pText)
+        n = n * 10 + (c - '0');
     return n;
 }
 
-// Null when the arguments are bad (usage is printed by the caller).
-std::optional<Options> parseArgs(int pArgc, char** pArgv, bool& pHelp) {
+// Reads every argument; the first fault wins over --help, wherever each stands.
+Options parseArgs(int pArgc, char** pArgv) {
     Options o;
+    auto fail = [&o](std::string pError) {
+        if (o.error.empty()) o.error = std::move(pError);
+    };
     for (int i = 1; i < pArgc; ++i) {
         const std::string_view a = pArgv[i];
+        const bool hasValue = i + 1 < pArgc;
         if (a == "--help" || a == "-h") {
-            pHelp = true;
-            return o;
-        }
-        if (a == "--headless") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--frames" && i + 1 < pArgc) {
-            o.frames = parseCount(pArgv[++i]);
-            if (!o.frames) return std::nullopt;
-        } else if (a == "--data-dir" && i + 1 < pArgc && *pArgv[i + 1]) {
+        } else if (a == "--frames") {
+            if (!hasValue) {
+                fail("--frames needs a number");
+                continue;
+            }
+            std::string error;
+            o.frames = parseCount(pArgv[++i], error);
+            if (!o.frames) fail(error);
+        } else if (a == "--data-dir") {
+            if (!hasValue || *pArgv[i + 1] == '\0') {
+                fail("--data-dir needs a folder");
+                i += hasValue ? 1 : 0;
+                continue;
+            }
             o.dataDir = pArgv[++i];
+        } else if (a.starts_with("-")) {
+            fail("unknown option " + std::string(a));
         } else {
-            return std::nullopt;
+            fail("unexpected argument \"" + std::string(a) + "\"");
         }
     }
-    if (o.headless != o.frames.has_value()) return std::nullopt;
+    if (o.frames && !o.headless) fail("--frames needs --headless");
+    if (o.headless && !o.frames) fail("--headless needs --frames N");
     return o;
+}
+
+// Null when a file can be made in pDir, else why not.
+std::optional<std::string> unwritableReason(const std::filesystem::path& pDir) {
+    const std::filesystem::path probe = pDir / (".write-check-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::string(std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::nullopt;
+}
+
+// Where the installed layout puts the content: <prefix>/share/vantrel beside <prefix>/bin.
+std::filesystem::path installedContentRoot() {
+    const std::filesystem::path bin = eng::executableFolder();
+    return bin.empty() ? bin : bin.parent_path() / "share" / "vantrel";
 }
 
 std::string defaultDataDir() {
@@ -96,18 +146,17 @@ void runWindowed(eng::Engine& pEngine, eng::SdlWindow& pWindow) {
 } // namespace
 
 int main(int pArgc, char** pArgv) {
-    bool help = false;
-    const std::optional<Options> options = parseArgs(pArgc, pArgv, help);
-    if (help) {
+    const Options opts = parseArgs(pArgc, pArgv);
+    if (!opts.error.empty()) {
+        std::fprintf(stderr, "vantrel: %s\n%s", opts.error.c_str(), USAGE);
+        return 2;
+    }
+    if (opts.help) {
         std::fputs(USAGE, stdout);
         return 0;
     }
-    if (!options) {
-        std::fputs(USAGE, stderr);
-        return 2;
-    }
 
-    const std::string dataDir = options->dataDir.empty() ? defaultDataDir() : options->dataDir;
+    const std::string dataDir = opts.dataDir.empty() ? defaultDataDir() : opts.dataDir;
     if (dataDir.empty()) {
         std::fputs("vantrel: no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR\n", stderr);
         return 1;
@@ -119,10 +168,21 @@ int main(int pArgc, char** pArgv) {
                      ec ? ec.message().c_str() : "not a folder");
         return 1;
     }
+    if (const auto reason = unwritableReason(dataDir)) {
+        std::fprintf(stderr, "vantrel: cannot write in the data folder %s: %s\n", dataDir.c_str(),
+                     reason->c_str());
+        return 1;
+    }
+    const std::filesystem::path contentRoot = installedContentRoot();
+    for (const char* folder : {"assets", "Res/Data"}) {
+        if (std::filesystem::is_directory(contentRoot / folder, ec)) continue;
+        std::fprintf(stderr, "vantrel: no asset folder at %s\n", (contentRoot / folder).c_str());
+        return 1;
+    }
 
     // The window opens before the engine so a missing display fails fast and plainly.
     std::unique_ptr<eng::SdlWindow> window;
-    if (!options->headless) {
+    if (!opts.headless) {
         std::string error;
         eng::WindowOptions windowOptions;
         windowOptions.title = "Vantrel";
@@ -135,6 +195,7 @@ int main(int pArgc, char** pArgv) {
     }
 
     eng::Engine engine;
+    engine.setContentRoot(contentRoot);
     engine.setPrefs(
         std::make_unique<eng::FilePrefs>((std::filesystem::path(dataDir) / "prefs.json").string()));
     std::optional<Settings> settings;
@@ -160,14 +221,10 @@ int main(int pArgc, char** pArgv) {
         runWindowed(engine, *window);
     } else {
         eng::HeadlessRunner runner(engine);
-        for (long i = 0; i < *options->frames && !engine.quitRequested(); ++i)
+        for (long i = 0; i < *opts.frames && !engine.quitRequested(); ++i)
             runner.runFrames(1);
     }
     if (!engine.prefs().flush()) eng::logError("could not save preferences in " + dataDir);
-    // A headless run has no log window: the start-up message goes to stderr and fails the run.
-    if (!GameInit::startupError().empty()) {
-        std::fprintf(stderr, "vantrel: %s\n", GameInit::startupError().c_str());
-        return 1;
-    }
-    return 0;
+    // Start-up logged its message when it stopped; the run fails with it.
+    return GameInit::startupError().empty() ? 0 : 1;
 }

@@ -1,7 +1,5 @@
 #include "data/AssetCollection.h"
 
-#include "engine/core/Resources.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,10 +12,6 @@ std::shared_ptr<AssetCollection> AssetCollection::loadFromFolder(const std::file
         readAssetManifest(readTextAsset(pRoot / AssetManifest::DEFAULT_PATH, "manifest.json"));
     TableAssets tables = TableAssets::readFiles(manifest, pRoot);
     return std::make_shared<AssetCollection>(std::move(manifest), std::move(tables));
-}
-
-std::filesystem::path AssetCollection::defaultRoot() {
-    return std::filesystem::path(eng::FileResources::defaultRoot()).parent_path();
 }
 
 std::optional<std::string> AssetCollection::getSprite(const std::string& pSpriteName) const {

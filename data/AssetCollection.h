@@ -22,8 +22,6 @@ public:
     // The manifest at pRoot/assets/manifest.json and the table files it names
     // (paths relative to pRoot). Throws DataError naming the file.
     [[nodiscard]] static std::shared_ptr<AssetCollection> loadFromFolder(const std::filesystem::path& pRoot);
-    // The folder that holds assets/ and Res/ in this build: the source tree.
-    [[nodiscard]] static std::filesystem::path defaultRoot();
 
     // The published collection; null before start-up publishes one.
     [[nodiscard]] static AssetCollection* instance() { return mInstance.get(); }

@@ -59,10 +59,13 @@ GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, Game
         setDataSaver(mStore.get());
         mStore->setDataEncryption(mStoreEncryption);
         if (auto* oneKey = dynamic_cast<OneKeyDataSaver*>(mStore.get())) oneKey->setRootData(this);
+        // Loading hands out the starting army, starts timers and opens the day, each of which
+        // saves; the store takes all of it in one commit.
+        CommitSwitchScope batch;
         load();
         postLoad();
-
         mDayGroup->checkNewDay();
+        if (batch.remembered()) mStore->commit();
     } catch (...) {
         mInstance = nullptr;
         throw;

@@ -29,7 +29,7 @@ void GameInit::onEnable() {
 }
 
 std::filesystem::path GameInit::resolvedContentRoot() const {
-    return contentRoot.empty() ? AssetCollection::defaultRoot() : contentRoot;
+    return contentRoot.empty() ? gameObject().engine().contentRoot() : contentRoot;
 }
 
 void GameInit::startUp() {

@@ -33,7 +33,7 @@ public:
     bool errorCatched = false;             // not used
     // The folder holding assets/ and Res/.
     std::filesystem::path contentRoot;
-    // contentRoot, or AssetCollection::defaultRoot() when it is not set: where start-up reads from.
+    // contentRoot, or the engine's content root when it is not set: where start-up reads from.
     [[nodiscard]] std::filesystem::path resolvedContentRoot() const;
 
     // Why the last start-up stopped; empty when it did not.

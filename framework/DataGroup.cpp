@@ -6,18 +6,6 @@
 #include "framework/DataSaver.h"
 
 namespace {
-// Restores the commit switch even when a save throws.
-class CommitSwitchScope {
-public:
-    CommitSwitchScope() : mRemembered(FunData::isEnableCommit()) { FunData::setCommitEnable(false); }
-    ~CommitSwitchScope() { FunData::setCommitEnable(mRemembered); }
-    CommitSwitchScope(const CommitSwitchScope&) = delete;
-    CommitSwitchScope& operator=(const CommitSwitchScope&) = delete;
-    [[nodiscard]] bool remembered() const { return mRemembered; }
-
-private:
-    bool mRemembered;
-};
 // A group is dirty for saveSync when anything under it is: its own flag is only set by a cascade.
 bool subtreeDirty(const FunData& pNode) {
     if (pNode.isDataChanged()) return true;

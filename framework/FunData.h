@@ -71,3 +71,18 @@ private:
     DataGroup* mParent = nullptr;
     bool mInternalSaveEnable = true;
 };
+
+// Holds the commit switch off while it lives and restores it after, even when a
+// save throws, so the saves inside reach the store in one commit by the holder.
+class CommitSwitchScope {
+public:
+    CommitSwitchScope() : mRemembered(FunData::isEnableCommit()) { FunData::setCommitEnable(false); }
+    ~CommitSwitchScope() { FunData::setCommitEnable(mRemembered); }
+    CommitSwitchScope(const CommitSwitchScope&) = delete;
+    CommitSwitchScope& operator=(const CommitSwitchScope&) = delete;
+    // The switch as it was: on means this holder is the outermost and commits.
+    [[nodiscard]] bool remembered() const { return mRemembered; }
+
+private:
+    bool mRemembered;
+};

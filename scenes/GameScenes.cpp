@@ -34,8 +34,7 @@ void buildGame(eng::Scene& pScene) {
     eng::Engine& engine = pScene.engine();
     // The content folder start-up read the tables from, so the battle's files come from the same place.
     const GameInit* init = engine.scenes().findObjectOfType<GameInit>();
-    const std::filesystem::path root =
-        init != nullptr ? init->resolvedContentRoot() : AssetCollection::defaultRoot();
+    const std::filesystem::path root = init != nullptr ? init->resolvedContentRoot() : engine.contentRoot();
     try {
         (void)buildBattle(engine, std::make_unique<GameBattleContext>(engine), root / "assets");
     } catch (const std::runtime_error& e) {

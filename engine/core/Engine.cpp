@@ -19,8 +19,10 @@ std::vector<Engine*>& engineStack() {
 
 Engine::Engine()
     : mPrefs(std::make_unique<MemoryPrefs>()), mClock(std::make_unique<SystemDeviceClock>()),
-      mResources(std::make_unique<FileResources>()), mHttp(std::make_unique<OfflineHttp>()),
-      mNativeBridge(std::make_unique<NullNativeBridge>()), mUrlOpener(std::make_unique<LoggingUrlOpener>()),
+      mContentRoot(executableFolder()),
+      mResources(std::make_unique<FileResources>((mContentRoot / "assets").string())),
+      mHttp(std::make_unique<OfflineHttp>()), mNativeBridge(std::make_unique<NullNativeBridge>()),
+      mUrlOpener(std::make_unique<LoggingUrlOpener>()),
       mApp(std::make_unique<CallbackApp>([this] { requestQuit(); })) {
     engineStack().push_back(this);
     mScenes = std::make_unique<SceneManager>(*this);
@@ -282,11 +284,17 @@ void Engine::destroyNow(Component& pComponent) {
     }
 VT_SERVICE_SETTER(setPrefs, Prefs, mPrefs, std::make_unique<MemoryPrefs>())
 VT_SERVICE_SETTER(setClock, DeviceClock, mClock, std::make_unique<SystemDeviceClock>())
-VT_SERVICE_SETTER(setResources, Resources, mResources, std::make_unique<FileResources>())
+VT_SERVICE_SETTER(setResources, Resources, mResources,
+                  std::make_unique<FileResources>((mContentRoot / "assets").string()))
 VT_SERVICE_SETTER(setHttp, Http, mHttp, std::make_unique<OfflineHttp>())
 VT_SERVICE_SETTER(setNativeBridge, NativeBridge, mNativeBridge, std::make_unique<NullNativeBridge>())
 VT_SERVICE_SETTER(setUrlOpener, UrlOpener, mUrlOpener, std::make_unique<LoggingUrlOpener>())
 #undef VT_SERVICE_SETTER
+
+void Engine::setContentRoot(std::filesystem::path pRoot) {
+    mContentRoot = std::move(pRoot);
+    setResources(nullptr);
+}
 
 void Engine::setApp(std::unique_ptr<App> pApp) {
     mApp = pApp ? std::move(pApp) : std::make_unique<CallbackApp>([this] { requestQuit(); });

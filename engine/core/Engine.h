@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -104,7 +105,12 @@ public:
     [[nodiscard]] DeviceClock& clock() { return *mClock; }
     void setClock(std::unique_ptr<DeviceClock> pClock);
     [[nodiscard]] Resources& resources() { return *mResources; }
+    // Null restores files under contentRoot()/assets.
     void setResources(std::unique_ptr<Resources> pResources);
+    // The folder holding the game's assets/ and the rest of what it ships; the
+    // executable's folder until set. Setting it also reads resources from its assets/.
+    [[nodiscard]] const std::filesystem::path& contentRoot() const { return mContentRoot; }
+    void setContentRoot(std::filesystem::path pRoot);
     [[nodiscard]] Http& http() { return *mHttp; }
     void setHttp(std::unique_ptr<Http> pHttp);
     [[nodiscard]] NativeBridge& nativeBridge() { return *mNativeBridge; }
@@ -166,6 +172,7 @@ private:
     DelayQueue mDelays{mTime};
     std::unique_ptr<Prefs> mPrefs;
     std::unique_ptr<DeviceClock> mClock;
+    std::filesystem::path mContentRoot;
     std::unique_ptr<Resources> mResources;
     std::unique_ptr<Http> mHttp;
     std::unique_ptr<NativeBridge> mNativeBridge;

@@ -20,8 +20,10 @@ bool isSafeAssetName(std::string_view pName) {
     return true;
 }
 
-std::string FileResources::defaultRoot() {
-    return VT_SOURCE_DIR "/assets";
+std::filesystem::path executableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
 }
 
 FileResources::FileResources(std::string pRoot) : mRoot(std::move(pRoot)) {}

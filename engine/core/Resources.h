@@ -5,6 +5,7 @@
 // Files are read whole on each call: cache what is read often.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,9 +23,7 @@ public:
 
 class FileResources final : public Resources {
 public:
-    // The source tree's assets folder.
-    [[nodiscard]] static std::string defaultRoot();
-    explicit FileResources(std::string pRoot = defaultRoot());
+    explicit FileResources(std::string pRoot);
     [[nodiscard]] std::optional<std::string> loadText(std::string_view pName) const override;
     [[nodiscard]] const std::string& root() const { return mRoot; }
 
@@ -46,6 +45,9 @@ private:
     std::map<std::string, std::string, std::less<>> mTexts;
     std::map<std::string, bool, std::less<>> mHidden;
 };
+
+// The folder of the running executable; empty when it cannot be found.
+[[nodiscard]] std::filesystem::path executableFolder();
 
 // A name that stays inside the root: relative, no "." / ".." / empty parts, no '\\'.
 [[nodiscard]] bool isSafeAssetName(std::string_view pName);

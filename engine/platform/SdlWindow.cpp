@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace eng {
 
@@ -74,6 +75,32 @@ bool envSet(const char* pName) {
     return v && *v;
 }
 
+// The variables that name a display, as "DISPLAY=:0" for a message.
+std::string displayNames() {
+    std::string names;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!envSet(name)) continue;
+        if (!names.empty()) names += ", ";
+        names += std::string(name) + "=" + std::getenv(name);
+    }
+    return names;
+}
+
+// The drivers that show a window to someone, for the variables that are set. SDL
+// would fall back to its offscreen or dummy driver when no server answers, and
+// run the game invisibly; it tries only these instead.
+std::string realVideoDrivers() {
+    std::string drivers = envSet("DISPLAY") ? "x11" : "";
+    if (envSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+bool isRealVideoDriver(const char* pName) {
+    if (pName == nullptr) return false;
+    const std::string_view name = pName;
+    return name == "x11" || name == "wayland";
+}
+
 } // namespace
 
 bool SdlWindow::displayConfigured() {
@@ -85,8 +112,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& pOptions, std::s
         pError = "no display found (DISPLAY and WAYLAND_DISPLAY are unset)";
         return nullptr;
     }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, realVideoDrivers().c_str(), SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        pError = std::string("no display found (") + SDL_GetError() + ")";
+        pError = "no display found (" + displayNames() + " reaches no display server)";
+        SDL_Quit();
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !isRealVideoDriver(driver)) {
+        pError = "no display found (" + displayNames() + " reaches no display server; SDL offered its " +
+                 (driver ? driver : "unknown") + " driver)";
+        SDL_Quit();
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -25,7 +25,8 @@ class SdlWindow final : public Platform {
 public:
     // DISPLAY or WAYLAND_DISPLAY is set.
     [[nodiscard]] static bool displayConfigured();
-    // Null, with pError saying why, when there is no display or no GL 3.3 context.
+    // Null, with pError saying why, when no display server answers (SDL's offscreen and
+    // dummy drivers are refused) or there is no GL 3.3 context.
     [[nodiscard]] static std::unique_ptr<SdlWindow> open(const WindowOptions& pOptions, std::string& pError);
 
     SdlWindow(const SdlWindow&) = delete;

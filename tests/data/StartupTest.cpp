@@ -96,6 +96,44 @@ TEST_F(StartupTest, TwoBootsOnOneFileStoreReadTheSameProfile) {
     }
 }
 
+// Prefs over a file that count their flushes, each a whole rewrite of the file.
+class CountingFilePrefs final : public eng::Prefs {
+public:
+    CountingFilePrefs(const fs::path& pPath, int& pFlushes) : mFile(pPath.string()), mFlushes(pFlushes) {}
+    std::string getString(const std::string& pKey, const std::string& pDefault) const override {
+        return mFile.getString(pKey, pDefault);
+    }
+    void setString(const std::string& pKey, const std::string& pValue) override {
+        mFile.setString(pKey, pValue);
+    }
+    bool hasKey(const std::string& pKey) const override { return mFile.hasKey(pKey); }
+    void deleteKey(const std::string& pKey) override { mFile.deleteKey(pKey); }
+    bool flush() override {
+        ++mFlushes;
+        return mFile.flush();
+    }
+
+private:
+    eng::FilePrefs mFile;
+    int& mFlushes;
+};
+
+// The first start-up hands out the starting army, starts the timers and opens the day: one
+// write of the file for all of it. A later start-up on the same day writes nothing new.
+TEST_F(StartupTest, StartUpWritesThePreferencesOnce) {
+    const fs::path prefs = folder() / "prefs.json";
+    for (const int expected : {1, 0}) {
+        SCOPED_TRACE(expected);
+        int flushes = 0;
+        testkit::HeadlessEngine h;
+        h.engine().setPrefs(std::make_unique<CountingFilePrefs>(prefs, flushes));
+        bootSplash(h);
+        EXPECT_EQ(flushes, expected);
+        EXPECT_TRUE(fs::is_regular_file(prefs));
+        h.runFrames(3);
+    }
+}
+
 TEST_F(StartupTest, PauseResumeAndFocusSaveTheTree) {
     const std::function<void(eng::Engine&)> notices[] = {
         [](eng::Engine& e) { e.sendApplicationPause(true); },

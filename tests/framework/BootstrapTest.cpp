@@ -286,10 +286,14 @@ TEST(SaveSyncTest, GroupDroppedMidwayEndsTheRoutine) {
     tree->name->setValue("A");
     eng::GameObject& host = h.headless().create("Saver");
     auto& component = host.addComponent<Token>();
+    const int routinesBefore = h.engine().routines().count();
     tree->saveSync(component);
+    EXPECT_EQ(h.engine().routines().count(), routinesBefore + 1);
+    const int commitsBefore = store.file->commits;
     tree.reset();
-    h.runFrames(3); // must not touch the dropped tree
-    SUCCEED();
+    h.runFrames(3); // must not touch the dropped tree (the sanitizer build catches a use after free)
+    EXPECT_EQ(h.engine().routines().count(), routinesBefore);
+    EXPECT_EQ(store.file->commits, commitsBefore);
 }
 
 } // namespace

@@ -11,7 +11,9 @@ HeadlessEngine::HeadlessEngine(uint32_t pSeed) : mRunner(mEngine) {
     auto prefs = std::make_unique<eng::MemoryPrefs>();
     mPrefs = prefs.get();
     mEngine.setPrefs(std::move(prefs));
-    auto resources = std::make_unique<eng::MemoryResources>(std::make_unique<eng::FileResources>());
+    mEngine.setContentRoot(VT_SOURCE_DIR);
+    auto resources =
+        std::make_unique<eng::MemoryResources>(std::make_unique<eng::FileResources>(VT_SOURCE_DIR "/assets"));
     mResources = resources.get();
     mEngine.setResources(std::move(resources));
     auto urls = std::make_unique<eng::RecordingUrlOpener>();

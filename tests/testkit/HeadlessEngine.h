@@ -1,5 +1,5 @@
 // A whole engine for tests, on fakes: memory prefs, a virtual device clock,
-// memory resources over the source tree's assets, offline HTTP, a recording URL
+// memory resources over the source tree's assets (its content root), offline HTTP, a recording URL
 // opener. It is Engine::current() while it lives, seeds the random streams, and
 // steps frames through a HeadlessRunner (1/60 s each, clock advanced with them).
 #pragma once
