@@ -3,9 +3,13 @@
 // load); each side's time is its best round, the one least disturbed by the rest of the machine.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <regex>
+#include <string>
 
 namespace benchkit {
 
@@ -29,6 +33,16 @@ template <class A, class B> PairTimes interleaved(A&& pOurs, B&& pPeer, int pRou
         best.peer = std::min(best.peer, round(pPeer));
     }
     return best;
+}
+
+// Whether --benchmark_filter (a regex, "all" for every one, a leading '-' to exclude) selects pName, so
+// that a comparison run outside Google Benchmark follows the same filter as the benchmarks.
+inline bool selected(const std::string& pName) {
+    std::string filter = benchmark::GetBenchmarkFilter();
+    if (filter.empty() || filter == "all") return true;
+    const bool negated = filter[0] == '-';
+    if (negated) filter.erase(0, 1);
+    return std::regex_search(pName, std::regex(filter)) != negated;
 }
 
 } // namespace benchkit

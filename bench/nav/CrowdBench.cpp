@@ -3,7 +3,8 @@
 // avoidance levels that keeps bodies apart at least as well as ours (no more overlapping pairs and no
 // more overlap depth in all at 450 agents), found by a sweep over its settings printed first. The comparison
 // then times the two interleaved in this process and prints each one's time, share of a 16.7 ms frame and
-// overlaps beside the ratio. The Google Benchmark runs time each side alone.
+// overlaps beside the ratio. The Google Benchmark runs time each side alone; the comparison runs when the
+// filter selects BM_OurCrowd_vs_DetourCrowd.
 #include "DetourPeer.h"
 #include "Scenario.h"
 #include "bench/common/Interleaved.h"
@@ -207,10 +208,13 @@ void compare() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    gPeer = chooseSetting();
+    const bool comparison = benchkit::selected("BM_OurCrowd_vs_DetourCrowd");
+    if (comparison || benchkit::selected("BM_DetourCrowd")) gPeer = chooseSetting();
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n");
-    compare();
+    if (comparison) {
+        std::printf("\n");
+        compare();
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -2,7 +2,7 @@
 // 450 soldiers (capsules) moved a little, one vertical capsule overlap of radius 3.5 (an explosion),
 // 300 small box overlaps (piercing bullets), 300 bullets moved one step and their new contacts, each
 // found by a sweep over the step on both sides. Each side prints what it found beside its time; the
-// comparison at the end times the two interleaved in this process.
+// comparison at the end (BM_QueryMix_Ours_vs_Bullet to the filter) times the two interleaved in this process.
 #include "engine/physics/World.h"
 
 #include "bench/common/Interleaved.h"
@@ -260,6 +260,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!benchkit::selected("BM_QueryMix_Ours_vs_Bullet")) return 0;
 
     constexpr int ROUNDS = 15, STEPS_PER_ROUND = 100;
     Ours ours;
