@@ -1,10 +1,11 @@
 // Crowd steering per fixed step: our crowd and DetourCrowd on the same scenario (Scenario.h) at 100,
 // 250 and 450 agents, with the same radius and neighbour range. DetourCrowd runs the cheapest of its
-// avoidance levels that keeps bodies apart at least as well as ours (no more overlapping pairs and no
-// more overlap depth in all at 450 agents), found by a sweep over its settings printed first. The comparison
-// then times the two interleaved in this process and prints each one's time, share of a 16.7 ms frame and
-// overlaps beside the ratio. The Google Benchmark runs time each side alone; the comparison runs when the
-// filter selects BM_OurCrowd_vs_DetourCrowd.
+// avoidance levels that, at some separation weight (which costs nothing), keeps bodies apart at least as
+// well as ours: no more overlapping pairs and no more overlap depth in all at 450 agents, found by a sweep
+// over its settings printed first. The comparison then times the two interleaved in this process and
+// prints each one's time, share of a 16.7 ms frame, overlaps and pace beside the ratio. The Google
+// Benchmark runs time each side alone; the comparison runs when the filter selects
+// BM_OurCrowd_vs_DetourCrowd.
 #include "DetourPeer.h"
 #include "Scenario.h"
 #include "bench/common/Interleaved.h"
