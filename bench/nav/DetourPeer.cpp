@@ -18,6 +18,9 @@ namespace {
 constexpr float MIN_X = -5.6f, MIN_Z = -11.2f, MAX_X = 5.6f, MAX_Z = 11.2f;
 constexpr float CS = 0.1f, CH = 0.1f;
 constexpr int NVP = 6;
+// Adaptive sampling (divisions, rings, depth) of each avoidance level.
+constexpr unsigned char LEVELS[DetourPeer::AVOIDANCE_LEVELS][3] = {
+    {5, 1, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
 
 void fail(const char* pWhat) {
     std::fprintf(stderr, "detour peer: %s\n", pWhat);
@@ -83,18 +86,17 @@ struct DetourPeer::Impl {
         if (dtStatusFailed(query->init(mesh, 2048))) fail("query init");
     }
 
-    void makeCrowd() {
+    void makeCrowd(const Setting& pSetting) {
         crowd = dtAllocCrowd();
         if (!crowd->init(static_cast<int>(soldiers.size()), RADIUS, mesh)) fail("crowd init");
-        // The avoidance qualities of the library's demo; agents use the highest (its default).
+        // The avoidance qualities of the library's demo, cheapest first.
         dtObstacleAvoidanceParams ap;
         std::memcpy(&ap, crowd->getObstacleAvoidanceParams(0), sizeof ap);
-        const unsigned char levels[4][3] = {{5, 1, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < AVOIDANCE_LEVELS; ++i) {
             ap.velBias = 0.5f;
-            ap.adaptiveDivs = levels[i][0];
-            ap.adaptiveRings = levels[i][1];
-            ap.adaptiveDepth = levels[i][2];
+            ap.adaptiveDivs = LEVELS[i][0];
+            ap.adaptiveRings = LEVELS[i][1];
+            ap.adaptiveDepth = LEVELS[i][2];
             crowd->setObstacleAvoidanceParams(i, &ap);
         }
         for (const Soldier& s : soldiers) {
@@ -104,12 +106,12 @@ struct DetourPeer::Impl {
             ap2.height = HEIGHT;
             ap2.maxAcceleration = ACCELERATION;
             ap2.maxSpeed = s.speed;
-            ap2.collisionQueryRange = RADIUS * 12.0f;
+            ap2.collisionQueryRange = NEIGHBOUR_RANGE;
             ap2.pathOptimizationRange = RADIUS * 30.0f;
-            ap2.separationWeight = 2.0f;
-            ap2.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                              DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-            ap2.obstacleAvoidanceType = 3;
+            ap2.separationWeight = pSetting.separationWeight;
+            // Straight paths over one polygon, as ours: no corridor optimisation or turn anticipation.
+            ap2.updateFlags = DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+            ap2.obstacleAvoidanceType = static_cast<unsigned char>(pSetting.avoidance);
             const float pos[3] = {s.start.x, 0.0f, s.start.z};
             const int id = crowd->addAgent(pos, &ap2);
             if (id < 0) fail("add agent");
@@ -131,10 +133,11 @@ struct DetourPeer::Impl {
     }
 };
 
-DetourPeer::DetourPeer(const std::vector<Soldier>& pSoldiers) : mImpl(std::make_unique<Impl>()) {
+DetourPeer::DetourPeer(const std::vector<Soldier>& pSoldiers, const Setting& pSetting)
+    : mImpl(std::make_unique<Impl>()) {
     mImpl->soldiers = pSoldiers;
     mImpl->build();
-    mImpl->makeCrowd();
+    mImpl->makeCrowd(pSetting);
 }
 
 DetourPeer::~DetourPeer() = default;

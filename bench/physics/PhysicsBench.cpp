@@ -1,17 +1,19 @@
 // The battle's physics work per 0.02 s step at 450 soldiers, on our world and on Bullet, same scenario:
 // 450 soldiers (capsules) moved a little, one vertical capsule overlap of radius 3.5 (an explosion),
-// 300 small box overlaps (piercing bullets), 300 bullets moved one step and their new contacts.
-// Bullet runs discrete detection on a DBVT broadphase, as a game would use it for this work.
+// 300 small box overlaps (piercing bullets), 300 bullets moved one step and their new contacts, each
+// found by a sweep over the step on both sides. Each side prints what it found beside its time; the
+// comparison at the end (BM_QueryMix_Ours_vs_Bullet to the filter) times the two interleaved in this process.
 #include "engine/physics/World.h"
+
+#include "bench/common/Interleaved.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
-#include <set>
 #include <vector>
 
 namespace {
@@ -22,6 +24,7 @@ using namespace eng::physics;
 constexpr int SOLDIERS = 450;
 constexpr int BULLETS = 300;
 constexpr float DT = 0.02f;
+constexpr int WARM_STEPS = 200;
 constexpr float FRAME_SECONDS = 0.0167f;
 constexpr float SOLDIER_R = 0.3f, SOLDIER_HALF = 0.5f, BULLET_R = 0.05f;
 constexpr int BLUE = 0, RED = 1, BLUE_BULLET = 2, RED_BULLET = 3;
@@ -59,6 +62,16 @@ struct Scenario {
     }
 };
 
+// What one step found: soldiers inside the overlap queries, and bullets that hit a soldier.
+struct Hits {
+    long queries = 0, bullets = 0;
+    Hits& operator+=(const Hits& pOther) {
+        queries += pOther.queries;
+        bullets += pOther.bullets;
+        return *this;
+    }
+};
+
 LayerTable benchLayers() {
     LayerTable t;
     t.setLayer(BLUE, "BlueTeam");
@@ -92,18 +105,24 @@ public:
             mBullets.push_back(mWorld.createBody(d));
         }
     }
-    int step() {
+    Hits step() {
         ++mScene.steps;
         for (int i = 0; i < SOLDIERS; ++i)
             mWorld.movePose(mSoldiers[static_cast<size_t>(i)], mScene.soldierAt(i), Quat{});
-        int found = mWorld.overlapCapsule({0, 0.5f, 0}, {0, 10.5f, 0}, 3.5f, layerMask(RED), mHits);
+        Hits found;
+        found.queries = mWorld.overlapCapsule({0, 0.5f, 0}, {0, 10.5f, 0}, 3.5f, layerMask(RED), mHits);
         for (int i = 0; i < BULLETS; ++i)
-            found += mWorld.overlapBox(mWorld.position(mBullets[static_cast<size_t>(i)]), {0.1f, 0.1f, 0.2f},
-                                       Quat{}, layerMask(i % 2 == 0 ? RED : BLUE), mHits);
+            found.queries +=
+                mWorld.overlapBox(mWorld.position(mBullets[static_cast<size_t>(i)]), {0.1f, 0.1f, 0.2f},
+                                  Quat{}, layerMask(i % 2 == 0 ? RED : BLUE), mHits);
         mWorld.step(DT);
+        // A bullet that touched two soldiers over the step is one hit, as the peer's closest hit is.
         mWorld.dispatchContacts([&](const Contact& c) {
             if (c.selfUser == 0) return;
-            ++found;
+            int& hitAt = mHitStep[c.selfUser - 1];
+            if (hitAt == mScene.steps) return;
+            hitAt = mScene.steps;
+            ++found.bullets;
             mWorld.setPose(c.self, mScene.bulletStart[c.selfUser - 1], Quat{});
         });
         for (int i = 0; i < BULLETS; ++i) {
@@ -118,6 +137,7 @@ private:
     Scenario mScene;
     World mWorld;
     std::vector<BodyId> mSoldiers, mBullets;
+    std::vector<int> mHitStep = std::vector<int>(BULLETS, -1); // step of each bullet's last hit
     BodyId mHits[100];
 };
 
@@ -130,6 +150,8 @@ struct CountHits : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Soldiers are collision objects on a DBVT broadphase; bullets are spheres swept over each step against
+// the other side's soldiers (convexSweepTest, Bullet's continuous test), as our world sweeps them.
 class Peer {
 public:
     Peer()
@@ -138,7 +160,6 @@ public:
           mProbeBox(btVector3(0.1f, 0.1f, 0.2f)) {
         mProbeBox.setMargin(0);
         mSoldiers.resize(SOLDIERS);
-        mBullets.resize(BULLETS);
         for (int i = 0; i < SOLDIERS; ++i) {
             auto& o = mSoldiers[static_cast<size_t>(i)];
             o.setCollisionShape(&mSoldierShape);
@@ -147,75 +168,51 @@ public:
             const int layer = i % 2 == 0 ? BLUE : RED;
             mWorld.addCollisionObject(&o, 1 << layer, 1 << (layer == BLUE ? RED_BULLET : BLUE_BULLET));
         }
-        for (int i = 0; i < BULLETS; ++i) {
-            auto& o = mBullets[static_cast<size_t>(i)];
-            o.setCollisionShape(&mBulletShape);
-            o.setWorldTransform(transform(mScene.bulletStart[static_cast<size_t>(i)]));
-            o.setUserIndex(i);
-            const int layer = mScene.bulletLayer[static_cast<size_t>(i)];
-            mWorld.addCollisionObject(&o, 1 << layer, 1 << (layer == BLUE_BULLET ? RED : BLUE));
-        }
-        mProbe.setCollisionShape(&mProbeCapsule);
+        mBulletPos = mScene.bulletStart;
     }
     ~Peer() {
         for (auto& o : mSoldiers)
             mWorld.removeCollisionObject(&o);
-        for (auto& o : mBullets)
-            mWorld.removeCollisionObject(&o);
     }
-    int step() {
+    Hits step() {
         ++mScene.steps;
         for (int i = 0; i < SOLDIERS; ++i)
             mSoldiers[static_cast<size_t>(i)].setWorldTransform(transform(mScene.soldierAt(i)));
-        CountHits hits;
-        hits.m_collisionFilterGroup = -1;
-        hits.m_collisionFilterMask = 1 << RED;
+        // The soldiers' bounds and the broadphase tree follow the moves; no soldier pair collides.
+        mWorld.performDiscreteCollisionDetection();
+        CountHits probe;
+        probe.m_collisionFilterGroup = -1;
+        probe.m_collisionFilterMask = 1 << RED;
         mProbe.setCollisionShape(&mProbeCapsule);
         mProbe.setWorldTransform(transform({0, 5.5f, 0}));
-        mWorld.contactTest(&mProbe, hits);
+        mWorld.contactTest(&mProbe, probe);
         mProbe.setCollisionShape(&mProbeBox);
         for (int i = 0; i < BULLETS; ++i) {
-            hits.m_collisionFilterMask = 1 << (i % 2 == 0 ? RED : BLUE);
-            mProbe.setWorldTransform(mBullets[static_cast<size_t>(i)].getWorldTransform());
-            mWorld.contactTest(&mProbe, hits);
+            probe.m_collisionFilterMask = 1 << (i % 2 == 0 ? RED : BLUE);
+            mProbe.setWorldTransform(transform(mBulletPos[static_cast<size_t>(i)]));
+            mWorld.contactTest(&mProbe, probe);
         }
+        Hits found{probe.hits, 0};
         for (int i = 0; i < BULLETS; ++i) {
-            auto& o = mBullets[static_cast<size_t>(i)];
-            btTransform t = o.getWorldTransform();
-            t.setOrigin(t.getOrigin() + btVector3(mScene.bulletVel[static_cast<size_t>(i)].x, 0,
-                                                  mScene.bulletVel[static_cast<size_t>(i)].z) *
-                                            DT);
-            if (std::abs(t.getOrigin().z()) > 11) t = transform(mScene.bulletStart[static_cast<size_t>(i)]);
-            o.setWorldTransform(t);
+            const size_t k = static_cast<size_t>(i);
+            const Vec3 from = mBulletPos[k], to = from + mScene.bulletVel[k] * DT;
+            btCollisionWorld::ClosestConvexResultCallback sweep(vec(from), vec(to));
+            sweep.m_collisionFilterGroup = 1 << mScene.bulletLayer[k];
+            sweep.m_collisionFilterMask = 1 << (i % 2 == 0 ? RED : BLUE);
+            mWorld.convexSweepTest(&mBulletShape, transform(from), transform(to), sweep);
+            if (sweep.hasHit()) {
+                ++found.bullets;
+                mBulletPos[k] = mScene.bulletStart[k];
+            } else {
+                mBulletPos[k] = std::abs(to.z) > 11 ? mScene.bulletStart[k] : to;
+            }
         }
-        mWorld.performDiscreteCollisionDetection();
-        std::set<std::pair<const void*, const void*>> now;
-        int found = hits.hits;
-        btDispatcher* d = mWorld.getDispatcher();
-        for (int m = 0; m < d->getNumManifolds(); ++m) {
-            btPersistentManifold* pm = d->getManifoldByIndexInternal(m);
-            bool touching = false;
-            for (int p = 0; p < pm->getNumContacts(); ++p)
-                touching = touching || pm->getContactPoint(p).getDistance() <= 0;
-            if (!touching) continue;
-            const auto key = std::make_pair(static_cast<const void*>(pm->getBody0()),
-                                            static_cast<const void*>(pm->getBody1()));
-            now.insert(key);
-            if (mPairs.count(key)) continue;
-            ++found;
-            for (const btCollisionObject* o : {pm->getBody0(), pm->getBody1()})
-                if (o->getCollisionShape() == &mBulletShape)
-                    const_cast<btCollisionObject*>(o)->setWorldTransform(
-                        transform(mScene.bulletStart[static_cast<size_t>(o->getUserIndex())]));
-        }
-        mPairs.swap(now);
         return found;
     }
 
 private:
-    static btTransform transform(Vec3 p) {
-        return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
-    }
+    static btVector3 vec(Vec3 p) { return {p.x, p.y, p.z}; }
+    static btTransform transform(Vec3 p) { return btTransform(btQuaternion::getIdentity(), vec(p)); }
 
     Scenario mScene;
     btDefaultCollisionConfiguration mConfig;
@@ -227,20 +224,24 @@ private:
     btCapsuleShape mProbeCapsule;
     btBoxShape mProbeBox;
     btCollisionObject mProbe;
-    std::vector<btCollisionObject> mSoldiers, mBullets;
-    std::set<std::pair<const void*, const void*>> mPairs;
+    std::vector<btCollisionObject> mSoldiers;
+    std::vector<Vec3> mBulletPos;
 };
 
 template <class T> void runMix(benchmark::State& pState) {
     T sim;
-    for (int i = 0; i < 200; ++i)
-        benchmark::DoNotOptimize(sim.step()); // warm-up
+    for (int i = 0; i < WARM_STEPS; ++i)
+        sim.step();
+    Hits hits;
     for (auto _ : pState)
-        benchmark::DoNotOptimize(sim.step());
+        hits += sim.step();
     // Time per step over a 16.7 ms frame, in percent.
     pState.counters["frame_pct"] =
         benchmark::Counter(static_cast<double>(pState.iterations()) * FRAME_SECONDS / 100.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double steps = static_cast<double>(std::max<benchmark::IterationCount>(1, pState.iterations()));
+    pState.counters["query_hits"] = static_cast<double>(hits.queries) / steps;
+    pState.counters["bullet_hits"] = static_cast<double>(hits.bullets) / steps;
 }
 
 void BM_QueryMix_Ours(benchmark::State& pState) {
@@ -252,28 +253,38 @@ void BM_QueryMix_Bullet(benchmark::State& pState) {
 BENCHMARK(BM_QueryMix_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryMix_Bullet)->Unit(benchmark::kMicrosecond);
 
-template <class T> double secondsPerStep(int pSteps) {
-    T sim;
-    for (int i = 0; i < 200; ++i)
-        benchmark::DoNotOptimize(sim.step());
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < pSteps; ++i)
-        benchmark::DoNotOptimize(sim.step());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / pSteps;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double ours = secondsPerStep<Ours>(1000);
-    const double peer = secondsPerStep<Peer>(300);
-    std::printf("\nquery mix at %d soldiers, %d bullets, per 0.02 s step:\n", SOLDIERS, BULLETS);
-    std::printf("  ours   %8.1f us  %6.3f%% of a 16.7 ms frame  (goal <= 0.5%%)\n", ours * 1e6,
-                ours / FRAME_SECONDS * 100);
-    std::printf("  bullet %8.1f us  %6.3f%% of a 16.7 ms frame\n", peer * 1e6, peer / FRAME_SECONDS * 100);
-    std::printf("  ours is %.1fx faster than bullet  (goal >= 10x)\n", peer / ours);
+    if (!benchkit::selected("BM_QueryMix_Ours_vs_Bullet")) return 0;
+
+    constexpr int ROUNDS = 15, STEPS_PER_ROUND = 100;
+    Ours ours;
+    Peer peer;
+    Hits oursHits, peerHits;
+    for (int i = 0; i < WARM_STEPS; ++i) {
+        ours.step();
+        peer.step();
+    }
+    const benchkit::PairTimes t = benchkit::interleaved(
+        [&] { oursHits += ours.step(); }, [&] { peerHits += peer.step(); }, ROUNDS, STEPS_PER_ROUND);
+    const double steps = ROUNDS * STEPS_PER_ROUND;
+    std::printf(
+        "\nquery mix at %d soldiers, %d bullets, per 0.02 s step, interleaved (best of %d rounds of %d "
+        "steps):\n",
+        SOLDIERS, BULLETS, ROUNDS, STEPS_PER_ROUND);
+    std::printf("  %-7s %9s %9s %12s %12s\n", "", "us", "frame", "query hits", "bullet hits");
+    auto row = [&](const char* pWho, double pSeconds, const Hits& pHits) {
+        std::printf("  %-7s %9.1f %8.3f%% %12.1f %12.2f\n", pWho, pSeconds * 1e6,
+                    pSeconds / FRAME_SECONDS * 100, static_cast<double>(pHits.queries) / steps,
+                    static_cast<double>(pHits.bullets) / steps);
+    };
+    row("ours", t.ours, oursHits);
+    row("bullet", t.peer, peerHits);
+    std::printf("  ours is %.1fx faster than bullet  (goals: <= 0.5%% of a frame, >= 10x)\n", t.ratio());
     return 0;
 }

@@ -15,6 +15,14 @@ std::vector<Engine*>& engineStack() {
     static std::vector<Engine*> stack;
     return stack;
 }
+
+// A queue and its spare buffer trade places every pass: both are grown to the larger capacity of the
+// two, so that a later queue as long as any before does not allocate, whichever buffer it lands in.
+template <class V> void matchCapacity(V& pA, V& pB) {
+    const size_t most = std::max(pA.capacity(), pB.capacity());
+    pA.reserve(most);
+    pB.reserve(most);
+}
 } // namespace
 
 Engine::Engine()
@@ -156,6 +164,7 @@ void Engine::runPendingStarts() {
         }
         batch.clear();
         mStartBatch = std::move(batch);
+        matchCapacity(mPendingStarts, mStartBatch);
     }
 }
 
@@ -238,6 +247,7 @@ void Engine::processDestroys() {
         }
         batch.clear();
         mDestroyBatch = std::move(batch);
+        matchCapacity(mPendingDestroys, mDestroyBatch);
     }
 }
 

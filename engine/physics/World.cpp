@@ -31,6 +31,7 @@ BodyId World::createBody(const BodyDesc& pDesc) {
         index = static_cast<uint32_t>(mBodies.size());
         mBodies.emplace_back();
         mHot.emplace_back();
+        reserveLists(mBodies.capacity());
     }
     Body& b = mBodies[index];
     const uint32_t generation = b.generation;
@@ -132,6 +133,16 @@ void World::rebuildGrids(uint32_t pLayers) {
     }
     mStaleGrids &= ~pLayers;
     mScannedGrids &= ~pLayers;
+}
+
+void World::reserveLists(size_t pBodies) {
+    if (mMovers.capacity() >= pBodies) return;
+    mMovers.reserve(pBodies);
+    mScratch.reserve(pBodies);
+    mPairs.reserve(pBodies);
+    mTouching.reserve(pBodies);
+    mMerged.reserve(pBodies);
+    mPending.reserve(pBodies);
 }
 
 void World::forgetPairs(uint32_t pIndex) {

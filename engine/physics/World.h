@@ -9,9 +9,10 @@
 // of its bounds in the grids of its mask and tests each candidate exactly (closed forms for spheres and
 // capsules and for round shapes against still boxes, GJK for swept boxes); step() integrates dynamic bodies
 // (semi-implicit Euler), sweeps every moving body over the step against the others, and records contact-began
-// pairs for dispatchContacts(). Once the grids and buffers have grown, steps and queries do not allocate. The
-// battle's work at 450 soldiers and 300 bullets (moves, 301 overlaps, a step and its contacts) takes about
-// 0.04 ms (bench/physics).
+// pairs for dispatchContacts(). The lists of the step and the queries are sized with the bodies (one pair
+// per body ahead), so once the grids have grown, steps and queries do not allocate. The battle's work at
+// 450 soldiers and 300 bullets (moves, 301 overlaps, a step and its contacts) takes about 0.04 ms
+// (bench/physics).
 //
 // What it does not do: no solver, no collision response, no friction, no world gravity (each body has its
 // own), no contact-ended or contact-stay events. A swept body keeps its end rotation over the sweep.
@@ -252,6 +253,10 @@ private:
         for (uint32_t m = pMask & mFilledGrids; m; m &= m - 1)
             mGrids[static_cast<size_t>(std::countr_zero(m))].forEach(pBounds, pFn);
     }
+    // Sizes the lists of the step and the queries for pBodies body slots: the movers and a query's hits
+    // never outnumber the bodies, and the pair and contact lists hold one pair per body ahead, so that a
+    // step's pairs reaching a new peak do not allocate (a battle's touch at most a few per hundred bodies).
+    void reserveLists(size_t pBodies);
     void forgetPairs(uint32_t pIndex);
     [[nodiscard]] bool planeTouches(const Body& pPlane, const detail::Core& pCore, Vec3 pSweep) const;
     void collectPairs(uint32_t pIndex);

@@ -1,6 +1,7 @@
 // Once warm, a frame's walks over the components (fixedUpdate, update, lateUpdate, the platform notices,
 // a walk started from inside a hook) and its frame hooks must not touch the heap, nor must the delayed
-// actions, handles and routines a game starts every frame, nor objects going inactive and active again.
+// actions, handles and routines a game starts every frame, nor objects going inactive and active again,
+// nor components starting a few at a time after a long queue of starts.
 // Counts global operator new calls.
 #include "engine/core/GameObject.h"
 #include "tests/testkit/AllocCounter.h"
@@ -116,6 +117,37 @@ TEST(EngineAllocation, DelaysHandlesRoutinesAndActivationOfAWarmFrameAllocateNot
     EXPECT_EQ(churner.disposed - disposed0, 120);
     EXPECT_EQ(churner.routinesDone - done0, 120);
     EXPECT_LE(h.engine().delays().pendingCount(), 4 * 5);
+}
+
+// Pooled copies: many start at once when the pool is made, and copies that stayed inactive start a few a
+// frame later on. The start queue and its spare trade places each run, and both have room.
+TEST(EngineAllocation, StartsAfterALongerQueueAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    testkit::HeadlessEngine h;
+    for (int i = 0; i < 300; ++i)
+        h.create("copy").addComponent<Ticker>();
+    std::vector<GameObject*> idle;
+    for (int i = 0; i < 10; ++i) {
+        GameObject& o = h.create("idle copy");
+        o.addComponent<Ticker>();
+        o.setActive(false);
+        idle.push_back(&o);
+    }
+    h.runFrames(10);
+
+    const long before = testkit::allocationCount();
+    for (GameObject* o : idle) {
+        o->setActive(true);
+        h.runFrames(2);
+    }
+    const long made = testkit::allocationCount() - before;
+
+    EXPECT_EQ(made, 0);
+    gCalls = 0;
+    h.runFrames(1);
+    EXPECT_GE(gCalls, 2 * 310) << "every copy runs";
 }
 
 } // namespace

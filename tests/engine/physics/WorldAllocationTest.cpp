@@ -1,5 +1,6 @@
 // Counts heap allocations through a replaced global operator new: once its buffers have grown, a battle
-// step (moves, queries, step, dispatch) must not allocate.
+// step (moves, queries, step, dispatch) must not allocate, nor a step whose pairs, contacts and query
+// hits reach a peak never seen before.
 #include "PhysicsTestWorld.h"
 #include "tests/testkit/AllocCounter.h"
 
@@ -48,6 +49,44 @@ TEST(WorldAllocation, BattleStepsAllocateNothingOnceWarm) {
         frame(s);
     EXPECT_EQ(testkit::allocationCount() - before, 0);
     EXPECT_GT(delivered, 0);
+}
+
+TEST(WorldAllocation, PairsContactsAndHitsAtANewPeakAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    TestWorld t;
+    t.add(Shape::plane(), {}, t.ground, BodyType::Static);
+    constexpr int N = 200;
+    std::vector<BodyId> soldiers, bullets;
+    for (int i = 0; i < N; ++i)
+        soldiers.push_back(
+            t.soldier({-10 + static_cast<float>(i % 20), 0, static_cast<float>(i / 20)}, t.red, 0.3f));
+    for (int i = 0; i < N; ++i)
+        bullets.push_back(
+            t.bullet({-10 + 0.1f * static_cast<float>(i), 0.8f, -20}, {0, 0, 0.5f}, t.blueBullet));
+    for (int s = 0; s < 20; ++s) {
+        t.world.step(0.02f); // nothing touches yet
+        t.world.dispatchContacts([](const Contact&) {});
+    }
+    ASSERT_EQ(t.world.pairCount(), 0u);
+
+    BodyId hits[N + 1];
+    const long before = testkit::allocationCount();
+    // Every bullet into a soldier at once, and one query that meets every soldier.
+    for (int i = 0; i < N; ++i)
+        t.world.setPose(bullets[static_cast<size_t>(i)], t.world.position(soldiers[static_cast<size_t>(i)]),
+                        Quat{});
+    t.world.step(0.02f);
+    int delivered = 0;
+    t.world.dispatchContacts([&](const Contact&) { ++delivered; });
+    const int found = t.world.overlapBox({0, 1, 4.5f}, {11, 2, 6}, Quat{}, layerMask(t.red), hits);
+    const long made = testkit::allocationCount() - before;
+
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(t.world.pairCount(), static_cast<size_t>(N));
+    EXPECT_EQ(delivered, 2 * N);
+    EXPECT_EQ(found, N);
 }
 
 } // namespace
