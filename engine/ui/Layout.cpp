@@ -55,6 +55,11 @@ void put(RectTransform& pChild, float pLeft, float pTop, Vec2 pSize) {
     pChild.anchoredPosition = {pLeft + pSize.x * pChild.pivot.x, -(pTop + pSize.y * (1 - pChild.pivot.y))};
 }
 
+// The box's width now: sizeDelta when the anchors meet, else as the last layout found it.
+float widthOf(const RectTransform& pRect) {
+    return pRect.anchorMin.x == pRect.anchorMax.x ? pRect.sizeDelta.x : pRect.size().x;
+}
+
 int gridColumns(const LayoutGroup& pGroup, float pInnerWidth) {
     if (pGroup.columns > 0) return pGroup.columns;
     const float step = pGroup.cellSize.x + pGroup.gridSpacing.x;
@@ -95,20 +100,24 @@ void LayoutGroup::fit(RectTransform& pSelf) const {
             sizesOf(*c, horizontal, horizontal ? childControlWidth : childControlHeight, false).preferred;
         ++n;
     }
-    Vec2 size = pSelf.size();
+    float extent;
     if (kind == LayoutKind::Grid) {
-        const int cols = gridColumns(*this, size.x - padding.left - padding.right);
+        const int cols = gridColumns(*this, widthOf(pSelf) - padding.left - padding.right);
         const int rows = (n + cols - 1) / cols;
-        size.y = padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
+        extent = padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
                  static_cast<float>(std::max(0, rows - 1)) * gridSpacing.y;
     } else {
-        const float extent = total + spacing * static_cast<float>(std::max(0, n - 1));
-        if (horizontal)
-            size.x = padding.left + padding.right + extent;
-        else
-            size.y = padding.top + padding.bottom + extent;
+        extent = total + spacing * static_cast<float>(std::max(0, n - 1)) +
+                 (horizontal ? padding.left + padding.right : padding.top + padding.bottom);
     }
-    pSelf.setSize(size);
+    // sizeDelta is the size beyond the anchors' span: none when they meet, else the span of the last layout.
+    if (horizontal) {
+        const float span = pSelf.anchorMin.x == pSelf.anchorMax.x ? 0 : pSelf.size().x - pSelf.sizeDelta.x;
+        pSelf.sizeDelta.x = extent - span;
+    } else {
+        const float span = pSelf.anchorMin.y == pSelf.anchorMax.y ? 0 : pSelf.size().y - pSelf.sizeDelta.y;
+        pSelf.sizeDelta.y = extent - span;
+    }
 }
 
 void LayoutGroup::arrange(RectTransform& pSelf) const {

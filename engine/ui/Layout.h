@@ -4,8 +4,8 @@
 // and any room left is shared out by the flexible weights (a LayoutElement's flexibleWidth), so bars of
 // flexible widths 0.2, 0.5 and 0.3 take those parts of the row. A grid group places cells of one size in
 // rows of a fixed or fitting column count. With fitContent the group's own box grows along its stacking
-// axis to hold its children (a scrolling list's content). Children with ignoreLayout are left alone.
-// A child's sizes come from its LayoutElement where set (>= 0), else from its current size.
+// axis (down, for a grid) to hold its children: a scrolling list's content. Children with ignoreLayout are
+// left alone. A child's sizes come from its LayoutElement where set (>= 0), else from its current size.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -132,6 +132,13 @@ float SkeletonGraphic::trackTime(int pTrack) const {
     return pTrack < 0 || pTrack >= TRACKS ? 0 : mTracks[static_cast<size_t>(pTrack)].time;
 }
 
+void SkeletonGraphic::setTrackTime(int pTrack, float pSeconds) {
+    if (pTrack < 0 || pTrack >= TRACKS) return;
+    Track& t = mTracks[static_cast<size_t>(pTrack)];
+    if (!t.current.animation) return;
+    t.time = std::clamp(pSeconds, 0.0f, t.current.animation->length);
+}
+
 bool SkeletonGraphic::isLooping(int pTrack) const {
     return pTrack >= 0 && pTrack < TRACKS && mTracks[static_cast<size_t>(pTrack)].current.loop;
 }

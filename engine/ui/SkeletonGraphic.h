@@ -80,6 +80,8 @@ public:
     [[nodiscard]] std::string_view currentAnimation(int pTrack) const;
     // Seconds into the current animation's run.
     [[nodiscard]] float trackTime(int pTrack) const;
+    // Jumps the current animation of pTrack to pSeconds into its run (held to its length); no events fire.
+    void setTrackTime(int pTrack, float pSeconds);
     [[nodiscard]] bool isLooping(int pTrack) const;
     [[nodiscard]] size_t queuedCount(int pTrack) const;
 
