@@ -67,19 +67,20 @@ void UiSystem::layout() {
         }
     for (Canvas* canvas : mCanvases) {
         RectTransform& root = canvas->rect();
-        const Vec2 size = canvas->canvasSize();
+        const float scale = canvas->scaleFactor();
+        const Vec2 size = mEngine.input().screenSize() / scale;
         root.place(Rect(0, 0, size.x, size.y), {1, 1}, {}, mStamp);
-        visit(root, *canvas, Ctx{});
+        visit(root, *canvas, scale, Ctx{});
     }
 }
 
-void UiSystem::visit(RectTransform& pRect, Canvas& pCanvas, Ctx pCtx) {
+void UiSystem::visit(RectTransform& pRect, Canvas& pCanvas, float pScale, Ctx pCtx) {
     if (const CanvasGroup* g = pRect.group()) {
         pCtx.alpha *= g->alpha;
         pCtx.blocks = pCtx.blocks && g->blocksRaycasts;
     }
     if (Graphic* graphic = pRect.graphic())
-        mDraw.push_back({graphic, &pRect, &pCanvas, pCtx.clip, pCtx.clipped, pCtx.alpha,
+        mDraw.push_back({graphic, &pRect, &pCanvas, pScale, pCtx.clip, pCtx.clipped, pCtx.alpha,
                          pCtx.blocks && graphic->raycastTarget});
     if (pRect.mask()) {
         pCtx.clip = pCtx.clipped ? intersect(pCtx.clip, pRect.canvasRect()) : pRect.canvasRect();
@@ -97,7 +98,7 @@ void UiSystem::visit(RectTransform& pRect, Canvas& pCanvas, Ctx pCtx) {
         if (ScrollRect* scroll = child->scroll();
             scroll && scroll->isActiveAndEnabled() && scroll->hold(*child, pRect))
             child->place(pRect.localRect(), pRect.canvasScale(), pRect.canvasOffset(), mStamp);
-        visit(*child, pCanvas, pCtx);
+        visit(*child, pCanvas, pScale, pCtx);
     }
 }
 
@@ -105,8 +106,7 @@ const DrawItem* UiSystem::raycast(Vec2 pScreen) const {
     for (size_t i = mDraw.size(); i-- > 0;) {
         const DrawItem& item = mDraw[i];
         if (!item.raycast) continue;
-        const float s = item.canvas->scaleFactor();
-        const Vec2 p = s > 0 ? pScreen / s : pScreen;
+        const Vec2 p = pScreen / item.canvasScale;
         if (!contains(item.rect->canvasRect(), p)) continue;
         if (item.clipped && !contains(item.clip, p)) continue;
         return &item;
@@ -147,7 +147,7 @@ void UiSystem::processInput() {
     const Vec2 at = in.pointerPosition();
     const DrawItem* hit = raycast(at);
     GameObject* hitObject = hit ? &hit->rect->gameObject() : nullptr;
-    PointerEvent event{at, {}, hit ? hit->canvas->scaleFactor() : 1};
+    PointerEvent event{at, {}, hit ? hit->canvasScale : 1};
     if (mPressActive && mDragging) event.canvasScale = mLastScale;
 
     PointerTarget* hover = hitObject ? handlerFor(*hitObject, false) : nullptr;

@@ -41,7 +41,8 @@ struct DrawItem {
     Graphic* graphic = nullptr;
     RectTransform* rect = nullptr;
     Canvas* canvas = nullptr;
-    Rect clip{}; // canvas units; only when clipped
+    float canvasScale = 1; // the canvas's pixels per canvas unit at this layout
+    Rect clip{};           // canvas units; only when clipped
     bool clipped = false;
     float alpha = 1;      // product of the canvas groups above
     bool raycast = false; // a raycast target, no group above blocks it
@@ -81,7 +82,7 @@ private:
         float alpha = 1;
         bool blocks = true;
     };
-    void visit(RectTransform& pRect, Canvas& pCanvas, Ctx pCtx);
+    void visit(RectTransform& pRect, Canvas& pCanvas, float pScale, Ctx pCtx);
     void processInput();
 
     Engine& mEngine;
