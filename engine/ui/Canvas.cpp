@@ -33,10 +33,12 @@ void Canvas::awake() {
 
 void Canvas::onEnable() {
     mEnableOrder = UiSystem::of(gameObject().engine()).addCanvas(*this);
+    mRect->mCanvas = this;
 }
 
 void Canvas::onDisable() {
     UiSystem::of(gameObject().engine()).removeCanvas(*this);
+    if (mRect->mCanvas == this) mRect->mCanvas = nullptr;
 }
 
 void CanvasGroup::onEnable() {

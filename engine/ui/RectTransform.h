@@ -4,6 +4,7 @@
 // worked out by the UiSystem's layout pass, in canvas units (origin bottom left, y up), together with the
 // scale and offset that map this box's local units onto the canvas; read them after a layout.
 // The object's Transform local scale scales the box about its pivot; its local position is not used.
+// setSize() with stretched anchors is exact after a layout (it needs the anchors' span).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@
 
 namespace eng::ui {
 
+class Canvas;
 class CanvasGroup;
 class Graphic;
 class LayoutElement;
@@ -65,12 +67,15 @@ public:
     [[nodiscard]] RectMask* mask() const { return mMask; }
     // The scroll rect that holds this box as its content.
     [[nodiscard]] ScrollRect* scroll() const { return mScroll; }
+    // The live canvas whose root this box is.
+    [[nodiscard]] Canvas* canvasRoot() const { return mCanvas; }
 
     // Places this box inside pParentLocal (the parent's local box) mapped to the canvas by pParentScale
     // and pParentOffset.
     void place(const Rect& pParentLocal, Vec2 pParentScale, Vec2 pParentOffset, uint64_t pStamp);
 
 private:
+    friend class Canvas;
     friend class Graphic;
     friend class CanvasGroup;
     friend class LayoutGroup;
@@ -89,6 +94,7 @@ private:
     LayoutElement* mLayoutElement = nullptr;
     RectMask* mMask = nullptr;
     ScrollRect* mScroll = nullptr;
+    Canvas* mCanvas = nullptr;
 };
 
 // The RectTransform of pObject, added when it has none.

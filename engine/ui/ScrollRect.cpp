@@ -16,20 +16,35 @@ void RectMask::onDisable() {
     if (mRect && mRect->mMask == this) mRect->mMask = nullptr;
 }
 
-void ScrollRect::onEnable() {
-    if (RectTransform* c = content.get()) {
+void ScrollRect::setContent(RectTransform* pContent) {
+    unhook();
+    mContent = pContent;
+    if (isActiveAndEnabled()) hook();
+}
+
+void ScrollRect::hook() {
+    if (RectTransform* c = mContent.get()) {
         c->mScroll = this;
         mHeld = c;
     }
 }
 
-void ScrollRect::onDisable() {
+void ScrollRect::unhook() {
     if (mHeld && mHeld->mScroll == this) mHeld->mScroll = nullptr;
     mHeld = nullptr;
 }
 
+void ScrollRect::onEnable() {
+    hook();
+}
+
+void ScrollRect::onDisable() {
+    unhook();
+}
+
 void ScrollRect::remapRefs(const RefRemap& pMap) {
-    pMap.apply(content);
+    pMap.apply(mContent);
+    mHeld = nullptr;
 }
 
 void ScrollRect::setNormalizedPosition(Vec2 pPosition) {
@@ -51,7 +66,7 @@ void ScrollRect::beginDrag(const PointerEvent&) {
 }
 
 void ScrollRect::drag(const PointerEvent& pEvent) {
-    RectTransform* c = content.get();
+    RectTransform* c = mContent.get();
     if (!c) return;
     // Window pixels to the content's parent units.
     const Vec2 scale = c->canvasScale();

@@ -26,7 +26,9 @@ private:
 
 class ScrollRect final : public Cloneable<ScrollRect, PointerTarget> {
 public:
-    Ref<RectTransform> content;
+    // The scrolled box, a child of the viewport; null for none.
+    void setContent(RectTransform* pContent);
+    [[nodiscard]] RectTransform* content() const { return mContent.get(); }
     bool horizontal = false;
     bool vertical = true;
     UiSignal<Vec2> onValueChanged;
@@ -53,6 +55,10 @@ protected:
 private:
     Vec2 mNormalized{0, 1};
     std::optional<float> mPendingX, mPendingY;
+    void hook();
+    void unhook();
+
+    Ref<RectTransform> mContent;
     RectTransform* mHeld = nullptr; // the content it registered with
 };
 

@@ -4,6 +4,8 @@
 // highlighted, pressed, selected, disabled) shown on its target graphic by a colour tint or a sprite swap,
 // and listeners of pointer down, up, enter and exit and of state changes. Button adds click listeners;
 // Toggle a boolean flipped by a click, with a checkmark graphic shown while it is on.
+// A canvas group's interactable flag counts at once for input; the shown state catches up with it at the
+// widget's next pointer event or setInteractable call.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -92,7 +92,7 @@ void UiSystem::visit(RectTransform& pRect, Canvas& pCanvas, float pScale, Ctx pC
         GameObject& o = t.child(i).gameObject();
         if (!o.activeSelf()) continue;
         RectTransform* child = o.getComponent<RectTransform>();
-        if (!child) continue;
+        if (!child || child->canvasRoot()) continue; // a canvas below is a root of its own
         if (const LayoutGroup* group = child->layoutGroup()) group->fit(*child);
         child->place(pRect.localRect(), pRect.canvasScale(), pRect.canvasOffset(), mStamp);
         if (ScrollRect* scroll = child->scroll();

@@ -3,8 +3,8 @@
 // Layout (each frame before update, and again before render): each canvas's box is the window in canvas
 // units; down the tree, parent before children, layout groups place their children, each box is placed
 // by its anchors, and scroll content is held in its viewport. Inactive objects and objects without a
-// RectTransform are skipped with their subtrees. Nested canvases are not supported (a canvas is a root of
-// drawing).
+// RectTransform are skipped with their subtrees. A canvas below another is laid out as a root of its own
+// (the whole window), in its own sorting place, not as part of the tree above it.
 // Draw list: one entry per live graphic in draw order (canvases by sortingOrder then enable order, each
 // tree parent before children, children in sibling order): its canvas box, the clip of the masks above it,
 // the alpha of the canvas groups above it and whether it takes raycasts. The renderer draws exactly it.

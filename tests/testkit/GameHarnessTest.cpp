@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
@@ -71,6 +72,11 @@ protected:
         GameObject& label = box(h, "label", field, {0, 0}, {300, 60}, nullptr);
         auto& fieldWidget = field.addComponent<eng::ui::InputField>();
         fieldWidget.textComponent = &label.addComponent<eng::ui::Text>();
+        GameObject& list = box(h, "list", home, {800, 100}, {300, 300}, nullptr);
+        GameObject& viewport = box(h, "viewport", list, {0, 0}, {300, 300});
+        viewport.addComponent<eng::ui::RectMask>();
+        GameObject& content = box(h, "content", viewport, {0, -700}, {300, 1000}, nullptr);
+        list.addComponent<eng::ui::ScrollRect>().setContent(content.getComponent<eng::ui::RectTransform>());
         GameObject& back = box(h, "btnBack", shop, {20, 600}, {100, 100}, "b_close_1");
         back.addComponent<eng::ui::Button>().onClick.addForever(
             [this] { eng::ui::BackService::of(h.engine()).back(); });
@@ -157,6 +163,17 @@ TEST(GameHarnessTest, ClicksThatAPlayerCouldNotMakeFailWithTheReason) {
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(clicks, 0);
     }
+}
+
+TEST_F(HarnessTreeTest, DraggingAListScrollsItAndStopsAtItsEnd) {
+    auto* scroll = h.find("Canvas/MenuHome/list")->getComponent<eng::ui::ScrollRect>();
+    h.runFrames(1);
+    EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, 1);
+    ASSERT_TRUE(h.drag("Canvas/MenuHome/list/viewport", {0, 350}));
+    EXPECT_NEAR(scroll->normalizedPosition().y, 0.5f, 1e-4f);
+    ASSERT_TRUE(h.drag("Canvas/MenuHome/list/viewport", {0, 5000}));
+    EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, 0);
+    EXPECT_EQ(fights, 0);
 }
 
 TEST_F(HarnessTreeTest, TypingGoesIntoTheFieldAndNamesStayPlain) {

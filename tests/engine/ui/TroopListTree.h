@@ -46,9 +46,7 @@ struct TroopListTree {
         grid.padding = {10, 10, 10, 10};
         grid.fitContent = true;
         auto& scroll = scrollView.addComponent<eng::ui::ScrollRect>();
-        scroll.content = content.getComponent<eng::ui::RectTransform>();
-        scroll.setEnabled(false);
-        scroll.setEnabled(true);
+        scroll.setContent(content.getComponent<eng::ui::RectTransform>());
         auto& tweens = eng::ui::TweenSystem::of(h.engine());
         tweens.reserve(256);
         for (int i = 0; i < CARDS; ++i) {

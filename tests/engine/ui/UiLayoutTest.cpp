@@ -159,10 +159,7 @@ struct ScrollTree {
         viewport->addComponent<eng::ui::RectMask>();
         content = &f.add("content", Box{{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, pContentHeight}}, viewport);
         scroll = &view->addComponent<eng::ui::ScrollRect>();
-        scroll->content = content->getComponent<eng::ui::RectTransform>();
-        // Enabling again registers the content set after the component went live.
-        scroll->setEnabled(false);
-        scroll->setEnabled(true);
+        scroll->setContent(content->getComponent<eng::ui::RectTransform>());
     }
     [[nodiscard]] float top() const {
         return content->getComponent<eng::ui::RectTransform>()->canvasRect().yMax();

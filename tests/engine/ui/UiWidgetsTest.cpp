@@ -193,9 +193,7 @@ TEST_F(PointerTest, DraggingAListScrollsItAndCancelsTheClickOfTheRowUnderThePoin
     UiFixture::rect(*buttonObject).setAnchors({0.5f, 1}, {0.5f, 1});
     UiFixture::rect(*buttonObject).anchoredPosition = {0, -150};
     auto& scroll = view.addComponent<eng::ui::ScrollRect>();
-    scroll.content = content.getComponent<eng::ui::RectTransform>();
-    scroll.setEnabled(false);
-    scroll.setEnabled(true);
+    scroll.setContent(content.getComponent<eng::ui::RectTransform>());
     moveTo(inside);
     press(true);
     for (int i = 1; i <= 4; ++i)
