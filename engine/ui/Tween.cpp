@@ -342,9 +342,7 @@ bool TweenSystem::advance(uint32_t pIndex, float pTime) {
                 Slot& again = mSlots[p.index];
                 if (again.live && again.generation == generation) {
                     again.completedOnce = true;
-                    if (again.complete) {
-                        again.complete();
-                    }
+                    if (again.complete && !ownerGone(again)) again.complete();
                 }
             }
             if (!find(self)) return true; // killed from a callback

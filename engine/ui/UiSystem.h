@@ -62,7 +62,7 @@ public:
 
     // Lays out every canvas and rebuilds the draw list now.
     void layout();
-    // Valid until the next layout.
+    // Valid until the next layout, or until the frame's deferred destroys (which may delete its widgets).
     [[nodiscard]] std::span<const DrawItem> drawList() const { return mDraw; }
     // The topmost raycast target at pScreen (window pixels) in the last layout, or null.
     [[nodiscard]] const DrawItem* raycast(Vec2 pScreen) const;

@@ -22,6 +22,8 @@
 
 namespace {
 
+struct TestBusEvent : GameEvent {};
+
 using eng::GameObject;
 using eng::Vec2;
 using testkit::GameHarness;
@@ -100,6 +102,10 @@ TEST_F(HarnessTreeTest, ClicksByPathWorkTheTreeAndReadBackWhatChanged) {
     EXPECT_FALSE(h.visible("Canvas/MenuHome/btnFight"));
     EXPECT_TRUE(h.visible("Canvas/MenuShop/btnBack"));
     EXPECT_EQ(h.uiEvents(), (std::vector<std::string>{"GoTo MenuShop"}));
+
+    h.recordBusEvent<TestBusEvent>("TestBusEvent");
+    Events::instance().Raise(TestBusEvent{});
+    EXPECT_EQ(h.busEvents(), (std::vector<std::string>{"TestBusEvent"}));
 
     h.pressEscape(); // the back key returns to the previous view
     EXPECT_TRUE(h.visible("Canvas/MenuHome"));

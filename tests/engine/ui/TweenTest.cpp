@@ -155,6 +155,8 @@ TEST_F(TweenTest, KillingByHandleCanCompleteAndADestroyedTargetEndsItsTweens) {
     tweens().move(UiFixture::rect(imageObject), {10, 10}, 1).onComplete([&] { ++completed; });
     tweens().value(
         0, 1, 1, [](float) {}, &image());
+    auto seq = tweens().sequence();
+    seq.append(tweens().fill(image(), 1, 0.5f).onComplete([&] { ++completed; }));
     eng::destroy(&imageObject);
     f.h.runFor(2);
     EXPECT_EQ(completed, 1);
