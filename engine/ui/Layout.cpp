@@ -18,7 +18,7 @@ struct Sizes {
 RectTransform* laidOutChild(const Transform& pParent, int pIndex) {
     GameObject& o = pParent.child(pIndex).gameObject();
     if (!o.activeSelf()) return nullptr;
-    RectTransform* r = o.getComponent<RectTransform>();
+    RectTransform* r = findRect(o);
     if (!r) return nullptr;
     if (const LayoutElement* e = r->layoutElement(); e && e->ignoreLayout) return nullptr;
     return r;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace eng::ui {
 
@@ -55,8 +56,17 @@ void RectTransform::place(const Rect& pParent, Vec2 pParentScale, Vec2 pParentOf
     mStamp = pStamp;
 }
 
+RectTransform* findRect(const GameObject& pObject) {
+    // A final class: its exact type is enough, a compare instead of a cast per component.
+    for (int i = 0; i < pObject.componentCount(); ++i) {
+        Component& c = pObject.componentAt(i);
+        if (typeid(c) == typeid(RectTransform)) return static_cast<RectTransform*>(&c);
+    }
+    return nullptr;
+}
+
 RectTransform& rectOf(GameObject& pObject) {
-    if (auto* rect = pObject.getComponent<RectTransform>()) return *rect;
+    if (auto* rect = findRect(pObject)) return *rect;
     return pObject.addComponent<RectTransform>();
 }
 

@@ -99,5 +99,7 @@ private:
 
 // The RectTransform of pObject, added when it has none.
 RectTransform& rectOf(GameObject& pObject);
+// The RectTransform of pObject or null; cheaper than getComponent (the layout asks it of every widget).
+[[nodiscard]] RectTransform* findRect(const GameObject& pObject);
 
 } // namespace eng::ui

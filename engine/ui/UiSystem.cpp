@@ -91,7 +91,7 @@ void UiSystem::visit(RectTransform& pRect, Canvas& pCanvas, float pScale, Ctx pC
     for (int i = 0; i < t.childCount(); ++i) {
         GameObject& o = t.child(i).gameObject();
         if (!o.activeSelf()) continue;
-        RectTransform* child = o.getComponent<RectTransform>();
+        RectTransform* child = findRect(o);
         if (!child || child->canvasRoot()) continue; // a canvas below is a root of its own
         if (const LayoutGroup* group = child->layoutGroup()) group->fit(*child);
         child->place(pRect.localRect(), pRect.canvasScale(), pRect.canvasOffset(), mStamp);
