@@ -290,3 +290,21 @@ TEST(UiLayoutTest, TheDrawListFollowsTreeOrderWithGroupAlphaAndMasks) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UiLayoutTest, ACanvasBelowAnotherIsDrawnOnceInItsOwnSortingPlace) {
+    UiFixture f;
+    auto& popupLayer = f.add("PopupLayer", Box{});
+    popupLayer.addComponent<eng::ui::Canvas>().sortingOrder = 1;
+    f.addImage("popup", Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}}, &popupLayer);
+    f.addImage("hud", Box{});
+    f.ui().layout();
+    const auto list = f.ui().drawList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].rect->gameObject().name(), "hud");
+    EXPECT_EQ(list[1].rect->gameObject().name(), "popup");
+    EXPECT_EQ(list[1].rect->canvasRect(), (eng::Rect{0, 0, 1280, 720})); // the whole window
+}
+
+} // namespace
