@@ -97,7 +97,7 @@ void SoldierManager::startBattle() {
     // A new battle: the bars count from this army, and nothing of the last result carries over.
     mMaxLeftUnit = 0;
     mMaxRightUnit = 0;
-    mSecondsToShowMenu = -1;
+    mStepsToShowMenu = -1;
     mArmyRefused = false;
     if (mContext == nullptr) return;
     mContext->startGame();
@@ -183,7 +183,7 @@ void SoldierManager::spawnRedArmy(const LevelData& pLevel) {
 
 void SoldierManager::startBattleNow() {
     if (mArmyRefused) return;
-    mSecondsToShowMenu = -1;
+    mStepsToShowMenu = -1;
     mGameAlreadyStart = true;
     mMaxLeftUnit = static_cast<int>(mAliveBlueSoldiers.size());
     mMaxRightUnit = static_cast<int>(mAliveRedSoldiers.size());
@@ -202,7 +202,8 @@ void SoldierManager::startBattleNow() {
 
 void SoldierManager::fixedUpdate() {
     if (mGameState != GAME_STATE::RUN && !decided(mGameState)) return;
-    const float dt = gameObject().engine().time().fixedDeltaTime();
+    const eng::Time& time = gameObject().engine().time();
+    const float dt = time.fixedDeltaTime();
     // Last to first, the length read afresh: a soldier that leaves the lists while stepped does not
     // disturb the walk, and soldiers appended now are first stepped in the next walk.
     for (std::vector<Soldier*>* list : {&mBlueSoldiers, &mRedSoldiers}) {
@@ -214,10 +215,9 @@ void SoldierManager::fixedUpdate() {
                 s->onManagedUpdate(dt);
         }
     }
-    if (decided(mGameState) && mSecondsToShowMenu > 0) {
-        mSecondsToShowMenu -= dt;
-        if (mSecondsToShowMenu <= 0) {
-            mSecondsToShowMenu = -1;
+    if (decided(mGameState) && mStepsToShowMenu > 0 && time.fixedStepCount() > mDecisionStep) {
+        if (--mStepsToShowMenu == 0) {
+            mStepsToShowMenu = -1;
             if (mContext != nullptr) {
                 mContext->setBackBtnEnable(false);
                 mContext->sendUiEvent(mGameState == GAME_STATE::VICTORY ? "GoTo GameVictory"
@@ -244,7 +244,10 @@ void SoldierManager::updateBattleProgress() {
             if (s != nullptr && s->soldierState() != SoldierState::DIE) s->victory();
         }
         Events::instance().Raise(EventGameOver{});
-        if (mSecondsToShowMenu < 0) mSecondsToShowMenu = SECONDS_TO_SHOW_MENU;
+        if (mStepsToShowMenu < 0) {
+            mStepsToShowMenu = eng::Time::fixedStepsIn(SECONDS_TO_SHOW_MENU);
+            mDecisionStep = gameObject().engine().time().fixedStepCount();
+        }
         if (mContext != nullptr) {
             mContext->setBackBtnEnable(false);
             mContext->hideTut();
@@ -304,7 +307,7 @@ void SoldierManager::retryGame() {
 void SoldierManager::quitGame() {
     mGameState = GAME_STATE::IDLE;
     mPausedResult = GAME_STATE::IDLE;
-    mSecondsToShowMenu = -1;
+    mStepsToShowMenu = -1;
     freeAll();
     if (mContext == nullptr) return;
     mContext->hideTut();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -20,6 +21,15 @@ int64_t Time::beginFrame(int64_t pUnscaledNanos) {
     mUnscaledDeltaTime = static_cast<float>(static_cast<double>(raw) * 1e-9);
     mDeltaTime = static_cast<float>(static_cast<double>(scaled) * 1e-9);
     return scaled;
+}
+
+int Time::fixedStepsIn(float pSeconds) {
+    if (!(pSeconds > 0.0f)) return 0;
+    const double steps = static_cast<double>(pSeconds) * NANOS_PER_SECOND / FIXED_STEP_NANOS;
+    // A float's seconds miss a whole step count by far less than a thousandth of a step.
+    const double whole =
+        std::clamp(std::ceil(steps - 1e-3), 1.0, static_cast<double>(std::numeric_limits<int>::max()));
+    return static_cast<int>(whole);
 }
 
 bool Time::takeFixedStep() {

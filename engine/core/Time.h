@@ -32,6 +32,14 @@ public:
     // Frames begun so far; 1 during the first frame.
     [[nodiscard]] int64_t frameCount() const { return mFrameCount; }
     [[nodiscard]] int64_t fixedStepCount() const { return mFixedSteps; }
+    // Fixed steps that pSeconds last, rounded up, at least one; a float's error just past a whole count
+    // is taken as that count (2 s: 100 steps, where a float sum of 0.02 needs 101). Not positive or NaN:
+    // 0. A countdown kept in these runs out on the exact step.
+    [[nodiscard]] static int fixedStepsIn(float pSeconds);
+    // Seconds of pSteps fixed steps.
+    [[nodiscard]] static float secondsOfFixedSteps(int64_t pSteps) {
+        return static_cast<float>(static_cast<double>(pSteps) * 0.02);
+    }
     [[nodiscard]] bool inFixedStep() const { return mInFixedStep; }
 
     // Frames per second the windowed loop paces to; <= 0 leaves it to vsync.

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -74,6 +76,28 @@ TEST(FrameTest, FixedStepsOfTwentyMillisecondsAtSixtyFrames) {
     EXPECT_DOUBLE_EQ(h.engine().time().time(), 1.0);
     h.runFor(3600);
     EXPECT_EQ(h.engine().time().fixedStepCount(), 50 + 3600 * 50) << "integer ticks: no drift over an hour";
+}
+
+TEST(FrameTest, DurationsInWholeFixedSteps) {
+    struct Case {
+        float seconds;
+        int steps;
+    } cases[] = {
+        {2.0f, 100}, // a float sum of 0.02 from 2.0 reaches 0 only at the 101st step
+        {0.7f, 35},  {1.5f, 75}, {0.02f, 1}, {0.021f, 2},
+        {1e-7f, 1},  {0.0f, 0},  {-1.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(eng::Time::fixedStepsIn(c.seconds), c.steps);
+    }
+    EXPECT_EQ(eng::Time::fixedStepsIn(std::numeric_limits<float>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(eng::Time::secondsOfFixedSteps(100), 2.0f);
+    // Subtracting the step from 2.0 is what a float countdown does: 100 steps leave a remainder.
+    float left = 2.0f;
+    for (int i = 0; i < 100; ++i)
+        left -= 0.02f;
+    EXPECT_GT(left, 0.0f);
 }
 
 TEST(FrameTest, TimeScaleZeroStopsFixedStepsButNotUnscaledTime) {
