@@ -7,6 +7,7 @@
 #include "battle/UnitSkill.h"
 #include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ void Soldier::fires() {
 void Soldier::updateFireAction(float pDt) {
     if (!mFiring) return;
     if (mTt01 >= 0) {
-        mTt01 -= pDt;
+        mTt01 = eng::Time::countDown(mTt01, pDt);
         if (mTt01 <= 0) {
             mTt01 = -1;
             setAnimSpeed(1);
@@ -68,7 +69,7 @@ void Soldier::updateFireAction(float pDt) {
             setAnimBool(VantrelGameLayer::animHashAttack, false);
         }
     } else if (mTt02 >= 0) {
-        mTt02 -= pDt;
+        mTt02 = eng::Time::countDown(mTt02, pDt);
         if (mTt02 <= 0) {
             mAttackReloading = false;
             mTt02 = -1;

@@ -40,6 +40,11 @@ public:
     [[nodiscard]] static float secondsOfFixedSteps(int64_t pSteps) {
         return static_cast<float>(static_cast<double>(pSteps) * 0.02);
     }
+    // A timer held in seconds but counted in whole steps: pSeconds taken as whole steps, less (more) the
+    // steps of pDt. Counted down from n steps' worth it reaches 0 on the nth step of 0.02 s; a value not
+    // positive counts as 0 steps.
+    [[nodiscard]] static float countDown(float pSeconds, float pDt);
+    [[nodiscard]] static float countUp(float pSeconds, float pDt);
     [[nodiscard]] bool inFixedStep() const { return mInFixedStep; }
 
     // Frames per second the windowed loop paces to; <= 0 leaves it to vsync.
