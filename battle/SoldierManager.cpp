@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ void SoldierManager::startBattle() {
     // A new battle: the bars count from this army, and nothing of the last result carries over.
     mMaxLeftUnit = 0;
     mMaxRightUnit = 0;
-    mStepsToShowMenu = -1;
+    mSecondsToShowMenu = -1;
     mArmyRefused = false;
     if (mContext == nullptr) return;
     mContext->startGame();
@@ -183,7 +184,7 @@ void SoldierManager::spawnRedArmy(const LevelData& pLevel) {
 
 void SoldierManager::startBattleNow() {
     if (mArmyRefused) return;
-    mStepsToShowMenu = -1;
+    mSecondsToShowMenu = -1;
     mGameAlreadyStart = true;
     mMaxLeftUnit = static_cast<int>(mAliveBlueSoldiers.size());
     mMaxRightUnit = static_cast<int>(mAliveRedSoldiers.size());
@@ -215,9 +216,10 @@ void SoldierManager::fixedUpdate() {
                 s->onManagedUpdate(dt);
         }
     }
-    if (decided(mGameState) && mStepsToShowMenu > 0 && time.fixedStepCount() > mDecisionStep) {
-        if (--mStepsToShowMenu == 0) {
-            mStepsToShowMenu = -1;
+    if (decided(mGameState) && mSecondsToShowMenu > 0 && time.fixedStepCount() > mDecisionStep) {
+        mSecondsToShowMenu = eng::Time::countDown(mSecondsToShowMenu, dt);
+        if (mSecondsToShowMenu <= 0) {
+            mSecondsToShowMenu = -1;
             if (mContext != nullptr) {
                 mContext->setBackBtnEnable(false);
                 mContext->sendUiEvent(mGameState == GAME_STATE::VICTORY ? "GoTo GameVictory"
@@ -244,8 +246,8 @@ void SoldierManager::updateBattleProgress() {
             if (s != nullptr && s->soldierState() != SoldierState::DIE) s->victory();
         }
         Events::instance().Raise(EventGameOver{});
-        if (mStepsToShowMenu < 0) {
-            mStepsToShowMenu = eng::Time::fixedStepsIn(SECONDS_TO_SHOW_MENU);
+        if (mSecondsToShowMenu < 0) {
+            mSecondsToShowMenu = SECONDS_TO_SHOW_MENU;
             mDecisionStep = gameObject().engine().time().fixedStepCount();
         }
         if (mContext != nullptr) {
@@ -307,7 +309,7 @@ void SoldierManager::retryGame() {
 void SoldierManager::quitGame() {
     mGameState = GAME_STATE::IDLE;
     mPausedResult = GAME_STATE::IDLE;
-    mStepsToShowMenu = -1;
+    mSecondsToShowMenu = -1;
     freeAll();
     if (mContext == nullptr) return;
     mContext->hideTut();

@@ -18,7 +18,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
 
 #include <cstdint>
 #include <map>
@@ -46,7 +45,7 @@ public:
     static constexpr int BOOSTER_SUPORT = 0;
     static constexpr int BOOSTER_MED_KIT = 1;
     static constexpr int BOOSTER_BOMB = 2;
-    // Seconds between the decision and the result screen, counted in fixed steps (100).
+    // Seconds between the decision and the result screen.
     static constexpr float SECONDS_TO_SHOW_MENU = 2.0f;
     // Largest enemy army an outside text may bring.
     static constexpr int MAX_TROOPS = 25;
@@ -141,10 +140,7 @@ public:
     [[nodiscard]] int blueTeamStrength() const { return mBlueTeamStrength; }
     void setBlueTeamStrength(int pStrength) { mBlueTeamStrength = pStrength; }
     [[nodiscard]] int redTeamStrength() const { return mRedTeamStrength; }
-    // Seconds of the end countdown left (whole fixed steps); -1 when not counting.
-    [[nodiscard]] float secondsToShowMenu() const {
-        return mStepsToShowMenu < 0 ? -1.0f : eng::Time::secondsOfFixedSteps(mStepsToShowMenu);
-    }
+    [[nodiscard]] float secondsToShowMenu() const { return mSecondsToShowMenu; }
     [[nodiscard]] int maxLeftUnit() const { return mMaxLeftUnit; }
     [[nodiscard]] int maxRightUnit() const { return mMaxRightUnit; }
     [[nodiscard]] bool gameAlreadyStart() const { return mGameAlreadyStart; }
@@ -210,9 +206,9 @@ private:
     std::vector<eng::Ref<Soldier>> mBlueTemplates;
     std::vector<eng::Ref<Soldier>> mRedTemplates;
     std::string mLevelViewText;
-    // The end countdown in fixed steps (-1: not counting), and the step of the decision, which does not
-    // count: the result comes on the 100th step after it wherever in its step the decision fell.
-    int mStepsToShowMenu = -1;
+    // The end countdown (-1: not counting), in whole fixed steps, and the step of the decision, which
+    // does not count: the result comes on the 100th step after it wherever in its step the decision fell.
+    float mSecondsToShowMenu = -1;
     int64_t mDecisionStep = 0;
     int mMaxLeftUnit = 0;
     int mMaxRightUnit = 0;
