@@ -32,6 +32,8 @@ public:
     // Frames begun so far; 1 during the first frame.
     [[nodiscard]] int64_t frameCount() const { return mFrameCount; }
     [[nodiscard]] int64_t fixedStepCount() const { return mFixedSteps; }
+    [[nodiscard]] bool inFixedStep() const { return mInFixedStep; }
+
     // Fixed steps that pSeconds last, rounded up, at least one; a float's error just past a whole count
     // is taken as that count (2 s: 100 steps, where a float sum of 0.02 needs 101). Not positive or NaN:
     // 0. A countdown kept in these runs out on the exact step.
@@ -45,7 +47,6 @@ public:
     // positive counts as 0 steps.
     [[nodiscard]] static float countDown(float pSeconds, float pDt);
     [[nodiscard]] static float countUp(float pSeconds, float pDt);
-    [[nodiscard]] bool inFixedStep() const { return mInFixedStep; }
 
     // Frames per second the windowed loop paces to; <= 0 leaves it to vsync.
     [[nodiscard]] int targetFrameRate() const { return mTargetFrameRate; }
