@@ -5,6 +5,7 @@
 #include "data/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 
@@ -44,7 +45,7 @@ void NurseHealingBullet::start() {
 void NurseHealingBullet::fixedUpdate() {
     const float dt = gameObject().engine().time().fixedDeltaTime();
     if (delayActiveCollider > 0) {
-        delayActiveCollider -= dt;
+        delayActiveCollider = eng::Time::countDown(delayActiveCollider, dt);
     } else {
         const uint32_t mask = gameObject().layer() == VantrelGameLayer::LAYER_BLUE_HEAL
                                   ? VantrelGameLayer::MASK_BLUE_TEAM
@@ -55,8 +56,8 @@ void NurseHealingBullet::fixedUpdate() {
         if (n > 0) onCollisionWithTarget(mHits[0]->gameObject());
     }
     if (!gameObject().activeSelf() || delayHide <= 0) return;
-    delayHide -= dt;
-    if (delayHide < 0 || transform().position().y < collidePosY - FALL_LIMIT) {
+    delayHide = eng::Time::countDown(delayHide, dt);
+    if (delayHide <= 0 || transform().position().y < collidePosY - FALL_LIMIT) {
         delayHide = 0;
         deactivate();
     }

@@ -1,8 +1,10 @@
 #include "battle/Skill.h"
 
+#include "engine/core/Time.h"
+
 void Skill::onManagedUpdate(float pDt) {
     if (mIsReady) return;
-    mSecondsElapsed += pDt;
+    mSecondsElapsed = eng::Time::countUp(mSecondsElapsed, pDt);
     if (mSecondsElapsed >= data->baseData.cooldown) mIsReady = true;
 }
 

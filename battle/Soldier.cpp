@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavAgentComponent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -205,9 +206,11 @@ void Soldier::startBattle() {
 }
 
 void Soldier::onManagedUpdate(float pDt) {
-    if (mInvincibleTime > 0) mInvincibleTime -= pDt;
-    if (mIdleFindTarget > 0) mIdleFindTarget -= pDt;
-    if (mIdleSecondsFirstAttack > 0) mIdleSecondsFirstAttack -= pDt;
+    // Battle timers count whole fixed steps (Time::countDown), so n steps' worth ends on the nth step.
+    if (mInvincibleTime > 0) mInvincibleTime = eng::Time::countDown(mInvincibleTime, pDt);
+    if (mIdleFindTarget > 0) mIdleFindTarget = eng::Time::countDown(mIdleFindTarget, pDt);
+    if (mIdleSecondsFirstAttack > 0)
+        mIdleSecondsFirstAttack = eng::Time::countDown(mIdleSecondsFirstAttack, pDt);
     for (UnitSkill* s : mUnitSkills)
         if (s) s->onManagedUpdate(pDt);
     mSkillController.onManagedUpdate(pDt);
@@ -373,13 +376,13 @@ void Soldier::removeAIstate() {
 
 void Soldier::onStateDie(float pDt) {
     if (mTDie > 0) {
-        mTDie -= pDt;
+        mTDie = eng::Time::countDown(mTDie, pDt);
         if (mTDie <= 0) mSinkTimeLeft = 0.7f;
     }
     if (mSinkTimeLeft > 0) {
         eng::Transform& t = transform();
         t.setPosition(t.position() - eng::Vec3{0, 0.7f * pDt, 0});
-        mSinkTimeLeft -= pDt;
+        mSinkTimeLeft = eng::Time::countDown(mSinkTimeLeft, pDt);
         if (mSinkTimeLeft <= 0) {
             gameObject().setActive(false);
             if (SoldierManager* m = mSoldierManager.get()) m->removeUnit(this);

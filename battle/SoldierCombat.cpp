@@ -7,6 +7,7 @@
 #include "battle/UnitSkill.h"
 #include "data/VantrelGameLayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ void Soldier::fires() {
 void Soldier::updateFireAction(float pDt) {
     if (!mFiring) return;
     if (mSwingTimer >= 0) {
-        mSwingTimer -= pDt;
+        mSwingTimer = eng::Time::countDown(mSwingTimer, pDt);
         if (mSwingTimer <= 0) {
             mSwingTimer = -1;
             setAnimSpeed(1);
@@ -68,7 +69,7 @@ void Soldier::updateFireAction(float pDt) {
             setAnimBool(VantrelGameLayer::animHashAttack, false);
         }
     } else if (mReloadTimer >= 0) {
-        mReloadTimer -= pDt;
+        mReloadTimer = eng::Time::countDown(mReloadTimer, pDt);
         if (mReloadTimer <= 0) {
             mAttackReloading = false;
             mReloadTimer = -1;

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -202,7 +203,8 @@ void SoldierManager::startBattleNow() {
 
 void SoldierManager::fixedUpdate() {
     if (mGameState != GAME_STATE::RUN && !decided(mGameState)) return;
-    const float dt = gameObject().engine().time().fixedDeltaTime();
+    const eng::Time& time = gameObject().engine().time();
+    const float dt = time.fixedDeltaTime();
     // Last to first, the length read afresh: a soldier that leaves the lists while stepped does not
     // disturb the walk, and soldiers appended now are first stepped in the next walk.
     for (std::vector<Soldier*>* list : {&mBlueSoldiers, &mRedSoldiers}) {
@@ -214,8 +216,8 @@ void SoldierManager::fixedUpdate() {
                 s->onManagedUpdate(dt);
         }
     }
-    if (decided(mGameState) && mSecondsToShowMenu > 0) {
-        mSecondsToShowMenu -= dt;
+    if (decided(mGameState) && mSecondsToShowMenu > 0 && time.fixedStepCount() > mDecisionStep) {
+        mSecondsToShowMenu = eng::Time::countDown(mSecondsToShowMenu, dt);
         if (mSecondsToShowMenu <= 0) {
             mSecondsToShowMenu = -1;
             if (mContext != nullptr) {
@@ -244,7 +246,10 @@ void SoldierManager::updateBattleProgress() {
             if (s != nullptr && s->soldierState() != SoldierState::DIE) s->victory();
         }
         Events::instance().Raise(EventGameOver{});
-        if (mSecondsToShowMenu < 0) mSecondsToShowMenu = SECONDS_TO_SHOW_MENU;
+        if (mSecondsToShowMenu < 0) {
+            mSecondsToShowMenu = SECONDS_TO_SHOW_MENU;
+            mDecisionStep = gameObject().engine().time().fixedStepCount();
+        }
         if (mContext != nullptr) {
             mContext->setBackBtnEnable(false);
             mContext->hideTut();

@@ -206,7 +206,10 @@ private:
     std::vector<eng::Ref<Soldier>> mBlueTemplates;
     std::vector<eng::Ref<Soldier>> mRedTemplates;
     std::string mLevelViewText;
+    // The end countdown (-1: not counting), in whole fixed steps, and the step of the decision, which
+    // does not count: the result comes on the 100th step after it wherever in its step the decision fell.
     float mSecondsToShowMenu = -1;
+    int64_t mDecisionStep = 0;
     int mMaxLeftUnit = 0;
     int mMaxRightUnit = 0;
     bool mGameAlreadyStart = false;

@@ -8,12 +8,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavAgentComponent.h"
 #include "engine/physics/Rigidbody.h"
 
 void Soldier::onStateIdle(float pDt) {
     if (mStunTime > 0) {
-        mStunTime -= pDt;
+        mStunTime = eng::Time::countDown(mStunTime, pDt);
         return;
     }
     if (mQueueForSkill) {
@@ -53,7 +54,7 @@ void Soldier::onStateMove(float pDt) {
     }
     if (mMovingToPoint) {
         setDestination(mTargetPosition, 0.2f);
-        mEstimateMovingTime -= pDt;
+        mEstimateMovingTime = eng::Time::countDown(mEstimateMovingTime, pDt);
         if (mEstimateMovingTime > 0) {
             const eng::Vec3 p = transform().position();
             const eng::Vec3 d{mTargetPosition.x - p.x, 0, mTargetPosition.z - p.z};

@@ -3,6 +3,7 @@
 #include "battle/Soldier.h"
 #include "data/VantrelGameLayer.h"
 #include "engine/core/Disposable.h"
+#include "engine/core/Time.h"
 
 void UnitSkill::remapRefs(const eng::RefRemap& pMap) {
     pMap.apply(unit);
@@ -10,7 +11,7 @@ void UnitSkill::remapRefs(const eng::RefRemap& pMap) {
 
 void UnitSkill::onManagedUpdate(float pDt) {
     if (!(timeDelay > mSecondElapsed)) return;
-    mSecondElapsed += pDt;
+    mSecondElapsed = eng::Time::countUp(mSecondElapsed, pDt);
     if (mSecondElapsed >= timeDelay && unit) {
         unit->setQueueForSkill(true);
         unit->setActiveSkill(this);

@@ -1,6 +1,9 @@
 # Shared compile settings and helpers for every target of the project.
 add_library(vt_options INTERFACE)
 target_compile_options(vt_options INTERFACE -Wall -Wextra -Wpedantic)
+# No fused multiply-add: a float result must not depend on the target's instruction set or the
+# compiler's choice (a crowd trace is the same on every build).
+target_compile_options(vt_options INTERFACE -ffp-contract=off)
 if(VT_WERROR)
   target_compile_options(vt_options INTERFACE -Werror)
 endif()

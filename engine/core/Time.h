@@ -34,6 +34,20 @@ public:
     [[nodiscard]] int64_t fixedStepCount() const { return mFixedSteps; }
     [[nodiscard]] bool inFixedStep() const { return mInFixedStep; }
 
+    // Fixed steps that pSeconds last, rounded up, at least one; a float's error just past a whole count
+    // is taken as that count (2 s: 100 steps, where a float sum of 0.02 needs 101). Not positive or NaN:
+    // 0. A countdown kept in these runs out on the exact step.
+    [[nodiscard]] static int fixedStepsIn(float pSeconds);
+    // Seconds of pSteps fixed steps.
+    [[nodiscard]] static float secondsOfFixedSteps(int64_t pSteps) {
+        return static_cast<float>(static_cast<double>(pSteps) * 0.02);
+    }
+    // A timer held in seconds but counted in whole steps: pSeconds taken as whole steps, less (more) the
+    // steps of pDt. Counted down from n steps' worth it reaches 0 on the nth step of 0.02 s; a value not
+    // positive counts as 0 steps.
+    [[nodiscard]] static float countDown(float pSeconds, float pDt);
+    [[nodiscard]] static float countUp(float pSeconds, float pDt);
+
     // Frames per second the windowed loop paces to; <= 0 leaves it to vsync.
     [[nodiscard]] int targetFrameRate() const { return mTargetFrameRate; }
     void setTargetFrameRate(int pFps) { mTargetFrameRate = pFps; }

@@ -7,11 +7,8 @@
 #include <cassert>
 #include <cmath>
 
-#if defined(__SSE2__)
+#if VT_CROWD_SSE2
 #include <emmintrin.h>
-#define VT_CROWD_SSE2 1
-#else
-#define VT_CROWD_SSE2 0
 #endif
 
 namespace eng::nav {
@@ -132,7 +129,7 @@ Vec2 separation(const Vec2* pNext, const float* pRadius, uint32_t pK, const uint
         const Vec2 p = self - pNext[j];
         const float rr = selfR + pRadius[j];
         const float d2 = p.sqrLength();
-        if (d2 >= rr * rr || j == pK) continue;
+        if (!(d2 < rr * rr) || j == pK) continue;
         const float d = std::sqrt(d2);
         const float amount = (rr - d) * SEPARATION_SHARE;
         if (d > 1e-6f) {
@@ -637,9 +634,9 @@ Crowd::Avoidance Crowd::avoid(const AvoidFrame& pF, const uint32_t* pIds, size_t
         const float b = p.dot(w);
         const float aa = w.sqrLength();
         const float disc = b * b - aa * (d2 - rr * rr);
-        if (b <= 0.0f || disc <= 0.0f) continue;
+        if (!(b > 0.0f) || !(disc > 0.0f)) continue;
         const float t = (b - std::sqrt(disc)) / aa;
-        if (t >= pF.horizon) continue;
+        if (!(t < pF.horizon)) continue;
         out.earliest = std::min(out.earliest, t);
         // Step aside across the closing line, far enough to pass at rr, in the time left. The other
         // agent sees the same offset from its side and steps the opposite way. Nearly head-on both pass

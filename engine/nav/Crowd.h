@@ -6,8 +6,8 @@
 // pairwise separation keep bodies from overlapping.
 // Cost: O(agents * neighbours) per step, about 0.145 ms (0.87% of a 60 Hz frame) at 450 agents in a
 // battle clash (bench/nav, best of alternating runs), no heap allocation once the agent count has been
-// reached. Avoidance and separation take four neighbours at once (SSE2, with a scalar path that gives
-// the same bits).
+// reached. Avoidance and separation take four neighbours at once (SSE2, with a plain path that gives
+// the same bits; the build option VT_CROWD_PLAIN selects the plain one).
 // Deterministic: agents are processed in slot order and every sum runs in a fixed order.
 // Not here: path finding around obstacles, off-field links, heights (positions lie on y = 0).
 #pragma once
@@ -18,6 +18,22 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+// The path the crowd steps on: SSE2 where the target has it, unless the build asks for the plain one.
+// The class lives in an inline namespace named after the path, so that a build of the other path can be
+// linked beside it (the test that both give the same trace does so).
+#if !defined(VT_CROWD_SSE2)
+#if defined(__SSE2__) && !defined(VT_CROWD_PLAIN)
+#define VT_CROWD_SSE2 1
+#else
+#define VT_CROWD_SSE2 0
+#endif
+#endif
+#if VT_CROWD_SSE2
+#define VT_CROWD_PATH sse2
+#else
+#define VT_CROWD_PATH plain
+#endif
 
 namespace eng::nav {
 
@@ -47,6 +63,8 @@ struct CrowdConfig {
     float avoidanceGain = 1.0f;    // strength of that steering, in units of the agent's speed
     int separationIterations = 4;  // rounds of pairwise overlap removal per step
 };
+
+inline namespace VT_CROWD_PATH {
 
 class Crowd {
 public:
@@ -177,5 +195,7 @@ private:
     FieldRect mGridBounds;
     int mGridW = 1, mGridH = 1;
 };
+
+} // namespace VT_CROWD_PATH
 
 } // namespace eng::nav

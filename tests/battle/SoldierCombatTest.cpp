@@ -335,7 +335,7 @@ TEST(SoldierSkills, ReadyOnceAfterTheCooldownOfSteps) {
     const Skill& skill = s.skillController()->allSkills[0];
     f.step(149); // 2.98 s
     EXPECT_FALSE(skill.isReady());
-    f.step(2);
+    f.step(1); // 3 s: the 150th step
     EXPECT_TRUE(skill.isReady());
     f.step(200);
     EXPECT_TRUE(skill.isReady());

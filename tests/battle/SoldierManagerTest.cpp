@@ -322,16 +322,44 @@ TEST(SoldierManagerSetup, ARefusedEnemyArmyIsNoBattleAndGoesHomeAsAQuit) {
     EXPECT_NE(h.runToResult(300), BattleResult::Timeout);
 }
 
-TEST(SoldierManagerResult, NoEquippedTroopIsADefeatTwoSecondsLater) {
-    BattleHarness h;
-    h.prepare();
-    EXPECT_EQ(h.manager().gameState(), GAME_STATE::DEFEAT);
-    EXPECT_FLOAT_EQ(h.manager().secondsToShowMenu(), 2.0f);
-    h.headless().runFor(1.9);
-    EXPECT_EQ(countOf(h.context().uiEvents, "GoTo GameDefeat"), 0);
-    h.headless().runFor(0.2);
-    EXPECT_EQ(countOf(h.context().uiEvents, "GoTo GameDefeat"), 1);
-    EXPECT_EQ(countOf(h.context().uiEvents, "GoTo GameVictory"), 0);
+TEST(SoldierManagerResult, TheResultComesOnTheHundredthStepAfterTheDecision) {
+    struct Case {
+        const char* name;
+        bool fight;
+    } cases[] = {
+        {"no equipped troop: a defeat decided between steps", false},
+        {"a fought battle: decided by a death inside a step", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleHarness h;
+        int64_t decidedAt = -1;
+        bool decidedInStep = false;
+        EventSubscription over = Events::instance().AddListener<EventGameOver>([&](const EventGameOver&) {
+            decidedAt = h.steps();
+            decidedInStep = h.headless().engine().time().inFixedStep();
+        });
+        if (c.fight) {
+            h.context().roster = {{3, 2, 1}};
+            h.standBlueArmy();
+        }
+        h.prepare();
+        if (c.fight) {
+            h.start();
+        } else {
+            EXPECT_EQ(h.manager().gameState(), GAME_STATE::DEFEAT);
+            EXPECT_EQ(h.manager().secondsToShowMenu(), 2.0f);
+        }
+        // A frame holds at most one fixed step, so the run stops on the result's own step.
+        ASSERT_NE(h.runToResult(300), BattleResult::Timeout);
+        ASSERT_GE(decidedAt, 0);
+        EXPECT_EQ(decidedInStep, c.fight);
+        EXPECT_EQ(h.steps() - decidedAt, 100) << "2 s of 0.02 s steps";
+        EXPECT_EQ(h.manager().secondsToShowMenu(), -1.0f);
+        EXPECT_EQ(countOf(h.context().uiEvents, "GoTo GameDefeat") +
+                      countOf(h.context().uiEvents, "GoTo GameVictory"),
+                  1);
+    }
 }
 
 TEST(SoldierManagerResult, BothSidesEmptyIsADefeatAndADecidedBattleStaysDecided) {

@@ -180,49 +180,53 @@ class SkillAttack : public testing::TestWithParam<SkillAttackCase> {};
 
 TEST_P(SkillAttack, PlaysTheSkillClipAndIsTimedByIt) {
     const SkillAttackCase& c = GetParam();
-    BattleHarness h(static_cast<uint32_t>(900 + c.unitId));
-    h.context().level = 1;
-    h.context().roster = c.blue;
-    LevelData red;
-    red.level = 1;
-    red.data = c.red;
-    h.context().enemyArmy = red;
-    h.standBlueArmy();
-    h.prepare();
-    if (c.invincible)
-        for (Soldier* s : h.manager().blueSoldiers())
-            s->setInvincibleTime(1000);
-    h.start();
-
-    const int skillBlend = eng::anim::stringToHash("skill_Blend");
-    std::map<const Soldier*, bool> wasSkillAttack;
     int skillAttacks = 0;
     int skillClipSteps = 0;
-    h.afterStep = [&] {
-        for (Soldier* s : h.manager().blueSoldiers()) {
-            if (s->unitData().id != c.unitId || !s->isAlive()) continue;
-            const eng::Animator& anim = *s->animator();
-            const float plain = anim.controller().clipLength("attack");
-            const float clip = anim.controller().clipLength("attack_skill");
-            const bool skillAttack = s->firing() && !s->soldierAttack()->chosenSkills().empty();
-            if (skillAttack && !wasSkillAttack[s]) {
-                // The step the attack started in: the whole swing is still ahead.
-                ++skillAttacks;
-                const float p = s->currentAttack()->speed;
-                EXPECT_NE(clip, plain);
-                EXPECT_FLOAT_EQ(s->swingTimer(), std::min(p, clip));
-                EXPECT_NEAR(s->reloadTimer(), p - std::min(p, clip), 1e-5f);
-                EXPECT_FLOAT_EQ(anim.speed(), p < clip ? clip / p : 1.0f);
-                EXPECT_FLOAT_EQ(anim.getFloat(skillBlend), 1.0f);
+    // The skill is a chance on each attack: a few battles (seeds) until one plays it.
+    for (uint32_t seed = 900 + static_cast<uint32_t>(c.unitId); skillAttacks == 0 && seed < 1400;
+         seed += 100) {
+        BattleHarness h(seed);
+        h.context().level = 1;
+        h.context().roster = c.blue;
+        LevelData red;
+        red.level = 1;
+        red.data = c.red;
+        h.context().enemyArmy = red;
+        h.standBlueArmy();
+        h.prepare();
+        if (c.invincible)
+            for (Soldier* s : h.manager().blueSoldiers())
+                s->setInvincibleTime(1000);
+        h.start();
+
+        const int skillBlend = eng::anim::stringToHash("skill_Blend");
+        std::map<const Soldier*, bool> wasSkillAttack;
+        h.afterStep = [&] {
+            for (Soldier* s : h.manager().blueSoldiers()) {
+                if (s->unitData().id != c.unitId || !s->isAlive()) continue;
+                const eng::Animator& anim = *s->animator();
+                const float plain = anim.controller().clipLength("attack");
+                const float clip = anim.controller().clipLength("attack_skill");
+                const bool skillAttack = s->firing() && !s->soldierAttack()->chosenSkills().empty();
+                if (skillAttack && !wasSkillAttack[s]) {
+                    // The step the attack started in: the whole swing is still ahead.
+                    ++skillAttacks;
+                    const float p = s->currentAttack()->speed;
+                    EXPECT_NE(clip, plain);
+                    EXPECT_FLOAT_EQ(s->swingTimer(), std::min(p, clip));
+                    EXPECT_NEAR(s->reloadTimer(), p - std::min(p, clip), 1e-5f);
+                    EXPECT_FLOAT_EQ(anim.speed(), p < clip ? clip / p : 1.0f);
+                    EXPECT_FLOAT_EQ(anim.getFloat(skillBlend), 1.0f);
+                }
+                if (skillAttack && anim.currentStateInfo().isName("Attack")) {
+                    EXPECT_FLOAT_EQ(anim.currentStateInfo().length, clip);
+                    ++skillClipSteps;
+                }
+                wasSkillAttack[s] = skillAttack;
             }
-            if (skillAttack && anim.currentStateInfo().isName("Attack")) {
-                EXPECT_FLOAT_EQ(anim.currentStateInfo().length, clip);
-                ++skillClipSteps;
-            }
-            wasSkillAttack[s] = skillAttack;
-        }
-    };
-    h.headless().runFor(25.0);
+        };
+        h.headless().runFor(25.0);
+    }
     EXPECT_GE(skillAttacks, 1);
     EXPECT_GE(skillClipSteps, 1);
 }

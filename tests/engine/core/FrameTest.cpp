@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -74,6 +76,49 @@ TEST(FrameTest, FixedStepsOfTwentyMillisecondsAtSixtyFrames) {
     EXPECT_DOUBLE_EQ(h.engine().time().time(), 1.0);
     h.runFor(3600);
     EXPECT_EQ(h.engine().time().fixedStepCount(), 50 + 3600 * 50) << "integer ticks: no drift over an hour";
+}
+
+TEST(FrameTest, DurationsInWholeFixedSteps) {
+    struct Case {
+        float seconds;
+        int steps;
+    } cases[] = {
+        {2.0f, 100}, // a float sum of 0.02 from 2.0 reaches 0 only at the 101st step
+        {0.7f, 35},  {1.5f, 75}, {0.02f, 1}, {0.021f, 2},
+        {1e-7f, 1},  {0.0f, 0},  {-1.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(eng::Time::fixedStepsIn(c.seconds), c.steps);
+    }
+    EXPECT_EQ(eng::Time::fixedStepsIn(std::numeric_limits<float>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(eng::Time::secondsOfFixedSteps(100), 2.0f);
+    // Whole steps survive the trip through seconds, over a day of steps.
+    for (int64_t n = 0; n <= 50 * 86400; n += 997)
+        ASSERT_EQ(eng::Time::fixedStepsIn(eng::Time::secondsOfFixedSteps(n)), n);
+}
+
+TEST(FrameTest, TimersInSecondsCountWholeSteps) {
+    struct Case {
+        float seconds;
+        int steps, floatSumSteps;
+    } cases[] = {{2.0f, 100, 101}, {0.7f, 35, 36}, {1.5f, 75, 76}, {0.75f, 38, 38}, {123.45f, 6173, 6173}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        float down = c.seconds, up = 0.0f, sum = c.seconds;
+        int downAt = 0, upAt = 0, sumAt = 0;
+        for (int i = 1; i <= c.steps + 5; ++i) {
+            if (down > 0 && (down = eng::Time::countDown(down, 0.02f)) <= 0) downAt = i;
+            if (up < c.seconds && (up = eng::Time::countUp(up, 0.02f)) >= c.seconds) upAt = i;
+            if (sum > 0 && (sum -= 0.02f) <= 0) sumAt = i;
+        }
+        EXPECT_EQ(downAt, c.steps);
+        EXPECT_EQ(upAt, c.steps);
+        EXPECT_EQ(sumAt, c.floatSumSteps) << "what a float sum does";
+    }
+    // A longer dt counts its own steps.
+    EXPECT_EQ(eng::Time::countDown(2.0f, 0.1f), eng::Time::secondsOfFixedSteps(95));
+    EXPECT_EQ(eng::Time::countDown(0.0f, 0.02f), -0.02f);
 }
 
 TEST(FrameTest, TimeScaleZeroStopsFixedStepsButNotUnscaledTime) {
