@@ -19,8 +19,11 @@ void BazookaAttack::fetchPool() {
 
 void BazookaAttack::addPoolDemand(PoolDemand& pDemand) {
     fetchPool();
-    // A rocket reaches its point within an attack cycle.
-    pDemand.add(pool, 1);
+    // A rocket flies into the ground at most its longest range away (0.5 s); its explosion shows 2.5 s.
+    pDemand.add(pool, copiesOutAtOnce(unit, FLIGHT_SECONDS));
+    if (bulletPrefab != nullptr)
+        pDemand.add(PoolManager::fetch(bulletPrefab->explosionPrefab.get(), 0),
+                    copiesOutAtOnce(unit, EXPLOSION_SECONDS));
 }
 
 float BazookaAttack::startAttack() {

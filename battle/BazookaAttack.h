@@ -10,6 +10,8 @@ class BazookaAttack : public eng::Cloneable<BazookaAttack, SoldierAttack> {
 public:
     static constexpr float SPEED = 15.0f;
     static constexpr float LIFETIME = 10.0f;
+    static constexpr float FLIGHT_SECONDS = 0.6f;
+    static constexpr float EXPLOSION_SECONDS = 2.5f;
 
     BazookaAttack() = default;
     BazookaAttack(const BazookaAttack& pOther);

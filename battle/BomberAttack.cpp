@@ -32,8 +32,11 @@ void BomberAttack::fetchPool() {
 
 void BomberAttack::addPoolDemand(PoolDemand& pDemand) {
     fetchPool();
-    // A grenade lands within its attack cycle.
-    pDemand.add(pool, 1);
+    // A grenade is in the air about a second at its longest throw; its explosion shows 2.5 s.
+    pDemand.add(pool, copiesOutAtOnce(unit, FLIGHT_SECONDS));
+    if (bomberBulletPrefab != nullptr)
+        pDemand.add(PoolManager::fetch(bomberBulletPrefab->explosionPrefab.get(), 0),
+                    copiesOutAtOnce(unit, EXPLOSION_SECONDS));
 }
 
 void BomberAttack::onMessage(std::string_view pName) {

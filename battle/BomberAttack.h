@@ -13,6 +13,8 @@ class BomberAttack : public eng::Cloneable<BomberAttack, SoldierAttack> {
 public:
     static constexpr float FIRE_ANGLE = 45.0f;
     static constexpr int PRELOAD = 2;
+    static constexpr float FLIGHT_SECONDS = 1.2f;
+    static constexpr float EXPLOSION_SECONDS = 2.5f;
 
     BomberAttack() = default;
     BomberAttack(const BomberAttack& pOther);

@@ -29,8 +29,11 @@ void NurseAttack::fetchPools() {
 
 void NurseAttack::addPoolDemand(PoolDemand& pDemand) {
     RiflemanAttack::addPoolDemand(pDemand);
-    // A heal lives at most about 1.5 s (flight and the hide delay); heals come a clip apart.
-    pDemand.add(healBulletPool, 2);
+    // A heal lives at most about 1.5 s (flight and the hide delay); its effect shows 2.5 s.
+    pDemand.add(healBulletPool, copiesOutAtOnce(unit, HEAL_SECONDS));
+    if (healBulletPrefab != nullptr)
+        pDemand.add(PoolManager::fetch(healBulletPrefab->healingPrefab.get(), 0),
+                    copiesOutAtOnce(unit, EFFECT_SECONDS));
 }
 
 void NurseAttack::onMessage(std::string_view pName) {

@@ -12,6 +12,8 @@ class ProjectileAttack;
 class NurseAttack : public eng::Cloneable<NurseAttack, RiflemanAttack> {
 public:
     static constexpr float HEAL_FIRE_ANGLE = 60.0f;
+    static constexpr float HEAL_SECONDS = 1.5f;
+    static constexpr float EFFECT_SECONDS = 2.5f;
 
     NurseAttack() = default;
     NurseAttack(const NurseAttack& pOther);

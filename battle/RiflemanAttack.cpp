@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "framework/MathUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 using eng::Vec3;
@@ -28,6 +29,15 @@ Vec3 aimPoint(const Soldier& pTarget) {
 const std::array<std::string, ShotgunAttack::PELLETS> PELLET_NAMES{
     "ShotgunBullet_0", "ShotgunBullet_1", "ShotgunBullet_2", "ShotgunBullet_3", "ShotgunBullet_4"};
 } // namespace
+
+int copiesOutAtOnce(const Soldier* pUnit, float pSeconds) {
+    float period = 0;
+    if (pUnit != nullptr)
+        for (const AttackData& a : pUnit->unitData().attackDatas)
+            if (a.speed > 0 && (period == 0 || a.speed < period)) period = a.speed;
+    if (period <= 0) return 1;
+    return std::max(1, static_cast<int>(std::ceil(pSeconds / period)));
+}
 
 void remapTransform(const eng::RefRemap& pMap, eng::Transform*& pPoint) {
     if (pPoint == nullptr) return;
@@ -52,8 +62,8 @@ void RiflemanAttack::fetchPools() {
 
 void RiflemanAttack::addPoolDemand(PoolDemand& pDemand) {
     fetchPools();
-    pDemand.add(bulletPool, bulletsPerShot() * shootingPoints());
-    pDemand.add(fxMuzzlePool, shootingPoints());
+    pDemand.add(bulletPool, bulletsPerShot() * shootingPoints() * copiesOutAtOnce(unit, bulletLifetime()));
+    pDemand.add(fxMuzzlePool, shootingPoints() * copiesOutAtOnce(unit, MUZZLE_SECONDS));
 }
 
 void RiflemanAttack::fireBullet(Soldier& pUnit, UnitBullet& pBullet, Vec3 pFirePoint, Vec3 pTargetPoint,

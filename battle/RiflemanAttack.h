@@ -16,6 +16,10 @@ namespace eng {
 class Transform;
 }
 
+// How many copies of something that lasts pSeconds pUnit's weapon may have out at once: one per attack
+// cycle (its shortest profile period) in that time, at least one.
+[[nodiscard]] int copiesOutAtOnce(const Soldier* pUnit, float pSeconds);
+
 // Points pPoint at its clone when the object holding it was cloned with the tree.
 void remapTransform(const eng::RefRemap& pMap, eng::Transform*& pPoint);
 
@@ -35,7 +39,7 @@ public:
     void remapRefs(const eng::RefRemap& pMap) override;
 
     void fireTrigger() override { doFire(firePoint); }
-    // The shots and muzzle flashes that may be out at once: one of each per shooting point.
+    // The shots and muzzle flashes that may be out at once: those of the attack cycles in their lifetime.
     void addPoolDemand(PoolDemand& pDemand) override;
     // One aimed shot from pPoint; nothing without the point, a bullet template or a pool.
     void doFire(eng::Transform* pPoint);
@@ -54,8 +58,9 @@ protected:
     void start() override { fetchPools(); }
     // Takes the pools once, while a pool manager exists.
     virtual void fetchPools();
-    // Copies that may be out at once per shooting point.
+    // Bullets of one shot from one point, how long they live, and how many points shoot.
     [[nodiscard]] virtual int bulletsPerShot() const { return 1; }
+    [[nodiscard]] virtual float bulletLifetime() const { return LIFETIME; }
     [[nodiscard]] virtual int shootingPoints() const { return 1; }
     // A muzzle flash at pPoint turned by pRotation, hidden after 0.5 s.
     void showMuzzle(const eng::Transform& pPoint, eng::Quat pRotation);
@@ -86,6 +91,9 @@ public:
 
     std::array<float, 3> angles{-10, 0, 10};
     int bulletCount = 0;
+
+protected:
+    [[nodiscard]] float bulletLifetime() const override { return AK_LIFETIME; }
 };
 
 class ShotgunAttack : public eng::Cloneable<ShotgunAttack, RiflemanAttack> {
@@ -106,4 +114,5 @@ public:
 
 protected:
     [[nodiscard]] int bulletsPerShot() const override { return PELLETS; }
+    [[nodiscard]] float bulletLifetime() const override { return PELLET_LIFETIME; }
 };

@@ -47,7 +47,10 @@ void UnitJetpack::startBattle() {
 void UnitJetpack::tweenHeight(float pHeight) {
     stopTweens();
     if (!gameObject().activeInHierarchy()) return;
-    mHeightTween = startRoutine(heightTween(transform().position().y, pHeight));
+    const eng::RoutineHandle handle = startRoutine(heightTween(transform().position().y, pHeight));
+    mHeightTween = handle;
+    // Victory and the next spawn end it with the soldier's other pending moves.
+    if (handle.isValid()) addDisposable(eng::Disposable::create([this, handle] { stopRoutine(handle); }));
 }
 
 eng::Routine UnitJetpack::heightTween(float pFrom, float pTo) {
