@@ -31,6 +31,8 @@ void FlameThrowerAttack::fetchPool() {
 
 void FlameThrowerAttack::addPoolDemand(PoolDemand& pDemand) {
     fetchPool();
+    // The flame is made once per soldier: while the pools are warmed, rather than in its first burst.
+    makeFlame();
     // A bullet lives 0.275 s and they leave 0.25 s apart; a new attack can begin a burst while the last
     // bullets of the one before still fly: the whole burst is counted.
     pDemand.add(bulletPool, BULLETS);
@@ -149,14 +151,18 @@ bool FlameThrowerAttack::blendTweenRunning() const {
     return mTweenerSetterGun.isValid() && gameObject().engine().routines().isRunning(mTweenerSetterGun);
 }
 
+void FlameThrowerAttack::makeFlame() {
+    if (fxFlame || !fxFlamePrefab || firePoint == nullptr) return;
+    eng::GameObject* flame = eng::instantiate(*fxFlamePrefab, firePoint);
+    flame->transform().setLocalPosition({});
+    flame->transform().setLocalRotation(eng::Quat::euler(0, 270, 0));
+    flame->setActive(false);
+    fxFlame = flame;
+}
+
 void FlameThrowerAttack::setFlameVisible(bool pVisible) {
     if (pVisible) {
-        if (!fxFlame && fxFlamePrefab && firePoint != nullptr) {
-            eng::GameObject* flame = eng::instantiate(*fxFlamePrefab, firePoint);
-            flame->transform().setLocalPosition({});
-            flame->transform().setLocalRotation(eng::Quat::euler(0, 270, 0));
-            fxFlame = flame;
-        }
+        makeFlame();
         if (eng::GameObject* flame = fxFlame.get()) flame->setActive(true);
         return;
     }

@@ -73,6 +73,8 @@ protected:
 
 private:
     void fetchPool();
+    // The flame effect under the fire point, hidden, once.
+    void makeFlame();
     void fireFlameBullet();
     void turnTowardTarget(float pDt);
     void stopBurst();

@@ -22,6 +22,8 @@ class Soldier;
 class SoldierAttack : public eng::Cloneable<SoldierAttack> {
 public:
     static constexpr int MAX_HITS = 100;
+    // The on-attack skills of a unit (suicide, heal, earth shake), at most.
+    static constexpr int MAX_CHOSEN_SKILLS = 4;
     // The plain attack type and the one of a flying unit or of a ranged unit aiming at a flying one.
     static constexpr float ATTACK_TYPE_GROUND = 0;
     static constexpr float ATTACK_TYPE_AIR = 2;

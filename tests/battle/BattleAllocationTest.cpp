@@ -1,16 +1,21 @@
-// Once a battle runs, a fixed step does not touch the heap: the pools of shots and effects are grown
+// Once a battle runs (of the harness's four units, or of every unit id with its weapon and special
+// body), a fixed step does not touch the heap: the pools of shots and effects are grown
 // when the fight starts to what the soldiers standing may have out at once, and the soldiers' delays,
 // handles, skill moves, deaths and the harness's records reuse storage reserved then. What is left are
 // scratch lists (the physics world's, the engine's start queue) growing to a new peak now and then in the
 // battle's first seconds. Counts global operator new calls.
 #include "battle/PoolManager.h"
 #include "battle/SoldierManager.h"
+#include "data/IDs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "tests/testkit/AllocCounter.h"
 #include "tests/testkit/BattleHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,12 +24,15 @@ int pooledCopies() {
     return pools != nullptr ? pools->transform().childCount() : 0;
 }
 
-TEST(BattleAllocation, TheFightMakesNoPooledCopyAndSettledStepsSeldomAllocate) {
+// The rows of the battle: pUnits in turn (empty: the harness's four).
+class BattleAllocation : public testing::TestWithParam<std::vector<int>> {};
+
+TEST_P(BattleAllocation, TheFightMakesNoPooledCopyAndSettledStepsSeldomAllocate) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer owns the allocator";
 #endif
     testkit::BattleHarness h(3);
-    h.standTroopRows(45);
+    h.standTroopRows(45, GetParam());
     h.prepare();
     h.start();
     eng::Engine& engine = h.headless().engine();
@@ -33,22 +41,44 @@ TEST(BattleAllocation, TheFightMakesNoPooledCopyAndSettledStepsSeldomAllocate) {
     EXPECT_GT(copies, 2 * 45 * 3) << "the pools were warmed for the soldiers standing";
 
     constexpr int SETTLING_STEPS = 150;
-    int steps = 0, growingSteps = 0, allocatingSteps = 0;
+    int steps = 0, growingSteps = 0, allocatingSteps = 0, joiningSteps = 0;
+    auto soldiers = [&h] { return h.manager().blueSoldiers().size() + h.manager().redSoldiers().size(); };
     const size_t deaths0 = h.deaths().size();
     for (; steps < 3000 && h.manager().gameState() == GAME_STATE::RUN; ++steps) {
         const int before = pooledCopies();
+        const size_t soldiersBefore = soldiers();
         const long allocations = testkit::allocationCount();
         engine.frame(0.02f);
+        // A troop joining the fight (a jeep's crew) is cloned and brings its share of the pools in the step
+        // it joins: such steps are counted apart.
+        if (soldiers() > soldiersBefore) {
+            ++joiningSteps;
+            continue;
+        }
         if (pooledCopies() != before) ++growingSteps;
         if (steps >= SETTLING_STEPS && testkit::allocationCount() != allocations) ++allocatingSteps;
     }
     EXPECT_EQ(growingSteps, 0) << "a pool grew in the fight";
-    EXPECT_EQ(pooledCopies(), copies);
+    if (joiningSteps == 0) {
+        EXPECT_EQ(pooledCopies(), copies);
+    }
     // A source that allocates per step (or per shot, hit or death) shows in most steps.
-    EXPECT_LE(allocatingSteps * 100, steps - SETTLING_STEPS)
+    EXPECT_LE(allocatingSteps * 100, steps - SETTLING_STEPS - joiningSteps)
         << allocatingSteps << " of " << steps << " steps";
     EXPECT_GT(steps, SETTLING_STEPS + 200) << "the battle was fought";
     EXPECT_GT(h.deaths().size(), deaths0 + 40) << "soldiers died in the measured steps";
 }
+
+std::vector<int> everyUnitId() {
+    std::vector<int> ids;
+    for (int id = 1; id <= IDs::UNIT_COUNT; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BattleAllocation, testing::Values(std::vector<int>{}, everyUnitId()),
+                         [](const testing::TestParamInfo<std::vector<int>>& p) {
+                             return p.param.empty() ? std::string("FourUnits") : std::string("EveryUnitId");
+                         });
 
 } // namespace
