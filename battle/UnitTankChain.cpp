@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+void UnitTankChain::remapRefs(const eng::RefRemap& pMap) {
+    pMap.apply(tankAnimator);
+}
+
 void UnitTankChain::start() {
     _MainTexture = eng::anim::stringToHash("_AlbedoMap_ST");
     materialPropertyBlock = {1, 1, 0, f};

@@ -16,7 +16,7 @@ public:
 
     UnitTankChain() = default;
     UnitTankChain(const UnitTankChain& pOther) : Cloneable(pOther), tankAnimator(pOther.tankAnimator) {}
-    void remapRefs(const eng::RefRemap& pMap) override { pMap.apply(tankAnimator); }
+    void remapRefs(const eng::RefRemap& pMap) override;
 
     eng::Animator* tankAnimator = nullptr; // own-tree part, may be missing
     int _MainTexture = 0;
