@@ -14,6 +14,7 @@
 #include "battle/UnitHeliPropeller.h"
 #include "battle/UnitTankChain.h"
 #include "data/IDs.h"
+#include "data/SkillData.h"
 #include "data/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +52,7 @@ struct Shot {
     int64_t step = 0;
     double born = 0;
     double gone = -1;
+    int healingHp = 0;
 };
 
 Kind kindOf(const UnitBullet& pBullet) {
@@ -89,6 +91,8 @@ struct ShotLog {
                 if (!blueLayer(o.layer())) continue;
                 Shot s{kindOf(*b),    o.name(),  b->damage, o.layer(), o.transform().position(),
                        b->velocity(), h.steps(), now};
+                if (const auto* heal = dynamic_cast<const NurseHealingBullet*>(b))
+                    s.healingHp = heal->healingHp;
                 live[b] = shots.size();
                 shots.push_back(s);
             } else if (!o.activeSelf() && it != live.end()) {
@@ -328,5 +332,48 @@ INSTANTIATE_TEST_SUITE_P(EveryUnit, RangedDuel, testing::ValuesIn(everyUnit()),
                          [](const testing::TestParamInfo<DuelRow>& p) {
                              return "Unit" + std::to_string(p.param.unitId);
                          });
+
+// The nurse's heal skill in a battle: a healing bullet worth the skill's configValue percent of the
+// nurse's max hp, thrown at 60 degrees on the heal layer, and the wounded ally healed.
+TEST(NurseInABattle, ThrowsHealsOfHerShareOfMaxHpAtSixtyDegrees) {
+    BattleHarness h(1318);
+    h.context().level = 1;
+    h.context().roster = {{CELL, IDs::UNIT_NURSE, 9}, {2, IDs::UNIT_RIFLEMAN, 9}, {4, IDs::UNIT_RIFLEMAN, 9}};
+    LevelData red;
+    red.level = 1;
+    red.data = {{2, IDs::UNIT_GUARD, 6}, {3, IDs::UNIT_GUARD, 6}, {4, IDs::UNIT_GUARD, 6}};
+    h.context().enemyArmy = red;
+    h.standBlueArmy();
+    h.prepare();
+    h.start();
+    const Soldier* nurse = nullptr;
+    for (const Soldier* s : h.manager().blueSoldiers())
+        if (s->unitData().id == IDs::UNIT_NURSE) nurse = s;
+    ASSERT_NE(nurse, nullptr);
+    ASSERT_TRUE(nurse->unitData().baseData->mySkills.has_value());
+    const SkillData* healing = nurse->unitData().baseData->mySkills->getSkill(IDs::SKILL_HEALING);
+    ASSERT_NE(healing, nullptr);
+    const float config = healing->configValue;
+    ASSERT_GT(config, 0.0f);
+
+    ShotLog log(h);
+    const eng::Disposable hook =
+        h.headless().engine().addFrameHook(eng::FrameStage::Tweens, [&log](float) { log.observe(); });
+    h.afterStep = [&log] { log.observe(); };
+    h.headless().runFor(25);
+    int heals = 0;
+    for (const Shot& s : log.shots) {
+        if (s.kind != Kind::Heal) continue;
+        ++heals;
+        EXPECT_EQ(s.layer, VantrelGameLayer::LAYER_BLUE_HEAL);
+        EXPECT_EQ(s.healingHp,
+                  static_cast<int>(std::nearbyint(config * static_cast<float>(nurse->maxHp()) / 100)));
+        const eng::Vec3 oneStep{0, 9.81f * static_cast<float>(STEP), 0};
+        EXPECT_LT(std::min(std::fabs(elevation(s.velocity) - 60.0f),
+                           std::fabs(elevation(s.velocity + oneStep) - 60.0f)),
+                  0.5f);
+    }
+    EXPECT_GE(heals, 1);
+}
 
 } // namespace
