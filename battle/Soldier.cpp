@@ -119,6 +119,10 @@ void Soldier::addPoolDemand(PoolDemand& pDemand) {
     fetchBloodPool();
     pDemand.add(mPoolBloodFx, 1);
     if (mSoldierAttack != nullptr) mSoldierAttack->addPoolDemand(pDemand);
+    // The searches' scratch list holds at most a whole side: sized now, no search grows it in the fight.
+    if (SoldierManager* m = mSoldierManager.get())
+        mTempOpponents.reserve(
+            std::max(m->getAllies(mSoldierTag).size(), m->getOpponents(mSoldierTag).size()));
 }
 
 float Soldier::now() const {

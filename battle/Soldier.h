@@ -83,8 +83,9 @@ public:
     void victory();
     // Back to the pool: hidden and parked far away.
     void onFree();
-    // Adds the pooled effects this soldier and its weapon may have out at once (its death's blood, once).
-    void addPoolDemand(PoolDemand& pDemand);
+    // Adds the pooled effects this soldier and its weapon may have out at once (its death's blood, once),
+    // and sizes its search list for the sides standing.
+    virtual void addPoolDemand(PoolDemand& pDemand);
 
     // --- Called by weapons, bullets and skills ----------------------------------------------------------
     // False (nothing changes) while immune or when addHp refuses; true when the damage was applied.

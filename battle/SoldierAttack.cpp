@@ -42,6 +42,7 @@ void SoldierAttack::remapRefs(const eng::RefRemap& pMap) {
 
 void SoldierAttack::awake() {
     if (unit == nullptr) unit = gameObject().getComponentInParent<Soldier>(true);
+    effectSkills.reserve(MAX_CHOSEN_SKILLS); // chosen in the fight without growing
 }
 
 float SoldierAttack::clipLength(size_t pIndex) const {

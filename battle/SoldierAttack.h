@@ -3,8 +3,9 @@
 // skills: earth shake, heal, suicide) and the attack clip's "fire" event reports the hit moment (fire):
 // then the chosen skills act, or, for a plain attack, the weapon fires (fireTrigger, by subclass).
 // The close-range family lives here too: SoldierMeleeAttack (hits the current target), SoliderRangeAttack
-// (no behaviour of its own), and in their own headers GiantAttack, JeepAttack and the placeholder ranged
-// weapon. Every draw uses the logic random stream.
+// (no behaviour of its own), and in their own headers GiantAttack, JeepAttack and the ranged weapons
+// (RiflemanAttack.h, NurseAttack.h, BazookaAttack.h, BomberAttack.h, FlameThrowerAttack.h). Every draw
+// uses the logic random stream.
 // Cost: startAttack walks the soldier's few skills; the earth shake is one swept-sphere query into a
 // shared buffer of 100. Nothing here runs per frame.
 #pragma once
@@ -22,6 +23,8 @@ class Soldier;
 class SoldierAttack : public eng::Cloneable<SoldierAttack> {
 public:
     static constexpr int MAX_HITS = 100;
+    // The on-attack skills of a unit (suicide, heal, earth shake), at most.
+    static constexpr int MAX_CHOSEN_SKILLS = 4;
     // The plain attack type and the one of a flying unit or of a ranged unit aiming at a flying one.
     static constexpr float ATTACK_TYPE_GROUND = 0;
     static constexpr float ATTACK_TYPE_AIR = 2;

@@ -114,6 +114,11 @@ void ProjectileBullet::onCollisionWithTarget(GameObject& pTarget) {
 
 void ThroughBullet::onEnable() {
     ProjectileBullet::onEnable();
+    // The buffers are made when the copy is first switched on (the pool's warming), not in its flight.
+    if (mHits.empty()) {
+        mHits.resize(MAX_HITS);
+        mIgnoreList.reserve(IGNORE_RESERVE);
+    }
     mIgnoreList.clear();
     mOriginalDamage = -1;
 }
@@ -121,7 +126,6 @@ void ThroughBullet::onEnable() {
 void ThroughBullet::fixedUpdate() {
     // The shooter sets the damage after taking the bullet from its pool: the first step records it.
     if (mOriginalDamage < 0) mOriginalDamage = damage;
-    if (mHits.empty()) mHits.resize(MAX_HITS);
     eng::Transform& t = transform();
     const int n = eng::PhysicsScene::of(gameObject().engine())
                       .overlapBox(t.position(), boxSize * 0.5f, t.rotation(), mHits,

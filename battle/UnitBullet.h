@@ -81,6 +81,8 @@ public:
 class ThroughBullet : public eng::Cloneable<ThroughBullet, ProjectileBullet> {
 public:
     static constexpr int MAX_HITS = 100;
+    // Soldiers a piercing bullet usually passes through in one life.
+    static constexpr int IGNORE_RESERVE = 16;
 
     ThroughBullet() = default;
     ThroughBullet(const ThroughBullet& pOther) : Cloneable(pOther), boxSize(pOther.boxSize) {}
@@ -99,7 +101,7 @@ protected:
     int mOriginalDamage = -1;
 
 private:
-    std::vector<eng::Collider*> mHits;         // fixed buffer, made on first use
+    std::vector<eng::Collider*> mHits;         // fixed buffer, made when first enabled
     std::vector<eng::GameObject*> mIgnoreList; // objects already hit this life
 };
 

@@ -1,15 +1,28 @@
 #include "scenes/BattleTemplates.h"
 
+#include "battle/BazookaAttack.h"
+#include "battle/BomberAttack.h"
 #include "battle/BomberBullet.h"
 #include "battle/BoosterMedkitBullet.h"
+#include "battle/FlameThrowerAttack.h"
 #include "battle/GiantAttack.h"
 #include "battle/GravityForce.h"
 #include "battle/JeepAttack.h"
-#include "battle/PlaceholderRangedAttack.h"
+#include "battle/NurseAttack.h"
+#include "battle/ProjectileAttack.h"
+#include "battle/RiflemanAttack.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitBullet.h"
+#include "battle/UnitFlameThrower.h"
+#include "battle/UnitGuardShield.h"
+#include "battle/UnitHeliPropeller.h"
+#include "battle/UnitJeep.h"
+#include "battle/UnitJetpack.h"
+#include "battle/UnitKnifeman.h"
+#include "battle/UnitMiner.h"
+#include "battle/UnitTankChain.h"
 #include "data/IDs.h"
 #include "data/VantrelGameLayer.h"
 #include "engine/anim/Animator.h"
@@ -22,6 +35,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -37,22 +51,6 @@ constexpr float AGENT_RADIUS = 0.2f;
 void addBulletBody(eng::GameObject& pObject, float pRadius) {
     pObject.addComponent<eng::SphereCollider>(pRadius);
     pObject.addComponent<eng::Rigidbody>().setUseGravity(false);
-}
-
-// Units that strike in melee; every other unit shoots.
-bool isMelee(int pUnitId) {
-    switch (pUnitId) {
-    case IDs::UNIT_KNIFEMAN:
-    case IDs::UNIT_MINER:
-    case IDs::UNIT_GUARD:
-    case IDs::UNIT_DOG:
-    case IDs::UNIT_BALLOON:
-    case IDs::UNIT_VIKING:
-    case IDs::UNIT_ROBOT:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Seconds between two timed special moves of the units that have one.
@@ -72,21 +70,192 @@ void addSpecialMove(eng::GameObject& pRoot, int pUnitId, const eng::anim::Contro
     if (move != nullptr) move->animationClipLength = pAnim.clipLength("skill");
 }
 
-SoldierAttack& addWeapon(eng::GameObject& pRoot, int pUnitId, const BattleTemplates& pShared) {
-    if (pUnitId == IDs::UNIT_GIANT) {
+enum class Body { Common, Jeep, Jetpack, Knifeman, Miner, FlameThrower };
+enum class Weapon { Melee, Giant, Jeep, Rifle, Heli, Ak47, Shotgun, Nurse, Bazooka, Bomber, Flame };
+// Model parts a unit carries besides its fire point (every ranged weapon has one).
+enum Part : unsigned {
+    NONE = 0,
+    SHIELD = 1u << 0,
+    PROPELLER = 1u << 1,
+    TRACKS = 1u << 2,
+};
+
+struct UnitRow {
+    int id;
+    Body body;
+    Weapon weapon;
+    unsigned parts;
+};
+
+// Every unit id's soldier class and weapon, both sides alike. The units whose weapon the design leaves
+// open take the one that fits their role: the minigunner, marine, bulletproof trooper, general, sniper
+// and jeep crew carry the rifle; the balloon drops the grenade bomber's bombs; the tank fires the
+// bazooka's rocket at where its target stood; the dog, viking and robot strike in melee. The sniper's
+// rifle bullets fly 9 units (speed 15 for 0.6 s), less than its longest reach.
+constexpr std::array<UnitRow, IDs::UNIT_COUNT> UNIT_ROWS{{
+    {IDs::UNIT_KNIFEMAN, Body::Knifeman, Weapon::Melee, NONE},
+    {IDs::UNIT_RIFLEMAN, Body::Common, Weapon::Rifle, NONE},
+    {IDs::UNIT_SHOTGUN, Body::Common, Weapon::Shotgun, NONE},
+    {IDs::UNIT_BOMBER, Body::Common, Weapon::Bomber, NONE},
+    {IDs::UNIT_MINER, Body::Miner, Weapon::Melee, NONE},
+    {IDs::UNIT_HELLICOPTER, Body::Common, Weapon::Heli, PROPELLER},
+    {IDs::UNIT_AK47, Body::Common, Weapon::Ak47, NONE},
+    {IDs::UNIT_GIANT, Body::Common, Weapon::Giant, NONE},
+    {IDs::UNIT_JETPACK, Body::Jetpack, Weapon::Rifle, NONE},
+    {IDs::UNIT_GUARD, Body::Common, Weapon::Melee, SHIELD},
+    {IDs::UNIT_MINIGUN, Body::Common, Weapon::Rifle, NONE},
+    {IDs::UNIT_MARINE, Body::Common, Weapon::Rifle, NONE},
+    {IDs::UNIT_FLAMETHROWER, Body::FlameThrower, Weapon::Flame, NONE},
+    {IDs::UNIT_DOG, Body::Common, Weapon::Melee, NONE},
+    {IDs::UNIT_BALLOON, Body::Common, Weapon::Bomber, NONE},
+    {IDs::UNIT_BAZOOKA, Body::Common, Weapon::Bazooka, NONE},
+    {IDs::UNIT_BULLETPROOP, Body::Common, Weapon::Rifle, NONE},
+    {IDs::UNIT_NURSE, Body::Common, Weapon::Nurse, NONE},
+    {IDs::UNIT_JEEP, Body::Jeep, Weapon::Jeep, NONE},
+    {IDs::UNIT_TANK, Body::Common, Weapon::Bazooka, TRACKS},
+    {IDs::UNIT_GENERAL, Body::Common, Weapon::Rifle, NONE},
+    {IDs::UNIT_SNIPER, Body::Common, Weapon::Rifle, NONE},
+    {IDs::UNIT_JEEPSUMMONER, Body::Common, Weapon::Rifle, NONE},
+    {IDs::UNIT_VIKING, Body::Common, Weapon::Melee, NONE},
+    {IDs::UNIT_ROBOT, Body::Common, Weapon::Melee, NONE},
+}};
+static_assert(UNIT_ROWS.size() == IDs::UNIT_COUNT);
+
+// Where shots leave the weapon and throws leave the hand, in the soldier's frame.
+constexpr eng::Vec3 FIRE_POINT{0.1f, 1.0f, 0.45f};
+constexpr eng::Vec3 SECOND_FIRE_POINT{-0.35f, 1.0f, 0.45f};
+constexpr eng::Vec3 HAND_RELEASE_POINT{0.2f, 1.3f, 0.15f};
+
+eng::Transform* addPoint(eng::Scene& pStore, eng::GameObject& pRoot, const char* pName, eng::Vec3 pAt) {
+    eng::GameObject* point = pStore.createObject(pName, &pRoot.transform());
+    point->transform().setLocalPosition(pAt);
+    return &point->transform();
+}
+
+// An object held in the hand, hidden until the clip shows it.
+eng::GameObject* addHeld(eng::Scene& pStore, eng::GameObject& pRoot, const char* pName) {
+    eng::GameObject* held = pStore.createObject(pName, &pRoot.transform());
+    held->transform().setLocalPosition(HAND_RELEASE_POINT);
+    held->setActive(false);
+    return held;
+}
+
+Soldier& addBody(eng::GameObject& pRoot, Body pBody) {
+    switch (pBody) {
+    case Body::Jeep:
+        return pRoot.addComponent<UnitJeep>();
+    case Body::Jetpack:
+        return pRoot.addComponent<UnitJetpack>();
+    case Body::Knifeman:
+        return pRoot.addComponent<UnitKnifeman>();
+    case Body::Miner:
+        return pRoot.addComponent<UnitMiner>();
+    case Body::FlameThrower:
+        return pRoot.addComponent<UnitFlameThrower>();
+    case Body::Common:
+        break;
+    }
+    return pRoot.addComponent<Soldier>();
+}
+
+template <class T>
+T& rifleFamily(eng::Scene& pStore, eng::GameObject& pRoot, ProjectileBullet* pBullet,
+               const BattleTemplates& pShared) {
+    auto& gun = pRoot.addComponent<T>();
+    gun.firePoint = addPoint(pStore, pRoot, "FirePoint", FIRE_POINT);
+    gun.bulletPrefab = pBullet;
+    gun.fxMuzzle = pShared.muzzle;
+    return gun;
+}
+
+SoldierAttack& addWeapon(eng::Scene& pStore, eng::GameObject& pRoot, Weapon pWeapon,
+                         const eng::anim::Controller& pAnim, const BattleTemplates& pShared) {
+    switch (pWeapon) {
+    case Weapon::Giant: {
         auto& giant = pRoot.addComponent<GiantAttack>();
         giant.slamFxPrefab = pShared.explosion;
         return giant;
     }
-    if (pUnitId == IDs::UNIT_JEEP) {
+    case Weapon::Jeep: {
         auto& jeep = pRoot.addComponent<JeepAttack>();
         jeep.explosionPrefab = pShared.explosion;
         return jeep;
     }
-    if (isMelee(pUnitId)) return pRoot.addComponent<SoldierMeleeAttack>();
-    auto& ranged = pRoot.addComponent<PlaceholderRangedAttack>();
-    ranged.bulletPrefab = pShared.bullet;
-    return ranged;
+    case Weapon::Melee:
+        return pRoot.addComponent<SoldierMeleeAttack>();
+    case Weapon::Rifle:
+        return rifleFamily<RiflemanAttack>(pStore, pRoot, pShared.bullet, pShared);
+    case Weapon::Heli: {
+        auto& heli = rifleFamily<HeliAttack>(pStore, pRoot, pShared.bullet, pShared);
+        heli.secondFirePoint = addPoint(pStore, pRoot, "SecondFirePoint", SECOND_FIRE_POINT);
+        return heli;
+    }
+    case Weapon::Ak47:
+        return rifleFamily<Ak47Attack>(pStore, pRoot, pShared.bullet, pShared);
+    case Weapon::Shotgun: {
+        auto& shotgun = rifleFamily<ShotgunAttack>(pStore, pRoot, pShared.shotgunBullet, pShared);
+        // The fan leaves along the fire point's negative right axis: the point is turned a quarter so
+        // that axis is the soldier's forward.
+        shotgun.firePoint->setLocalRotation(eng::Quat::euler(0, 90, 0));
+        return shotgun;
+    }
+    case Weapon::Nurse: {
+        auto& nurse = rifleFamily<NurseAttack>(pStore, pRoot, pShared.bullet, pShared);
+        nurse.projectileAttack = &pRoot.addComponent<ProjectileAttack>();
+        nurse.healBulletPrefab = pShared.healBullet;
+        nurse.healBulletRender = addHeld(pStore, pRoot, "HeldHealBullet");
+        nurse.handReleasePoint = addPoint(pStore, pRoot, "HandReleasePoint", HAND_RELEASE_POINT);
+        return nurse;
+    }
+    case Weapon::Bazooka: {
+        auto& bazooka = pRoot.addComponent<BazookaAttack>();
+        bazooka.firePoint = addPoint(pStore, pRoot, "FirePoint", FIRE_POINT);
+        bazooka.bulletPrefab = pShared.rocket;
+        return bazooka;
+    }
+    case Weapon::Bomber: {
+        auto& bomber = pRoot.addComponent<BomberAttack>();
+        bomber.projectileAttack = &pRoot.addComponent<ProjectileAttack>();
+        bomber.bomberBulletPrefab = pShared.grenade;
+        bomber.grenadeRender = addHeld(pStore, pRoot, "HeldGrenade");
+        bomber.handReleasePoint = addPoint(pStore, pRoot, "HandReleasePoint", HAND_RELEASE_POINT);
+        return bomber;
+    }
+    case Weapon::Flame: {
+        auto& flame = pRoot.addComponent<FlameThrowerAttack>();
+        flame.firePoint = addPoint(pStore, pRoot, "FirePoint", FIRE_POINT);
+        flame.bulletPrefab = pShared.flameBullet;
+        flame.fxFlamePrefab = pShared.flame;
+        flame.attackPhases = {pAnim.clipLength("attack_phase0"), pAnim.clipLength("attack_phase1")};
+        return flame;
+    }
+    }
+    return pRoot.addComponent<SoldierMeleeAttack>();
+}
+
+// What the special bodies and the model parts need from the template.
+void addUnitParts(eng::Scene& pStore, eng::GameObject& pRoot, Soldier& pSoldier, const UnitRow& pRow,
+                  eng::GameObject& pShadow, const BattleTemplates& pShared) {
+    if (auto* jetpack = dynamic_cast<UnitJetpack*>(&pSoldier)) {
+        jetpack->shadownSprite = &pShadow;
+        jetpack->jetSmoke = pStore.createObject("JetSmoke", &pRoot.transform());
+        jetpack->jetSmoke->setActive(false);
+    }
+    if (auto* miner = dynamic_cast<UnitMiner*>(&pSoldier)) {
+        miner->fxDisappear = pShared.digIn;
+        miner->fxAppear = pShared.digOut;
+    }
+    if ((pRow.parts & SHIELD) != 0) {
+        eng::GameObject* shield = pStore.createObject("Shield", &pRoot.transform());
+        shield->setActive(false);
+        pRoot.addComponent<UnitGuardShield>().shield = shield;
+    }
+    if ((pRow.parts & PROPELLER) != 0) {
+        eng::GameObject* propeller = pStore.createObject("Propeller", &pRoot.transform());
+        propeller->transform().setLocalPosition({0, 1.6f, 0});
+        pRoot.addComponent<UnitHeliPropeller>().root = propeller;
+    }
+    if ((pRow.parts & TRACKS) != 0) pRoot.addComponent<UnitTankChain>().tankAnimator = pSoldier.animator();
 }
 
 Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
@@ -94,7 +263,8 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
     eng::GameObject& root =
         *pStore.createObject("Unit" + std::to_string(pUnitId) + (pBlue ? "_blue" : "_red"));
     root.setLayer(pBlue ? VantrelGameLayer::LAYER_BLUE_TEAM : VantrelGameLayer::LAYER_RED_TEAM);
-    auto& soldier = root.addComponent<Soldier>();
+    const UnitRow& row = UNIT_ROWS[static_cast<size_t>(pUnitId - 1)];
+    Soldier& soldier = addBody(root, row.body);
     soldier.setLayerMask(
         static_cast<int>(pBlue ? VantrelGameLayer::MASK_BLUE_TEAM : VantrelGameLayer::MASK_RED_TEAM));
 
@@ -114,7 +284,7 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
     auto& animator = root.addComponent<eng::Animator>(pAnim);
     animator.setManualUpdate(true);
 
-    SoldierAttack& weapon = addWeapon(root, pUnitId, pShared);
+    SoldierAttack& weapon = addWeapon(pStore, root, row.weapon, *pAnim, pShared);
     // The skill attack plays "attack_skill" (picked by skill_Blend); a unit without one has no attack skill.
     const float attack = pAnim->clipLength("attack");
     const float skillAttack = pAnim->clipLength("attack_skill");
@@ -128,9 +298,11 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
     eng::GameObject* gear7 = pStore.createObject("Gear7", &root.transform());
     skin.allSkinParts = {gear4, gear7};
     skin.skins = {SkinLevel{1, {}}, SkinLevel{4, {gear4}}, SkinLevel{7, {gear4, gear7}}};
-    soldier.setShadow(pStore.createObject("Shadow", &root.transform()));
+    eng::GameObject& shadow = *pStore.createObject("Shadow", &root.transform());
+    soldier.setShadow(&shadow);
 
     soldier.fillReferences();
+    addUnitParts(pStore, root, soldier, row, shadow, pShared);
     return &soldier;
 }
 
@@ -154,6 +326,33 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.bullet = &bulletObject.addComponent<ProjectileBullet>();
     addBulletBody(bulletObject, 0.08f);
     t.explosion = store.createObject("Explosion");
+    t.muzzle = store.createObject("FxMuzzle");
+    t.flame = store.createObject("FxFlame");
+    t.digIn = store.createObject("FxDisappear");
+    t.digOut = store.createObject("FxAppear");
+    t.healFx = store.createObject("FxHeal");
+
+    eng::GameObject& pellet = *store.createObject("ShotgunBullet");
+    t.shotgunBullet = &pellet.addComponent<ShotgunBullet>();
+    addBulletBody(pellet, 0.08f);
+    eng::GameObject& flameBullet = *store.createObject("FlameThrowerBullet");
+    t.flameBullet = &flameBullet.addComponent<FlameThrowerBullet>();
+    t.flameBullet->boxSize = {0.5f, 0.5f, 0.5f};
+    addBulletBody(flameBullet, 0.15f);
+    eng::GameObject& rocket = *store.createObject("Rocket");
+    t.rocket = &rocket.addComponent<BazookaBullet>();
+    t.rocket->explosionPrefab = t.explosion;
+    addBulletBody(rocket, 0.1f);
+    eng::GameObject& grenade = *store.createObject("Grenade");
+    t.grenade = &grenade.addComponent<BomberBullet>();
+    t.grenade->gravityForce = &grenade.addComponent<GravityForce>();
+    t.grenade->explosionPrefab = t.explosion;
+    addBulletBody(grenade, 0.1f);
+    eng::GameObject& heal = *store.createObject("HealBullet");
+    t.healBullet = &heal.addComponent<NurseHealingBullet>();
+    t.healBullet->gravityForce = &heal.addComponent<GravityForce>();
+    t.healBullet->healingPrefab = t.healFx;
+    addBulletBody(heal, 0.08f);
     t.healCircle = store.createObject("HealCircle");
     t.healCircle->addComponent<BoosterHealCircle>();
     t.placeFx = store.createObject("PlaceFx");

@@ -1,6 +1,6 @@
-// The battle step at scale, through the headless harness: 450 soldiers fighting (the cost of one fixed
-// step: median, 99th percentile and worst, as a fraction of a 16.7 ms frame; heap allocations per step),
-// and simulated battle seconds per wall second for that battle and for a mid-level mission of about 60
+// The battle step at scale, through the headless harness: 450 shooting soldiers fighting (the cost of one
+// fixed step: median, 99th percentile and worst, as a fraction of a 16.7 ms frame; heap allocations per
+// step), and simulated battle seconds per wall second for that battle and for a mid-level mission of about 60
 // soldiers.
 #include "battle/SoldierManager.h"
 #include "tests/testkit/AllocCounter.h"
@@ -17,8 +17,12 @@ namespace {
 constexpr double FRAME_MS = 1000.0 / 60.0;
 constexpr double STEP_SECONDS = 0.02;
 
-// 75 troops of three per side on a 15 x 5 field of cells 1.6 apart: 225 soldiers a side.
+// 75 troops per side on a 15 x 5 field of cells 1.6 apart, about 225 soldiers a side, all of units that
+// shoot, each with its own weapon: the two-soldier troops (shotgun, grenade, flame, bazooka, nurse,
+// minigun, jetpack) each followed by a four-soldier marine troop, and the three-soldier rifle, assault
+// rifle and bulletproof troops.
 constexpr int BIG_BATTLE_TROOPS = 75;
+constexpr int SHOOTERS[] = {3, 12, 4, 12, 13, 12, 16, 12, 18, 12, 11, 12, 9, 12, 2, 7, 17};
 
 void stepOnce(testkit::BattleHarness& pH) {
     pH.headless().engine().frame(STEP_SECONDS);
@@ -38,7 +42,7 @@ void BM_BattleStep450(benchmark::State& pState) {
     for (auto _ : pState) {
         pState.PauseTiming();
         testkit::BattleHarness h(3);
-        h.standTroopRows(BIG_BATTLE_TROOPS);
+        h.standTroopRows(BIG_BATTLE_TROOPS, SHOOTERS);
         h.prepare();
         h.start();
         soldiers = h.manager().blueSoldiers().size() + h.manager().redSoldiers().size();
@@ -87,7 +91,7 @@ void runWholeBattle(benchmark::State& pState, bool pBig) {
         pState.PauseTiming();
         testkit::BattleHarness h(5);
         if (pBig) {
-            h.standTroopRows(BIG_BATTLE_TROOPS);
+            h.standTroopRows(BIG_BATTLE_TROOPS, SHOOTERS);
         } else {
             h.context().level = MID_MISSION;
             h.context().roster = midMissionArmy();

@@ -1,5 +1,4 @@
 #include "battle/JeepAttack.h"
-#include "battle/PlaceholderRangedAttack.h"
 #include "battle/SoldierAttack.h"
 #include "battle/UnitBullet.h"
 #include "data/IDs.h"
@@ -264,28 +263,6 @@ TEST(JeepBlast, RingsOfTheBlast) {
         EXPECT_EQ(JeepAttack::blastDamage(100, 2, c.distance), c.expected);
     }
     EXPECT_EQ(JeepAttack::blastDamage(5, 2, 1.0f), 2); // 2.5 rounds to even
-}
-
-TEST_F(AttackTest, ThePlaceholderRangedAttackShootsTheTargetForTheProfileDamage) {
-    TestSoldier& blue = fx.soldier(SoldierTag::BLUE, {0, 0, 0});
-    TestSoldier& red = fx.soldier(SoldierTag::RED, {0, 0, 6});
-    TestSoldier& between = fx.soldier(SoldierTag::BLUE, {0, 0, 3}); // an ally in the line of fire
-    auto& tmpl = fx.bulletTemplate<ProjectileBullet>("Bullet");
-    auto& gun = arm<PlaceholderRangedAttack>(blue);
-    gun.bulletPrefab = &tmpl;
-    gun.fire(); // no target: nothing
-    blue.setCurrentTarget(&red);
-    (void)gun.startAttack();
-    gun.fire();
-    fx.physicsSteps(40);
-    EXPECT_EQ(red.curHp(), 90); // no profile in use: the first profile's damage
-    EXPECT_EQ(between.curHp(), 100);
-    // The bullet came back to its pool and is reused by the next shot.
-    ASSERT_TRUE(gun.bulletPool);
-    ASSERT_EQ(gun.bulletPool->pool().size(), 1u);
-    EXPECT_FALSE(gun.bulletPool->pool()[0]->gameObject().activeSelf());
-    gun.fire();
-    EXPECT_EQ(gun.bulletPool->pool().size(), 1u);
 }
 
 } // namespace

@@ -256,3 +256,35 @@ TEST(Battle, BombAndMedkitChangeTheBattleAgainstTheSameSeedWithout) {
     const Sides healed = run(SoldierManager::BOOSTER_MED_KIT, 5.0);
     EXPECT_GT(healed.blue, plainLonger.blue);
 }
+
+// Every unit id on both sides (25 troops against 25, each weapon and special body): the battle ends, the
+// per-step invariants hold, no position is ever NaN, and the same seed fights the same battle.
+TEST(Battle, EveryUnitOnBothSidesFightsToAResultAndRepeatsItsTrace) {
+    auto run = [](uint32_t pSeed) {
+        BattleHarness h(pSeed);
+        h.context().level = 60;
+        LevelData red;
+        for (int cell = 1; cell <= 25; ++cell) {
+            h.context().roster.push_back({cell, (cell * 7) % 25 + 1, 5});
+            red.data.push_back({cell, (cell * 11) % 25 + 1, 5});
+        }
+        h.context().enemyArmy = red;
+        Invariants inv(h);
+        const BattleResult r = h.play(600);
+        EXPECT_NE(r, BattleResult::Timeout);
+        EXPECT_EQ(inv.violations, 0);
+        EXPECT_EQ(inv.nanPositions, 0);
+        EXPECT_EQ(inv.steppedAfterDecision, 0);
+        EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
+        return std::tuple{r, h.deaths(), h.stateHash()};
+    };
+    for (uint32_t seed : {11u, 12u}) {
+        SCOPED_TRACE(seed);
+        const auto a = run(seed);
+        const auto b = run(seed);
+        EXPECT_EQ(std::get<0>(a), std::get<0>(b));
+        EXPECT_EQ(std::get<1>(a), std::get<1>(b));
+        EXPECT_EQ(std::get<2>(a), std::get<2>(b));
+        EXPECT_GT(std::get<1>(a).size(), 20u);
+    }
+}

@@ -36,7 +36,10 @@ TEST_P(UnitDuel, HurtsTheEnemyWithinSeconds) {
     h.context().roster = {{CELL, unitId, LEVEL}};
     LevelData red;
     red.level = 1;
-    red.data = {{CELL, IDs::UNIT_GUARD, LEVEL}};
+    // A grenade lands where its target stood when the attack began: a charging melee enemy outruns it,
+    // so the thrower duels a standing shooter.
+    const bool thrower = unitId == IDs::UNIT_BOMBER;
+    red.data = {{CELL, thrower ? IDs::UNIT_RIFLEMAN : IDs::UNIT_GUARD, LEVEL}};
     h.context().enemyArmy = red;
 
     h.standBlueArmy();

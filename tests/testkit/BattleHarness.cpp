@@ -129,14 +129,16 @@ void BattleHarness::standBlueArmy() {
         (void)manager().spawnUnit(troop, true, false);
 }
 
-void BattleHarness::standTroopRows(int pTroops) {
-    const int units[] = {1, 2, 7, 17}; // a melee troop and three ranged ones
+void BattleHarness::standTroopRows(int pTroops, std::span<const int> pUnits) {
+    static constexpr int DEFAULT_UNITS[] = {1, 2, 7, 17}; // a melee troop and three ranged ones
+    const std::span<const int> units = pUnits.empty() ? std::span<const int>(DEFAULT_UNITS) : pUnits;
     int troop = 0;
     for (bool blue : {true, false})
         for (int i = 0; i < pTroops; ++i) {
             const float z = (blue ? -1.0f : 1.0f) * (2.4f + 1.6f * static_cast<float>(i / 15));
             const eng::Vec3 base{-11.2f + 1.6f * static_cast<float>(i % 15), 0, z};
-            (void)manager().spawnUnit(units[(troop++) % 4], 5, base, 0.4f, blue);
+            (void)manager().spawnUnit(units[static_cast<size_t>(troop++) % units.size()], 5, base, 0.4f,
+                                      blue);
         }
     context().enemyArmy = LevelData{};
 }

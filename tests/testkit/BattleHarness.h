@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,9 +101,10 @@ public:
 
     // Stands the context's equipped troops on their cells as blue soldiers.
     void standBlueArmy();
-    // A large battle without a mission: pTroops troops of three a side at level 5, units 1, 2, 7 and 17 in
-    // turn, in rows of 15 cells 1.6 apart facing each other (the red army stands instead of the mission's).
-    void standTroopRows(int pTroops);
+    // A large battle without a mission: pTroops troops of three a side at level 5, the units of pUnits in
+    // turn (units 1, 2, 7 and 17 without), in rows of 15 cells 1.6 apart facing each other (the red army
+    // stands instead of the mission's).
+    void standTroopRows(int pTroops, std::span<const int> pUnits = {});
     // "GoTo GamePlay" and EventPrepareForBattle, as the battle screen opens.
     void prepare();
     // EventStartBattle, as the start button.
