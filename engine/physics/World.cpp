@@ -9,7 +9,19 @@ using detail::Core;
 using detail::CoreKind;
 
 World::World(LayerTable pLayers, WorldConfig pConfig)
-    : mLayers(std::move(pLayers)), mConfig(pConfig), mGrids(static_cast<size_t>(MAX_LAYERS)) {}
+    : mLayers(std::move(pLayers)), mConfig(pConfig), mGrids(static_cast<size_t>(MAX_LAYERS)) {
+    for (int layer = 0; layer < MAX_LAYERS; ++layer)
+        if (!mLayers.layerName(layer).empty()) useLayer(layer);
+}
+
+void World::useLayer(int pLayer) {
+    const uint32_t bit = layerMask(pLayer);
+    if (!bit || (mSizedGrids & bit)) return;
+    detail::Grid& g = mGrids[static_cast<size_t>(pLayer)];
+    g.configure(mConfig.gridMin, mConfig.cellSize, mConfig.cellsX, mConfig.cellsZ);
+    g.reserve(static_cast<uint32_t>(mBodies.capacity()));
+    mSizedGrids |= bit;
+}
 
 bool World::isValid(BodyId pId) const {
     return pId.index < mBodies.size() && mBodies[pId.index].alive &&
@@ -48,6 +60,7 @@ BodyId World::createBody(const BodyDesc& pDesc) {
     b.useGravity = pDesc.useGravity;
     b.mass = pDesc.mass;
     b.layer = pDesc.layer;
+    useLayer(b.layer);
     b.user = pDesc.user;
     b.enabled = pDesc.enabled;
     b.active = pDesc.active;
@@ -115,11 +128,11 @@ void World::refreshFilter(uint32_t pIndex) {
 }
 
 void World::rebuildGrids(uint32_t pLayers) {
-    for (uint32_t m = pLayers; m; m &= m - 1) {
+    // A layer no body ever took has an empty grid, which stays as it is.
+    for (uint32_t m = pLayers & mSizedGrids; m; m &= m - 1) {
         const int layer = std::countr_zero(m);
         const uint32_t bit = layerMask(layer);
         detail::Grid& g = mGrids[static_cast<size_t>(layer)];
-        if (!g.configured()) g.configure(mConfig.gridMin, mConfig.cellSize, mConfig.cellsX, mConfig.cellsZ);
         // Entered along its sweep since the last step, so the pair search finds it where it passed.
         const Hot* hot = mHot.data();
         g.rebuild(static_cast<uint32_t>(mHot.size()), [hot, bit](uint32_t pIndex) -> const detail::Aabb* {
@@ -143,6 +156,8 @@ void World::reserveLists(size_t pBodies) {
     mTouching.reserve(pBodies);
     mMerged.reserve(pBodies);
     mPending.reserve(pBodies);
+    for (uint32_t m = mSizedGrids; m; m &= m - 1)
+        mGrids[static_cast<size_t>(std::countr_zero(m))].reserve(static_cast<uint32_t>(pBodies));
 }
 
 void World::forgetPairs(uint32_t pIndex) {
@@ -208,6 +223,7 @@ void World::setLayer(BodyId pId, int pLayer) {
     if (b.layer == pLayer) return;
     touchGrid(b); // leaves the grid of its old layer
     b.layer = pLayer;
+    useLayer(b.layer);
     b.changed = true;
     refreshFilter(pId.index); // pairs the matrix no longer allows are dropped by the next step
 }

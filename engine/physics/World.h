@@ -9,8 +9,8 @@
 // of its bounds in the grids of its mask and tests each candidate exactly (closed forms for spheres and
 // capsules and for round shapes against still boxes, GJK for swept boxes); step() integrates dynamic bodies
 // (semi-implicit Euler), sweeps every moving body over the step against the others, and records contact-began
-// pairs for dispatchContacts(). The lists of the step and the queries are sized with the bodies (one pair
-// per body ahead), so once the grids have grown, steps and queries do not allocate. The battle's work at
+// pairs for dispatchContacts(). The lists of the step and the queries and the grids of the layers in use are
+// sized with the bodies (one pair per body ahead), so steps and queries do not allocate. The battle's work at
 // 450 soldiers and 300 bullets (moves, 301 overlaps, a step and its contacts) takes about 0.04 ms
 // (bench/physics).
 //
@@ -243,6 +243,8 @@ private:
     // The grid of the body's layer has to be rebuilt before its next scan.
     void touchGrid(const Body& pBody) { mStaleGrids |= layerMask(pBody.layer); }
     void rebuildGrids(uint32_t pLayers);
+    // Configures the layer's grid and sizes it for the body slots, once.
+    void useLayer(int pLayer);
     // Calls pFn(index) once for each live body whose layer meets pMask and whose grid bounds (its sweep
     // since the last step) touch pBounds in x and z. pFn must not scan the grids itself.
     template <class F> void scanGrids(const detail::Aabb& pBounds, uint32_t pMask, F&& pFn) {
@@ -267,12 +269,14 @@ private:
     LayerTable mLayers;
     // One grid per layer: a scan reads only the layers its mask names (a bullet looking for the other
     // side's soldiers never meets its own side or the bullets), and a rebuild covers the layers whose
-    // bodies changed. Configured on a layer's first use.
+    // bodies changed. The grids of the named layers, and of any other layer a body takes, are configured
+    // and sized for the body slots ahead and grow with them, so a scan never allocates.
     WorldConfig mConfig;
     std::vector<detail::Grid> mGrids;
     uint32_t mStaleGrids = 0;   // layers whose grid misses changes
     uint32_t mFilledGrids = 0;  // layers whose grid holds bodies
     uint32_t mScannedGrids = 0; // layers scanned since their grid's last rebuild
+    uint32_t mSizedGrids = 0;   // layers whose grids are configured and sized (see useLayer)
     std::vector<Body> mBodies;
     std::vector<Hot> mHot;
     std::vector<uint32_t> mFree;

@@ -18,6 +18,14 @@ void Grid::configure(Vec2 pMin, float pCellSize, int pCellsX, int pCellsZ) {
     mReachX = mReachZ = 0;
 }
 
+void Grid::reserve(uint32_t pBodies) {
+    if (mAdded.size() >= pBodies) return;
+    mAdded.resize(pBodies);
+    mAddedCell.resize(pBodies);
+    mItems.reserve(pBodies);
+    mLarge.reserve(pBodies);
+}
+
 // A counting sort over the span of cells in use; the cells around it are plain fills.
 void Grid::build(uint32_t pCount, uint32_t pFirstCell, uint32_t pLastCell) {
     const size_t n = pCount;

@@ -20,6 +20,9 @@ class Grid {
 public:
     void configure(Vec2 pMin, float pCellSize, int pCellsX, int pCellsZ);
     [[nodiscard]] bool configured() const { return !mStart.empty(); }
+    // Sizes the scratch and the lists for pBodies body slots, so that rebuilds over that many do not
+    // allocate.
+    void reserve(uint32_t pBodies);
 
     // Refills the grid from bodies [0, pCount): pBoundsOf(i) gives a pointer to body i's bounds, or null
     // when the body does not belong in this grid.
