@@ -141,6 +141,12 @@ void Soldier::updateSkin(int pLevel) {
     (void)mSkinController->updateSkin(pLevel <= 0 ? mUnitData.level : pLevel);
 }
 
+void Soldier::addDisposable(eng::Disposable pHandle) {
+    if (mDisposables.size() == mDisposables.capacity())
+        std::erase_if(mDisposables, [](const eng::Disposable& pD) { return pD.isDisposed(); });
+    mDisposables.push_back(std::move(pHandle));
+}
+
 void Soldier::cancelDisposables() {
     // An action may add to the list while it is disposed; take the list first.
     std::vector<eng::Disposable> pending;

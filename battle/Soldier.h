@@ -185,8 +185,9 @@ public:
     // The side's blood effects, taken from the pool manager when the soldier first runs; empty without one.
     [[nodiscard]] const PoolRef<eng::GameObject>& poolBloodFx() const { return mPoolBloodFx; }
     // Delayed actions and routines owned by the soldier: cancelled at death, at the next spawn and by
-    // victory(). Weapons and special units add theirs here.
-    void addDisposable(eng::Disposable pHandle) { mDisposables.push_back(std::move(pHandle)); }
+    // victory(). Weapons and special units add theirs here. Handles already disposed are dropped before
+    // the list would grow.
+    void addDisposable(eng::Disposable pHandle);
     // Cancels and forgets every disposable.
     void cancelDisposables();
 

@@ -5,6 +5,8 @@
 #include "engine/core/Disposable.h"
 #include "engine/core/Time.h"
 
+#include <utility>
+
 void UnitSkill::remapRefs(const eng::RefRemap& pMap) {
     pMap.apply(unit);
 }
@@ -27,10 +29,12 @@ void UnitSkill::cashSkill() {
     // The routine runs on the soldier, so cancelling the soldier's disposables (death, next spawn,
     // victory) stops the move before it touches the soldier again.
     Soldier* owner = unit;
+    mMoveStop = {};
     const eng::RoutineHandle handle =
         owner->startRoutine(moveRoutine(this, owner, animHasValue(), animationClipLength));
     if (!handle.isValid()) return;
-    owner->addDisposable(eng::Disposable::create([owner, handle] { owner->stopRoutine(handle); }));
+    mMoveStop = eng::Disposable::create([owner, handle] { owner->stopRoutine(handle); });
+    owner->addDisposable(mMoveStop);
 }
 
 eng::Routine UnitSkill::moveRoutine(UnitSkill* pSelf, Soldier* pUnit, int pParam, float pLength) {
@@ -39,6 +43,8 @@ eng::Routine UnitSkill::moveRoutine(UnitSkill* pSelf, Soldier* pUnit, int pParam
     pUnit->setAnimBool(VantrelGameLayer::animHashRelax, false);
     pUnit->setAnimBool(VantrelGameLayer::animHashAttack, false);
     co_await eng::seconds(pLength);
+    // The move ends with this step: its handle is spent, and the soldier's list may drop it.
+    std::exchange(pSelf->mMoveStop, {}).dispose();
     pUnit->setAnimSpeed(1);
     pUnit->setAnimInt(pParam, 0);
     pUnit->setAnimBool(VantrelGameLayer::animHashRelax, true);

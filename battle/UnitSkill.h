@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Disposable.h"
 #include "engine/core/Routine.h"
 
 class Soldier;
@@ -35,4 +36,5 @@ public:
 private:
     static eng::Routine moveRoutine(UnitSkill* pSelf, Soldier* pUnit, int pParam, float pLength);
     float mSecondElapsed = 0;
+    eng::Disposable mMoveStop; // shared with the soldier's list while the move plays
 };

@@ -2,9 +2,9 @@
 // body), a fixed step does not touch the heap: the pools of shots and effects are grown
 // when the fight starts to what the soldiers standing may have out at once, and the soldiers' delays,
 // handles, skill moves, deaths and the harness's records reuse storage reserved then; the physics
-// world's pair and contact lists are sized with its bodies and the engine's start queue keeps the room
-// of its longest run. Counts global operator new calls, over battles whose pairs and starts reach new
-// peaks after the first seconds.
+// world's pair and contact lists and its layers' grids are sized with its bodies and the engine's start
+// queue keeps the room of its longest run. Counts global operator new calls, over battles whose pairs and
+// starts reach new peaks after the first seconds.
 #include "battle/PoolManager.h"
 #include "battle/SoldierManager.h"
 #include "data/IDs.h"
@@ -37,9 +37,6 @@ struct Case {
     const char* name;
     std::vector<int> units;
     int troops, seed;
-    // Settled steps may allocate in at most one step in a hundred (a source per step, shot, hit or death
-    // shows in most steps); otherwise never.
-    bool rareAllocations = false;
 };
 
 class BattleAllocation : public testing::TestWithParam<Case> {};
@@ -81,11 +78,7 @@ TEST_P(BattleAllocation, TheFightMakesNoPooledCopyAndSettledStepsNeverAllocate) 
         EXPECT_EQ(pooledCopies(), copies);
     }
     const int settled = steps - SETTLING_STEPS - joiningSteps;
-    if (c.rareAllocations) {
-        EXPECT_LE(allocatingSteps * 100, settled) << allocatingSteps << " of " << settled << " settled steps";
-    } else {
-        EXPECT_EQ(allocatingSteps, 0) << "of " << settled << " settled steps";
-    }
+    EXPECT_EQ(allocatingSteps, 0) << "of " << settled << " settled steps";
     EXPECT_GT(steps, SETTLING_STEPS + 200) << "the battle was fought";
     EXPECT_GT(h.deaths().size(), deaths0 + 40) << "soldiers died in the measured steps";
 }
@@ -94,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Battles, BattleAllocation,
                          testing::Values(Case{"FourUnits45Seed3", {}, 45, 3},
                                          Case{"FourUnits75Seed2", {}, 75, 2},
                                          Case{"FourUnits75Seed9", {}, 75, 9},
-                                         Case{"EveryUnitId45Seed3", everyUnitId(), 45, 3, true}),
+                                         Case{"EveryUnitId45Seed3", everyUnitId(), 45, 3},
+                                         Case{"EveryUnitId45Seed5", everyUnitId(), 45, 5},
+                                         Case{"EveryUnitId75Seed2", everyUnitId(), 75, 2},
+                                         Case{"EveryUnitId75Seed9", everyUnitId(), 75, 9}),
                          [](const testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 } // namespace
