@@ -39,7 +39,7 @@ public:
     void save() override;
     // Blanks the stored count, deletes the children last to first and empties the list.
     void deleteData() override;
-    void loadFromString(const std::string& /*pText*/) override {}
+    bool loadFromString(const std::string& /*pText*/) override { return true; }
     [[nodiscard]] std::optional<std::string> getSaveString() const override { return std::nullopt; }
     void resetData() override;
     // Saves the group over frames on a routine of pComponent: the count node
