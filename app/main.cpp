@@ -77,6 +77,23 @@ std::string defaultDataDir() {
     return {};
 }
 
+// The player's preferences in pDataDir; null, after one line on stderr, when
+// the file exists but cannot be read (it is left untouched).
+std::unique_ptr<eng::FilePrefs> openPrefs(const std::string& pDataDir) {
+    auto prefs = std::make_unique<eng::FilePrefs>((std::filesystem::path(pDataDir) / "prefs.json").string());
+    if (prefs->readError().empty()) return prefs;
+    std::fprintf(stderr, "vantrel: %s\n", prefs->readError().c_str());
+    return nullptr;
+}
+
+// Ends the run while its result can still be acted on; false, after one line on stderr, when the
+// progress of the run could not be saved.
+bool finishRun(eng::Engine& pEngine) {
+    if (pEngine.shutDown()) return true;
+    std::fprintf(stderr, "vantrel: progress could not be saved: %s\n", pEngine.prefs().lastError().c_str());
+    return false;
+}
+
 void runWindowed(eng::Engine& pEngine, eng::SdlWindow& pWindow) {
     using Clock = std::chrono::steady_clock;
     pEngine.setPlatform(&pWindow);
@@ -134,9 +151,10 @@ int main(int pArgc, char** pArgv) {
         }
     }
 
+    std::unique_ptr<eng::FilePrefs> prefs = openPrefs(dataDir);
+    if (!prefs) return 1;
     eng::Engine engine;
-    engine.setPrefs(
-        std::make_unique<eng::FilePrefs>((std::filesystem::path(dataDir) / "prefs.json").string()));
+    engine.setPrefs(std::move(prefs));
     std::optional<Settings> settings;
     {
         std::string error;
@@ -163,7 +181,7 @@ int main(int pArgc, char** pArgv) {
         for (long i = 0; i < *options->frames && !engine.quitRequested(); ++i)
             runner.runFrames(1);
     }
-    if (!engine.prefs().flush()) eng::logError("could not save preferences in " + dataDir);
+    if (!finishRun(engine)) return 1;
     // A headless run has no log window: the start-up message goes to stderr and fails the run.
     if (!GameInit::startupError().empty()) {
         std::fprintf(stderr, "vantrel: %s\n", GameInit::startupError().c_str());

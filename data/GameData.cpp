@@ -6,6 +6,7 @@
 #include "data/LogicGeneral.h"
 #include "data/PlayerGroups.h"
 #include "data/SlotManager.h"
+#include "engine/core/Engine.h"
 #include "framework/DataSaver.h"
 #include "framework/GameEncryption.h"
 
@@ -55,6 +56,12 @@ GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, Game
         postLoad();
 
         mDayGroup->checkNewDay();
+        // Spends and wins reach the store by the end of their frame, so a crash right after loses nothing.
+        if (eng::Engine::hasCurrent()) {
+            mFrameEndSave = eng::Engine::current().addFrameHook(eng::FrameStage::FrameEnd, [this](float) {
+                if (takeSaveRequest()) save();
+            });
+        }
     } catch (...) {
         mInstance = nullptr;
         throw;
@@ -63,6 +70,7 @@ GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, Game
 }
 
 GameData::~GameData() {
+    mFrameEndSave.dispose();
     if (mInstance == this) {
         mInstance = nullptr;
         mDataReady = false;
@@ -102,12 +110,14 @@ bool GameData::purchase(int pGoldCost, int pGemCost) {
     if (!canPurchase(pGoldCost, pGemCost)) return false;
     mInfo->setCurrentGold(mInfo->currentGold() - pGoldCost);
     mInfo->setCurrentGem(mInfo->currentGem() - pGemCost);
+    requestSave();
     return true;
 }
 
 void GameData::onWin() {
     mJustWin = true;
     mInfo->level().setValue(mInfo->currentLevel() + 1);
+    requestSave();
     // The seven-day gift's checkAndCreateTodayReward runs here once its group exists.
 }
 

@@ -77,8 +77,8 @@ FilePrefs::FilePrefs(std::string pPath, FilePrefsFaults pFaults) : mPath(std::mo
     case Read::Loaded:
         return;
     case Read::Unreadable:
+        // The owner reports it: the run must stop before anything could write over the file.
         mReadError = "cannot read the preferences file " + mPath + ": " + why;
-        logError(mReadError);
         return;
     case Read::Damaged:
         keepAside(mPath, why);
