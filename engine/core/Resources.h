@@ -5,6 +5,7 @@
 // Files are read whole on each call: cache what is read often.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ public:
 
 class FileResources final : public Resources {
 public:
+    // A larger file reads as missing: it is never loaded into memory whole.
+    static constexpr std::uintmax_t MAX_TEXT_BYTES = std::uintmax_t{16} << 20;
     // The source tree's assets folder.
     [[nodiscard]] static std::string defaultRoot();
     explicit FileResources(std::string pRoot = defaultRoot());
