@@ -65,14 +65,17 @@ protected:
         run.tree.save();
     }
 
-    // Replaces the first pFrom in the stored text (the value under "gS") with pTo.
+    // Replaces the first pFrom in the stored text (the value under "gS") with pTo (equal: nothing),
+    // and drops the checksum when asked.
     void damageStoreText(char pFrom, char pTo, bool pDropChecksum = false) {
         std::string file = readFile(mPath);
         const size_t text = file.find("\"gS\":\"");
         ASSERT_NE(text, std::string::npos) << file;
-        const size_t at = file.find(pFrom, text + 6);
-        ASSERT_NE(at, std::string::npos);
-        file[at] = pTo;
+        if (pFrom != pTo) {
+            const size_t at = file.find(pFrom, text + 6);
+            ASSERT_NE(at, std::string::npos);
+            file[at] = pTo;
+        }
         if (pDropChecksum) {
             const size_t sum = file.find("\"gS#sum\":\"");
             ASSERT_NE(sum, std::string::npos) << file;
@@ -140,6 +143,18 @@ TEST_F(StoreIntegrity, EveryCommitKeepsThePreviousFileAsTheFirstGeneration) {
     fs::remove(mPath);
     Run after(mPath);
     after.tree.expectSample();
+}
+
+TEST_F(StoreIntegrity, AnIntactProfileWrittenBeforeTheChecksumLoads) {
+    {
+        Run run(mPath);
+        run.tree.fillSample();
+        run.tree.save();
+    }
+    damageStoreText('\0', '\0', true); // only the checksum goes
+    Run run(mPath);
+    run.tree.expectSample();
+    EXPECT_FALSE(fs::exists(mPath.string() + ".damaged.1"));
 }
 
 TEST_F(StoreIntegrity, ADamagedTextIsKeptAsideAndThePreviousGenerationLoads) {
