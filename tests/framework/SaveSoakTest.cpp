@@ -40,10 +40,14 @@ Killed runAndKill(const fs::path& pPrefs, std::chrono::microseconds pDelay) {
         ::_exit(127);
     }
     ::close(out[1]);
-    std::this_thread::sleep_for(pDelay);
-    ::kill(pid, SIGKILL);
+    // The kill lands a random time after the first save completed, so a slow
+    // start (sanitizers) does not turn every run into a kill before any save.
     std::string text;
     char buffer[4096];
+    if (const ssize_t n = ::read(out[0], buffer, sizeof buffer); n > 0)
+        text.append(buffer, static_cast<size_t>(n));
+    std::this_thread::sleep_for(pDelay);
+    ::kill(pid, SIGKILL);
     for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<size_t>(n));
     ::close(out[0]);
@@ -83,9 +87,8 @@ TEST(SaveSoak, TwoHundredKillsDuringSavesLeaveNoDamagedOrStaleProfile) {
     fs::create_directories(dir);
     const fs::path prefs = dir / "prefs.json";
     std::mt19937 random(20261226);
-    std::uniform_int_distribution<int> delay(1000, 40000);
+    std::uniform_int_distribution<int> delay(0, 20000);
     long newestSeen = 0;
-    int withSaves = 0;
     for (int kill = 0; kill < 200; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const Killed k = runAndKill(prefs, std::chrono::microseconds(delay(random)));
@@ -95,10 +98,9 @@ TEST(SaveSoak, TwoHundredKillsDuringSavesLeaveNoDamagedOrStaleProfile) {
         EXPECT_GE(loaded, k.lastCompleted) << "a completed save was lost";
         EXPECT_GE(loaded, newestSeen) << "the profile went back in time";
         newestSeen = std::max(newestSeen, loaded);
-        withSaves += k.lastCompleted > 0;
         for (const auto& entry : fs::directory_iterator(dir))
             ASSERT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
     }
-    EXPECT_GT(withSaves, 100) << "most runs saved before their kill";
+    EXPECT_GT(newestSeen, 200) << "every run saved at least once";
     fs::remove_all(dir);
 }
