@@ -127,6 +127,23 @@ std::string defaultDataDir() {
     return {};
 }
 
+// The player's preferences in pDataDir; null, after one line on stderr, when
+// the file exists but cannot be read (it is left untouched).
+std::unique_ptr<eng::FilePrefs> openPrefs(const std::string& pDataDir) {
+    auto prefs = std::make_unique<eng::FilePrefs>((std::filesystem::path(pDataDir) / "prefs.json").string());
+    if (prefs->readError().empty()) return prefs;
+    std::fprintf(stderr, "vantrel: %s\n", prefs->readError().c_str());
+    return nullptr;
+}
+
+// Ends the run while its result can still be acted on; false, after one line on stderr, when the
+// progress of the run could not be saved.
+bool finishRun(eng::Engine& pEngine) {
+    if (pEngine.shutDown()) return true;
+    std::fprintf(stderr, "vantrel: progress could not be saved: %s\n", pEngine.prefs().lastError().c_str());
+    return false;
+}
+
 void runWindowed(eng::Engine& pEngine, eng::SdlWindow& pWindow) {
     using Clock = std::chrono::steady_clock;
     pEngine.setPlatform(&pWindow);
@@ -194,10 +211,11 @@ int main(int pArgc, char** pArgv) {
         }
     }
 
+    std::unique_ptr<eng::FilePrefs> prefs = openPrefs(dataDir);
+    if (!prefs) return 1;
     eng::Engine engine;
     engine.setContentRoot(contentRoot);
-    engine.setPrefs(
-        std::make_unique<eng::FilePrefs>((std::filesystem::path(dataDir) / "prefs.json").string()));
+    engine.setPrefs(std::move(prefs));
     std::optional<Settings> settings;
     {
         std::string error;
@@ -224,7 +242,7 @@ int main(int pArgc, char** pArgv) {
         for (long i = 0; i < *opts.frames && !engine.quitRequested(); ++i)
             runner.runFrames(1);
     }
-    if (!engine.prefs().flush()) eng::logError("could not save preferences in " + dataDir);
+    if (!finishRun(engine)) return 1;
     // Start-up logged its message when it stopped; the run fails with it.
     return GameInit::startupError().empty() ? 0 : 1;
 }

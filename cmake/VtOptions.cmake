@@ -12,6 +12,12 @@ if(VT_SANITIZE)
                                                -fno-sanitize-recover=undefined)
   target_link_options(vt_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(VT_FUZZ)
+  # clang 14 cannot emit the function-type check for coroutines under coverage; the rest of UBSan stays.
+  target_compile_options(vt_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                                               -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vt_options INTERFACE -fsanitize=address,undefined)
+endif()
 target_compile_definitions(vt_options INTERFACE
   VT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   VT_VERSION_CODE=${VT_VERSION_CODE})

@@ -11,6 +11,7 @@
 #include "data/ShopGroup.h"
 #include "data/SlotManager.h"
 #include "data/UnitPackGroup.h"
+#include "engine/core/Engine.h"
 #include "framework/DataSaver.h"
 #include "framework/GameEncryption.h"
 
@@ -66,6 +67,12 @@ GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, Game
         postLoad();
         mDayGroup->checkNewDay();
         if (batch.remembered()) mStore->commit();
+        // Spends and wins reach the store by the end of their frame, so a crash right after loses nothing.
+        if (eng::Engine::hasCurrent()) {
+            mFrameEndSave = eng::Engine::current().addFrameHook(eng::FrameStage::FrameEnd, [this](float) {
+                if (takeSaveRequest()) save();
+            });
+        }
     } catch (...) {
         mInstance = nullptr;
         throw;
@@ -74,6 +81,7 @@ GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, Game
 }
 
 GameData::~GameData() {
+    mFrameEndSave.dispose();
     if (mInstance == this) {
         mInstance = nullptr;
         mDataReady = false;
@@ -113,6 +121,7 @@ bool GameData::purchase(int pGoldCost, int pGemCost) {
     if (!canPurchase(pGoldCost, pGemCost)) return false;
     mInfo->setCurrentGold(mInfo->currentGold() - pGoldCost);
     mInfo->setCurrentGem(mInfo->currentGem() - pGemCost);
+    requestSave();
     return true;
 }
 
@@ -120,6 +129,7 @@ void GameData::onWin() {
     mJustWin = true;
     mInfo->level().setValue(mInfo->currentLevel() + 1);
     mDailyGroup->checkAndCreateTodayReward();
+    requestSave();
 }
 
 void GameData::startGame() {

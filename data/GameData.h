@@ -5,12 +5,14 @@
 // start-up (createFromAsset), loads the whole profile in its constructor and
 // lives until the end of the run; GameData::instance() reaches it.
 // Building it costs one parse of every table and one load of the profile.
-// It does not save by itself except on a new day; callers save after their
-// changes. Main thread only.
+// It saves by itself on a new day, and at the end of any frame in which a
+// group asked for a save (requestSave: what was paid or won), one commit
+// however many asked; other callers save after their changes. Main thread only.
 #pragma once
 
 #include "data/GameTables.h"
 #include "data/LevelData.h"
+#include "engine/core/Disposable.h"
 #include "framework/DataGroup.h"
 #include "framework/SavedValues.h"
 #include "framework/Settings.h"
@@ -103,9 +105,10 @@ public:
 
     [[nodiscard]] bool canPurchase(int pGoldCost, int pGemCost) const;
     // Charges both balances (raising both change events) or, when either is
-    // short, changes nothing and answers false. Does not save.
+    // short, changes nothing and answers false. The charge is saved at the end of the frame.
     bool purchase(int pGoldCost, int pGemCost);
-    // A won mission: justWin, the mission counter + 1, then the seven-day gift's check.
+    // A won mission: justWin, the mission counter + 1, then the seven-day gift's check; saved at the end
+    // of the frame.
     void onWin();
     void startGame();
     void onBattlePlayded() { mJustPlayBattle = true; }
@@ -166,6 +169,7 @@ private:
 
     std::string mRootKey;
     std::unique_ptr<DataSaver> mStore;
+    eng::Disposable mFrameEndSave;
     std::shared_ptr<GameEncryption> mStoreEncryption;
     GameTables mTables;
 

@@ -57,6 +57,7 @@ void InfoGroup::onClickRate() {
 
 void InfoGroup::onPurchase(float pPrice) {
     mTotalPurhaseQuantity->addValue(pPrice);
+    requestSave();
 }
 
 void InfoGroup::on_watch_rewarded_video() {

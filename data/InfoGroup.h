@@ -2,7 +2,8 @@
 // (child 5 of the player data). The gold and gem setters are the one way the
 // balances change, and each raises its change event on the game's bus (also
 // for an unchanged value). Setters do not save: the caller's save, or the
-// next whole-tree save, writes them. Main thread only.
+// next whole-tree save, writes them; a purchase asks for a save at the end of
+// the frame. Main thread only.
 #pragma once
 
 #include "framework/DataGroup.h"
@@ -41,7 +42,7 @@ public:
 
     [[nodiscard]] bool isAnyPackPurchased() const { return mTotalPurhaseQuantity->getValue() > 0; }
     [[nodiscard]] float getIAPPurchasedQuantity() const { return mTotalPurhaseQuantity->getValue(); }
-    // Adds a bought pack's price (US dollars) to the total.
+    // Adds a bought pack's price (US dollars) to the total; saved at the end of the frame.
     void onPurchase(float pPrice);
 
     // Counts one watched rewarded video and saves that value.

@@ -10,6 +10,12 @@ TextAsset readTextAsset(const std::filesystem::path& pPath, const std::string& p
     if (!std::filesystem::is_regular_file(pPath, ec)) {
         throw DataError(pName, "", "file is missing (" + pPath.string() + ")");
     }
+    const std::uintmax_t size = std::filesystem::file_size(pPath, ec);
+    if (!ec && size > MAX_TABLE_BYTES) {
+        throw DataError(pName, "",
+                        "file is larger than " + std::to_string(MAX_TABLE_BYTES) + " bytes (" +
+                            pPath.string() + ")");
+    }
     std::ifstream in(pPath, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

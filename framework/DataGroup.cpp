@@ -112,6 +112,13 @@ void DataGroup::saveSync(eng::Component& pComponent) {
     pComponent.startRoutine(saveOverFrames(this, mLifeToken, mChildCount.get()));
 }
 
+void DataGroup::requestSave() {
+    DataGroup* root = this;
+    while (root->getParent() != nullptr)
+        root = root->getParent();
+    root->mSaveRequested = true;
+}
+
 void DataGroup::deleteDataById(int pId) {
     for (size_t i = 0; i < mChildList.size(); ++i) {
         if (mChildList[i]->getId() == pId) {

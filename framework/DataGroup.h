@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The one error the tree raises: a child id used twice in one group.
@@ -39,7 +40,7 @@ public:
     void save() override;
     // Blanks the stored count, deletes the children last to first and empties the list.
     void deleteData() override;
-    void loadFromString(const std::string& /*pText*/) override {}
+    bool loadFromString(const std::string& /*pText*/) override { return true; }
     [[nodiscard]] std::optional<std::string> getSaveString() const override { return std::nullopt; }
     void resetData() override;
     // Saves the group over frames on a routine of pComponent: the count node
@@ -47,6 +48,10 @@ public:
     // committed at the end when anything was saved. The routine ends early,
     // saving nothing more, when the group is destroyed.
     virtual void saveSync(eng::Component& pComponent);
+    // Asks the outermost group above (or this one) to save once soon; see takeSaveRequest.
+    void requestSave();
+    // Whether a save was asked of this group since the last call; clears the request.
+    [[nodiscard]] bool takeSaveRequest() { return std::exchange(mSaveRequested, false); }
 
     // Appends; returns the child, borrowed from the group.
     template <class T> T* addData(std::unique_ptr<T> pData) { return insertData<T>(-1, std::move(pData)); }
@@ -108,4 +113,5 @@ private:
     std::unique_ptr<IntegerData> mChildCount;
     // Made by the first saveSync; its routine holds a weak reference to tell that the group still lives.
     std::shared_ptr<char> mLifeToken;
+    bool mSaveRequested = false;
 };

@@ -7,22 +7,25 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 namespace {
 constexpr std::string_view LEGACY_PREFIX = "{\"data\"";
 
-// The pairs of a stored text in either form, in stored order.
-std::vector<SaveKey> parseStoreText(const std::string& pText, bool& pLegacy) {
+// The pairs of a stored text in either form, in stored order. pPaired is
+// false for a comma text with an odd number of pieces or damaged JSON.
+std::vector<SaveKey> parseStoreText(const std::string& pText, bool& pLegacy, bool& pPaired) {
     std::vector<SaveKey> pairs;
     pLegacy = false;
+    pPaired = true;
     if (pText.empty()) return pairs;
     if (pText.compare(0, LEGACY_PREFIX.size(), LEGACY_PREFIX) == 0) {
         pLegacy = true;
         const auto doc = nlohmann::json::parse(pText, nullptr, false);
         const auto member = doc.is_object() ? doc.find("data") : doc.end();
         if (member == doc.end() || !member->is_array()) {
-            eng::logWarning("saved data in the JSON form is damaged; it is read as empty");
+            pPaired = false;
             return pairs;
         }
         for (const auto& item : *member) {
@@ -39,7 +42,10 @@ std::vector<SaveKey> parseStoreText(const std::string& pText, bool& pLegacy) {
     std::string_view text(pText);
     for (;;) {
         const size_t keyEnd = text.find(',', start);
-        if (keyEnd == std::string_view::npos) break; // an odd last piece is dropped
+        if (keyEnd == std::string_view::npos) {
+            pPaired = false; // an odd last piece
+            break;
+        }
         const size_t valueEnd = text.find(',', keyEnd + 1);
         const size_t valueStop = valueEnd == std::string_view::npos ? text.size() : valueEnd;
         pairs.emplace_back(std::string(text.substr(start, keyEnd - start)),
@@ -48,6 +54,40 @@ std::vector<SaveKey> parseStoreText(const std::string& pText, bool& pLegacy) {
         start = valueEnd + 1;
     }
     return pairs;
+}
+
+std::string escapePlain(std::string_view pText) {
+    if (pText.find_first_of("%,") == std::string_view::npos) return std::string(pText);
+    std::string out;
+    out.reserve(pText.size() + 8);
+    for (const char c : pText) {
+        if (c == '%') {
+            out += "%25";
+        } else if (c == ',') {
+            out += "%2C";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> unescapePlain(std::string_view pText) {
+    if (pText.find('%') == std::string_view::npos) return std::string(pText);
+    std::string out;
+    out.reserve(pText.size());
+    for (size_t i = 0; i < pText.size(); ++i) {
+        if (pText[i] != '%') {
+            out += pText[i];
+        } else if (pText.substr(i, 3) == "%25") {
+            out += '%', i += 2;
+        } else if (pText.substr(i, 3) == "%2C") {
+            out += ',', i += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
 }
 } // namespace
 
@@ -65,15 +105,21 @@ std::string DataSaver::getString(const std::string& pKey, const std::string& pDe
     const std::string stored = getStringValue(encrypt(pKey), encryptedDefault);
     if (stored == encryptedDefault) return pDefault;
     auto plain = decrypt(stored);
+    if (!plain) reportDropped(pKey, "the stored text does not decipher");
     return plain ? std::move(*plain) : pDefault;
 }
 
+void DataSaver::reportDropped(const std::string& pKey, const std::string& pWhy) const {
+    if (mDroppedKeys.insert(pKey).second)
+        eng::logWarning("saved value " + pKey + " dropped at load: " + pWhy);
+}
+
 std::string DataSaver::encrypt(std::string_view pText) const {
-    return mDataEncryption ? mDataEncryption->encryptValue(pText) : std::string(pText);
+    return mDataEncryption ? mDataEncryption->encryptValue(pText) : escapePlain(pText);
 }
 
 std::optional<std::string> DataSaver::decrypt(std::string_view pText) const {
-    if (!mDataEncryption) return std::string(pText);
+    if (!mDataEncryption) return unescapePlain(pText);
     return mDataEncryption->decryptValue(pText);
 }
 
@@ -138,6 +184,30 @@ std::string ListSaveKey::formatContent() const {
 
 void PrefFileData::saveContent(const std::string& pKey, const std::string& pText) {
     mPrefs.setString(pKey, pText);
+    mPrefs.setString(checksumKey(pKey), checksum(pText));
+}
+
+bool PrefFileData::verifyContent(const std::string& pKey, const std::string& pText) {
+    // Profiles written before the checksum carry none and still load.
+    const std::string key = checksumKey(pKey);
+    return !mPrefs.hasKey(key) || mPrefs.getString(key, "") == checksum(pText);
+}
+
+bool PrefFileData::restorePrevious(const std::string& pReason) {
+    return mPrefs.restorePrevious(pReason);
+}
+
+std::string PrefFileData::checksum(std::string_view pText) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (const char c : pText) {
+        hash ^= static_cast<uint8_t>(c);
+        hash *= 1099511628211ULL;
+    }
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4)
+        text[static_cast<size_t>(i)] = DIGITS[hash & 15];
+    return text;
 }
 
 std::optional<std::string> PrefFileData::loadContent(const std::string& pKey, const std::string& pDefault) {
@@ -189,8 +259,28 @@ std::string OneKeyDataSaver::getFullDataContent() const {
 
 void OneKeyDataSaver::loadContent() {
     mDataList.clearAll();
+    forgetDropped();
     bool legacy = false;
-    for (auto& pair : parseStoreText(getFullDataContent(), legacy))
+    std::vector<SaveKey> pairs;
+    for (;;) {
+        const std::string text = getFullDataContent();
+        bool paired = true;
+        pairs = parseStoreText(text, legacy, paired);
+        const char* damage = !paired                                       ? "its pairs do not pair up"
+                             : !mFileHandle->verifyContent(mRootKey, text) ? "its checksum does not match"
+                                                                           : nullptr;
+        if (damage == nullptr) break;
+        eng::logWarning("saved data under " + mRootKey + " is damaged: " + damage);
+        const std::string reason = "the text under " + mRootKey + " is damaged: " + damage;
+        if (!mFileHandle->restorePrevious(reason)) {
+            // The damaged text is kept aside; what still pairs up is all there is, and the first
+            // commit writes a whole text in its place.
+            eng::logWarning("no good earlier generation of " + mRootKey + "; reading what pairs up");
+            mDataChanged = true;
+            break;
+        }
+    }
+    for (auto& pair : pairs)
         mDataList.setString(std::move(pair.a), std::move(pair.b));
     mNeedCompactData = legacy;
 }
@@ -216,8 +306,9 @@ void OneKeyDataSaver::saveTextContent(const std::string& pText) {
 
 std::string OneKeyDataSaver::getUncryptFullDataContent(const IEncryption* pEncryption) const {
     bool legacy = false;
+    bool paired = true;
     std::string text;
-    for (const auto& pair : parseStoreText(getFullDataContent(), legacy)) {
+    for (const auto& pair : parseStoreText(getFullDataContent(), legacy, paired)) {
         if (pEncryption != nullptr) {
             text += pEncryption->decryptValue(pair.a).value_or("");
             text += ',';

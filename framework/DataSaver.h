@@ -5,11 +5,15 @@
 // of a backend: "key,value,key,value..." of Base64 texts. It also reads the
 // older JSON form {"data":[{"a":..,"b":..}]}. A read never touches the
 // backend; a commit rewrites the whole text and commits the backend once.
+// The preferences backend writes a checksum of the text under its own key
+// beside it; a text that fails it, or does not pair up, is damaged: the
+// backend sets it aside and the previous generation is read instead.
 // Main thread only; nothing here is locked.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +41,20 @@ public:
                                                                  const std::string& pDefault) = 0;
     // False when the content could not be made durable.
     virtual bool commit() = 0;
+    // False when a checksum kept beside the text under pKey does not match pText (none kept: true).
+    [[nodiscard]] virtual bool verifyContent(const std::string& /*pKey*/, const std::string& /*pText*/) {
+        return true;
+    }
+    // Sets damaged content aside and reads the previous generation; false when there is none.
+    virtual bool restorePrevious(const std::string& /*pReason*/) { return false; }
 };
 
 class DataSaver {
 public:
     virtual ~DataSaver() = default;
 
-    // The cipher is shared with whoever made it; null stores keys and values in plain.
+    // The cipher is shared with whoever made it; null stores keys and values in
+    // plain, with "%" and "," escaped as "%25" and "%2C" so a value never splits a pair.
     DataSaver& setDataEncryption(std::shared_ptr<const IEncryption> pEncryption);
     [[nodiscard]] const std::shared_ptr<const IEncryption>& getDataEncryption() const {
         return mDataEncryption;
@@ -61,8 +72,16 @@ public:
                                                      const std::string& pDefault) const = 0;
     virtual void commit() = 0;
 
+    // Logs that the value under pKey (plain) was dropped and why, once per key per load.
+    void reportDropped(const std::string& pKey, const std::string& pWhy) const;
+
 protected:
+    void forgetDropped() { mDroppedKeys.clear(); }
+
     std::shared_ptr<const IEncryption> mDataEncryption;
+
+private:
+    mutable std::set<std::string> mDroppedKeys;
 };
 
 class SaveKey {
@@ -119,6 +138,13 @@ public:
                                                          const std::string& pDefault) override;
     // One flush of the preferences store.
     bool commit() override;
+    [[nodiscard]] bool verifyContent(const std::string& pKey, const std::string& pText) override;
+    bool restorePrevious(const std::string& pReason) override;
+
+    // The key the checksum of the text under pKey is kept under.
+    [[nodiscard]] static std::string checksumKey(const std::string& pKey) { return pKey + "#sum"; }
+    // 16 hex digits (FNV-1a, 64 bits) of pText.
+    [[nodiscard]] static std::string checksum(std::string_view pText);
 
 private:
     eng::Prefs& mPrefs;
@@ -161,6 +187,8 @@ public:
     void commit() override;
 
     [[nodiscard]] std::string getFullDataContent() const;
+    // Reads the pairs; a damaged text is set aside and the previous generation
+    // read, or, without one, what still pairs up.
     void loadContent();
     void loadTextContent() { loadContent(); }
     void saveContent();

@@ -25,7 +25,8 @@ void FunData::setInternalSaveEnable(bool pEnable) {
 void FunData::load() {
     if (mDataSaver == nullptr || !hasKey()) return;
     const std::string text = mDataSaver->getString(mKey, "");
-    if (!text.empty()) loadFromString(text);
+    if (!text.empty() && !loadFromString(text))
+        mDataSaver->reportDropped(mKey, "its stored text does not parse");
 }
 
 void FunData::save() {

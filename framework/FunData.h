@@ -47,8 +47,8 @@ public:
     virtual void save();
     // Writes the empty text under the key (the pair stays); commits nothing.
     virtual void deleteData();
-    // Parses a stored text; a text that does not parse leaves the value as it is.
-    virtual void loadFromString(const std::string& pText) = 0;
+    // Parses a stored text; a text that does not parse leaves the value as it is and answers false.
+    virtual bool loadFromString(const std::string& pText) = 0;
     // The stored text; nullopt when there is nothing to write.
     [[nodiscard]] virtual std::optional<std::string> getSaveString() const = 0;
     virtual void resetData() = 0;

@@ -77,15 +77,16 @@ public:
         FunData::deleteData();
     }
     // An empty text keeps the list; otherwise every piece must parse, or nothing changes.
-    void loadFromString(const std::string& pText) override {
-        if (pText.empty()) return;
+    bool loadFromString(const std::string& pText) override {
+        if (pText.empty()) return true;
         std::vector<T> parsed;
         for (const auto piece : vt_text::split(pText, ',')) {
             auto value = parserValue(std::string(piece));
-            if (!value) return;
+            if (!value) return false;
             parsed.push_back(std::move(*value));
         }
         mValueList = std::move(parsed);
+        return true;
     }
     [[nodiscard]] std::optional<std::string> getSaveString() const override {
         std::string text;

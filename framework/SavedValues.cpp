@@ -33,14 +33,15 @@ IntegerData& IntegerData::seedValue(int pValue) {
     return *this;
 }
 
-void IntegerData::loadFromString(const std::string& pText) {
+bool IntegerData::loadFromString(const std::string& pText) {
     const auto parts = vt_text::split(pText, ',');
-    if (parts.size() != 2) return;
+    if (parts.size() != 2) return false;
     const auto mask = vt_text::parseInt(parts[0]);
     const auto masked = vt_text::parseInt(parts[1]);
-    if (!mask || !masked) return;
+    if (!mask || !masked) return false;
     mXorValue = *mask;
     mVirtualValue = *masked;
+    return true;
 }
 
 std::optional<std::string> IntegerData::getSaveString() const {
@@ -69,14 +70,15 @@ LongData& LongData::seedValue(int64_t pValue) {
     return *this;
 }
 
-void LongData::loadFromString(const std::string& pText) {
+bool LongData::loadFromString(const std::string& pText) {
     const auto parts = vt_text::split(pText, ',');
-    if (parts.size() != 2) return;
+    if (parts.size() != 2) return false;
     const auto mask = vt_text::parseInt(parts[0]);
     const auto masked = vt_text::parseLong(parts[1]);
-    if (!mask || !masked) return;
+    if (!mask || !masked) return false;
     mXorValue = *mask;
     mVirtualValue = *masked;
+    return true;
 }
 
 std::optional<std::string> LongData::getSaveString() const {
@@ -90,8 +92,10 @@ FloatData& FloatData::setValue(float pValue) {
     return *this;
 }
 
-void FloatData::loadFromString(const std::string& pText) {
-    if (const auto value = vt_text::parseFloat(pText)) setValue(*value);
+bool FloatData::loadFromString(const std::string& pText) {
+    const auto value = vt_text::parseFloat(pText);
+    if (value) setValue(*value);
+    return value.has_value();
 }
 
 std::optional<std::string> FloatData::getSaveString() const {
@@ -105,8 +109,10 @@ BoolData& BoolData::setValue(bool pValue) {
     return *this;
 }
 
-void BoolData::loadFromString(const std::string& pText) {
-    if (const auto value = vt_text::parseInt(pText)) setValue(*value != 0);
+bool BoolData::loadFromString(const std::string& pText) {
+    const auto value = vt_text::parseInt(pText);
+    if (value) setValue(*value != 0);
+    return value.has_value();
 }
 
 StringData& StringData::setValue(const std::string& pValue) {

@@ -29,7 +29,7 @@ public:
     IntegerData& seedValue(int pValue);
 
     // "mask,masked" in decimal.
-    void loadFromString(const std::string& pText) override;
+    bool loadFromString(const std::string& pText) override;
     [[nodiscard]] std::optional<std::string> getSaveString() const override;
     void resetData() override { setValue(getDefaultValue()); }
 
@@ -52,7 +52,7 @@ public:
     LongData& addValue(int64_t pDelta);
     LongData& seedValue(int64_t pValue);
 
-    void loadFromString(const std::string& pText) override;
+    bool loadFromString(const std::string& pText) override;
     [[nodiscard]] std::optional<std::string> getSaveString() const override;
     void resetData() override { setValue(getDefaultValue()); }
 
@@ -75,7 +75,7 @@ public:
     FloatData& addValue(float pDelta) { return setValue(mValue + pDelta); }
 
     // Up to seven significant digits, "." as the point.
-    void loadFromString(const std::string& pText) override;
+    bool loadFromString(const std::string& pText) override;
     [[nodiscard]] std::optional<std::string> getSaveString() const override;
     void resetData() override { setValue(mDefaulValue); }
 
@@ -96,7 +96,7 @@ public:
     BoolData& setValue(bool pValue);
 
     // "1" or "0"; any non-zero integer loads as true.
-    void loadFromString(const std::string& pText) override;
+    bool loadFromString(const std::string& pText) override;
     [[nodiscard]] std::optional<std::string> getSaveString() const override {
         return std::string(mValue ? "1" : "0");
     }
@@ -119,7 +119,10 @@ public:
     StringData& setValue(const std::string& pValue);
 
     // The text itself; an empty stored text counts as absent, so it reloads as the default.
-    void loadFromString(const std::string& pText) override { setValue(pText); }
+    bool loadFromString(const std::string& pText) override {
+        setValue(pText);
+        return true;
+    }
     [[nodiscard]] std::optional<std::string> getSaveString() const override { return mValue; }
     void resetData() override { setValue(mDefaultValue); }
 
@@ -142,7 +145,7 @@ public:
     // A new node with the same id, default and key, holding the default.
     [[nodiscard]] std::unique_ptr<ProtectedFloatData> copy() const;
 
-    void loadFromString(const std::string& pText) override { mProtectedFloat.loadFromString(pText); }
+    bool loadFromString(const std::string& pText) override { return mProtectedFloat.loadFromString(pText); }
     [[nodiscard]] std::optional<std::string> getSaveString() const override {
         return mProtectedFloat.getSaveString();
     }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +72,12 @@ std::optional<Settings> Settings::parse(std::string_view pJson, std::string& pEr
 }
 
 std::optional<Settings> Settings::loadFile(const std::string& pPath, std::string& pError) {
+    // Settings are a few kilobytes; a file past the table cap is damaged and not read.
+    std::error_code ec;
+    if (std::filesystem::file_size(pPath, ec) > (std::uintmax_t{16} << 20) && !ec) {
+        pError = "settings: " + pPath + " is larger than 16 MiB";
+        return std::nullopt;
+    }
     std::ifstream in(pPath, std::ios::binary);
     if (!in) {
         pError = "settings: cannot read " + pPath;

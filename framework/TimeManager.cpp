@@ -8,6 +8,8 @@
 #include "framework/KGame.h"
 #include "framework/KNative.h"
 
+#include <algorithm>
+
 using namespace std::chrono;
 
 std::optional<int> TimeManager::saleEventTypeOfMonth(unsigned pMonth) {
@@ -44,6 +46,7 @@ void TimeManager::syncTimeLocal() {
 
 void TimeManager::syncTimeServer() {
     if (mTimeServerFetched || mServerTimeFetchTask->isLoading()) return;
+    if (mRetryMillis > 0 && KNative::getMillisSinceBoot() < mNextRequestBootMillis) return;
     (void)mServerTimeFetchTask->sendData();
 }
 
@@ -91,6 +94,8 @@ void TimeManager::onApplicationFocus(bool pFocused) {
         mTimeServerFetched = false;
         return;
     }
+    // Coming back is the player's doing, not a loop: ask at once.
+    mNextRequestBootMillis = 0;
     syncTimeLocal();
     syncTimeServer();
 }
@@ -100,12 +105,29 @@ void TimeManager::invalidateServerTime() {
     mTimeServerFetched = false;
 }
 
+void TimeManager::onServerTimeFailed() {
+    invalidateServerTime();
+    mRetryMillis = std::clamp(mRetryMillis * 2, FIRST_RETRY_MILLIS, LAST_RETRY_MILLIS);
+    mNextRequestBootMillis = KNative::getMillisSinceBoot() + mRetryMillis;
+}
+
 void TimeManager::onServerTimeFetchResult(const std::optional<std::string>& pResult) {
-    if (!pResult || pResult->empty()) return;
+    if (!pResult || pResult->empty()) {
+        onServerTimeFailed();
+        return;
+    }
     LocalDateTime parsed;
     if (!TimeHelper::TryParse(*pResult, parsed, mEngine->clock().utcOffsetSeconds())) {
         eng::logWarning("TimeManager: the time service's reply is not a date");
-        invalidateServerTime();
+        onServerTimeFailed();
+        return;
+    }
+    // A date far off would finish every timer or run them backwards.
+    const int year = static_cast<int>(year_month_day{floor<days>(parsed)}.year());
+    if (year < FIRST_YEAR || year > LAST_YEAR) {
+        eng::logWarning("TimeManager: the time service's date is not plausible (year " +
+                        std::to_string(year) + ")");
+        onServerTimeFailed();
         return;
     }
     const int64_t serverMillis = duration_cast<milliseconds>(parsed - mDayZero).count();
@@ -121,6 +143,10 @@ void TimeManager::onServerTimeFetchResult(const std::optional<std::string>& pRes
         } catch (const std::exception& e) {
             eng::logError(std::string("TimeManager: the server date hook failed: ") + e.what());
         }
-        if (!taken) invalidateServerTime();
+        if (!taken) {
+            onServerTimeFailed();
+            return;
+        }
     }
+    mRetryMillis = 0;
 }

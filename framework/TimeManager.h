@@ -8,7 +8,9 @@
 // saving. Losing focus invalidates both; regaining it reads the boot clock
 // again and asks the service again. Each good reply also tells the game the
 // service's date and its sale season through a hook (the framework knows no
-// game class). Main thread only.
+// game class). A reply dated before 2020 or after 2100 is a failed one. After
+// a failed request the next waits on the boot clock, 1 s doubling up to a
+// minute, until a reply is taken. Main thread only.
 #pragma once
 
 #include "framework/TimeHelper.h"
@@ -50,8 +52,14 @@ public:
     TimeManager& operator=(const TimeManager&) = delete;
 
     void syncTimeLocal();
-    // Asks the service when its clock is not valid and no request is loading.
+    // Asks the service when its clock is not valid, no request is loading and no back-off wait runs.
     void syncTimeServer();
+    // The earliest and latest year a reply may carry; other years are a failed reply.
+    static constexpr int FIRST_YEAR = 2020;
+    static constexpr int LAST_YEAR = 2100;
+    // The wait after a failed request: doubled after each failure from the first, capped at the last.
+    static constexpr int64_t FIRST_RETRY_MILLIS = 1000;
+    static constexpr int64_t LAST_RETRY_MILLIS = 60'000;
 
     [[nodiscard]] int64_t getMillisSinceBoot();
     [[nodiscard]] int64_t getSecondsSinceBoot();
@@ -73,6 +81,8 @@ public:
 
 private:
     void invalidateServerTime();
+    // A failed request: the service clock is not valid and the next request waits.
+    void onServerTimeFailed();
 
     LocalDateTime mDayZero;
     bool mLocalTimeSynced = false;
@@ -83,6 +93,9 @@ private:
     // The service's milliseconds since day zero, and the boot clock, at the last good reply.
     int64_t mServerMillisAtReply = 0;
     int64_t mBootMillisAtReply = 0;
+    // The back-off: the current wait (0 after a good reply) and the boot time before which nothing is sent.
+    int64_t mRetryMillis = 0;
+    int64_t mNextRequestBootMillis = 0;
     eng::Engine* mEngine;
 
     static inline ServerDateHook sServerDateHook;

@@ -54,6 +54,12 @@ Engine::~Engine() {
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
 }
 
+bool Engine::shutDown() {
+    mScenes->destroyEverything();
+    processDestroys();
+    return mPrefs->flush() || mPrefs->flush();
+}
+
 Engine& Engine::current() {
     assert(!engineStack().empty() && "no Engine exists");
     return *engineStack().back();
@@ -75,6 +81,7 @@ void Engine::frame(double pSeconds) {
 //  6 HTTP poll   7 PreUpdate hooks, pending starts, update   8 routines
 //  9 delayed actions due   10 Tweens, Animate, Crowd hooks   11 lateUpdate
 //  12 render (Render hooks between the platform's begin and end)   13 deferred destroys
+//  14 FrameEnd hooks
 // Starts are also flushed before each fixed step and before update, so an object
 // created mid-frame is started before its first fixedUpdate or update.
 void Engine::frameNanos(int64_t pNanos) {
@@ -98,6 +105,7 @@ void Engine::frameNanos(int64_t pNanos) {
     runHooks(FrameStage::Render, mTime.unscaledDeltaTime());
     if (mPlatform) mPlatform->endRender();
     processDestroys();
+    runHooks(FrameStage::FrameEnd, mTime.unscaledDeltaTime());
 }
 
 void Engine::runFixedSteps() {

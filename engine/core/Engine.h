@@ -51,6 +51,7 @@ enum class FrameStage {
     Animate,         // after Tweens [deltaTime]
     Crowd,           // after Animate [deltaTime]
     Render,          // between Platform::beginRender and endRender [unscaledDeltaTime]
+    FrameEnd,        // last, after the deferred destroys [unscaledDeltaTime]
     Count
 };
 
@@ -61,6 +62,12 @@ public:
     Engine& operator=(const Engine&) = delete;
     // Destroys every object (onDisable/onDestroy run), then the services.
     ~Engine();
+
+    // The end of a run while its result can still be acted on: destroys every
+    // object (what they save on the way out reaches the preferences), then
+    // flushes the preferences, once more when the first flush fails. False when
+    // both failed; prefs().lastError() says why.
+    [[nodiscard]] bool shutDown();
 
     // Asserts that an Engine exists.
     [[nodiscard]] static Engine& current();

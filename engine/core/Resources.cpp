@@ -35,6 +35,8 @@ std::optional<std::string> FileResources::loadText(std::string_view pName) const
         const std::string path = base + ext;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
+        // Assets are small; a larger file is damaged and never read whole.
+        if (std::filesystem::file_size(path, ec) > MAX_TEXT_BYTES) return std::nullopt;
         std::ifstream in(path, std::ios::binary);
         if (!in) continue;
         std::ostringstream text;

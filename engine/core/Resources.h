@@ -5,6 +5,7 @@
 // Files are read whole on each call: cache what is read often.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,6 +24,8 @@ public:
 
 class FileResources final : public Resources {
 public:
+    // A larger file reads as missing: it is never loaded into memory whole.
+    static constexpr std::uintmax_t MAX_TEXT_BYTES = std::uintmax_t{16} << 20;
     explicit FileResources(std::string pRoot);
     [[nodiscard]] std::optional<std::string> loadText(std::string_view pName) const override;
     [[nodiscard]] const std::string& root() const { return mRoot; }

@@ -31,7 +31,10 @@ class Transfers;
 
 class CurlRequest final : public HttpRequest {
 public:
-    explicit CurlRequest(size_t pMaxBodyBytes) : mMaxBodyBytes(pMaxBodyBytes) { mErrorBuffer[0] = '\0'; }
+    CurlRequest(size_t pMaxBodyBytes, size_t pMaxHeaderBytes)
+        : mMaxBodyBytes(pMaxBodyBytes), mMaxHeaderBytes(pMaxHeaderBytes) {
+        mErrorBuffer[0] = '\0';
+    }
     ~CurlRequest() override {
         if (mHeaders) curl_slist_free_all(mHeaders);
     }
@@ -63,12 +66,27 @@ public:
         return n;
     }
 
+    // Counts the header bytes only: curl keeps what it needs of them itself.
+    static size_t onHeader(char* /*pData*/, size_t pSize, size_t pCount, void* pUser) {
+        auto* self = static_cast<CurlRequest*>(pUser);
+        const size_t n = pSize * pCount;
+        if (n > self->mMaxHeaderBytes - self->mHeaderBytes) {
+            self->mHeadersTooLarge = true;
+            return 0;
+        }
+        self->mHeaderBytes += n;
+        return n;
+    }
+
     void finish(CURLcode pResult) {
         long status = 0;
         curl_easy_getinfo(mEasy, CURLINFO_RESPONSE_CODE, &status);
         mStatus = static_cast<int>(status);
         mDone = true;
-        if (mTooLarge || pResult == CURLE_FILESIZE_EXCEEDED) {
+        if (mHeadersTooLarge) {
+            mBody.clear();
+            fail("reply headers larger than " + std::to_string(mMaxHeaderBytes) + " bytes");
+        } else if (mTooLarge || pResult == CURLE_FILESIZE_EXCEEDED) {
             mBody.clear();
             fail("reply body larger than " + std::to_string(mMaxBodyBytes) + " bytes");
         } else if (pResult != CURLE_OK) {
@@ -91,7 +109,10 @@ public:
 
 private:
     size_t mMaxBodyBytes;
+    size_t mMaxHeaderBytes;
+    size_t mHeaderBytes = 0;
     bool mTooLarge = false;
+    bool mHeadersTooLarge = false;
     bool mDone = false;
     bool mNetworkError = false;
     int mStatus = 0;
@@ -124,7 +145,7 @@ public:
     std::shared_ptr<HttpRequest> start(const std::string& pUrl, const HttpOptions& pOptions,
                                        const std::string* pBody = nullptr,
                                        const std::string& pContentType = {}) {
-        auto request = std::make_shared<CurlRequest>(pOptions.maxBodyBytes);
+        auto request = std::make_shared<CurlRequest>(pOptions.maxBodyBytes, pOptions.maxHeaderBytes);
         CURL* easy = mMulti ? curl_easy_init() : nullptr;
         if (!easy) {
             mNotStarted.push_back(request);
@@ -162,6 +183,8 @@ public:
         }
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlRequest::onWrite);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlRequest::onHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->mErrorBuffer);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
         if (!ok || curl_multi_add_handle(mMulti, easy) != CURLM_OK) {

@@ -1,6 +1,6 @@
 // HTTP GET and POST service. Requests never block the frame: the engine polls the
 // service once per frame, and a request's state only changes inside poll().
-// A non-2xx status is an error; bodies are capped (a larger reply fails).
+// A non-2xx status is an error; bodies and headers are capped (a larger reply fails).
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,8 @@ struct HttpOptions {
     long timeoutSeconds = 120;
     // A reply with a larger body fails with an error and no body.
     size_t maxBodyBytes = 1 << 20;
+    // A reply whose header lines add up to more fails the same way, and is read no further.
+    size_t maxHeaderBytes = 64 << 10;
 };
 
 class HttpRequest {

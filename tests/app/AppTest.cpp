@@ -246,3 +246,23 @@ TEST(GameScenesTest, SplashLoadsWithItsObject) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AppTest, AProfileThatCannotBeReadStopsTheRunAndIsLeftAlone) {
+    const auto dir = freshDir("unreadable");
+    // A folder where the file should be: it exists, and reading it fails even for root.
+    std::filesystem::create_directories(dir / "prefs.json" / "keep");
+    const Result r = runVantrel("--headless --frames 30 --data-dir '" + dir.string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("vantrel: cannot read the preferences file " + (dir / "prefs.json").string() +
+                            ": Is a directory"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "prefs.json" / "keep"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.1"));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -297,6 +300,21 @@ TEST(DamagedTables, MissingFileNamesTheAsset) {
     } catch (const DataError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("unitData.json: file is missing", 0), 0u) << e.what();
     }
+}
+
+TEST(DamagedTables, AnOversizedTableIsRefusedWithoutReadingIt) {
+    const auto path = std::filesystem::temp_directory_path() / ("vt_big_table_" + std::to_string(::getpid()));
+    { std::ofstream create(path); }
+    std::filesystem::resize_file(path, MAX_TABLE_BYTES + 1);
+    try {
+        (void)readTextAsset(path, "unitData.json");
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("unitData.json: file is larger than", 0), 0u) << e.what();
+    }
+    std::filesystem::resize_file(path, MAX_TABLE_BYTES);
+    EXPECT_EQ(readTextAsset(path, "unitData.json").text.size(), MAX_TABLE_BYTES) << "the cap itself is read";
+    std::filesystem::remove(path);
 }
 
 TEST(DamagedTables, MissionTableAtTheMinimumLoads) {

@@ -118,22 +118,27 @@ TEST_F(PlayerDataTest, PurchaseChargesBothBalancesOrNothing) {
     }
 }
 
-TEST_F(PlayerDataTest, PurchaseAndWinLeaveTheSavingToTheCaller) {
+TEST_F(PlayerDataTest, PurchaseAndWinAreCommittedOnceAtTheEndOfTheirFrame) {
+    h.runFrames(1);
+    const int flushes = h.prefs().flushCount();
     ASSERT_TRUE(data->purchase(500, 5));
+    ASSERT_TRUE(data->purchase(100, 0));
+    EXPECT_FALSE(data->purchase(1'000'000, 0));
     data->onWin();
+    data->info().onPurchase(1.99f);
     EXPECT_TRUE(data->justWin());
-    EXPECT_EQ(data->levelToPlay(), 2);
-    GameData& unsaved = dropAndBoot();
-    EXPECT_EQ(unsaved.info().currentGold(), 3500);
-    EXPECT_EQ(unsaved.levelToPlay(), 1);
-    EXPECT_FALSE(unsaved.justWin());
+    EXPECT_EQ(h.prefs().flushCount(), flushes) << "nothing is committed inside the frame";
+    h.runFrames(1);
+    EXPECT_EQ(h.prefs().flushCount(), flushes + 1) << "one commit however many changes";
+    h.runFrames(3);
+    EXPECT_EQ(h.prefs().flushCount(), flushes + 1) << "and none while nothing changes";
 
-    ASSERT_TRUE(unsaved.purchase(500, 5));
-    unsaved.onWin();
-    GameData& saved = reboot();
-    EXPECT_EQ(saved.info().currentGold(), 3000);
-    EXPECT_EQ(saved.info().currentGem(), 70);
-    EXPECT_EQ(saved.levelToPlay(), 2);
+    GameData& after = dropAndBoot();
+    EXPECT_EQ(after.info().currentGold(), 2900);
+    EXPECT_EQ(after.info().currentGem(), 70);
+    EXPECT_EQ(after.levelToPlay(), 2);
+    EXPECT_TRUE(after.info().isAnyPackPurchased());
+    EXPECT_FALSE(after.justWin()) << "the hand-over fields are not saved";
 }
 
 TEST_F(PlayerDataTest, AcquireCreditsThePrizeAndSaves) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -131,6 +132,63 @@ TEST_F(StartupTest, StartUpWritesThePreferencesOnce) {
         EXPECT_EQ(flushes, expected);
         EXPECT_TRUE(fs::is_regular_file(prefs));
         h.runFrames(3);
+    }
+}
+
+TEST_F(StartupTest, WhatWasPaidOrWonIsOnDiskByTheEndOfItsFrame) {
+    const fs::path prefs = folder() / "prefs.json";
+    const fs::path killed = folder() / "killed";
+    fs::create_directories(killed);
+    {
+        testkit::HeadlessEngine h;
+        h.engine().setPrefs(std::make_unique<eng::FilePrefs>(prefs.string()));
+        bootSplash(h);
+        h.runFrames(3);
+        ASSERT_TRUE(GameData::instance()->purchase(1000, 25));
+        GameData::instance()->onWin();
+        GameData::instance()->info().onPurchase(4.99f);
+        h.runFrames(1);
+        // A kill now leaves exactly this file.
+        fs::copy_file(prefs, killed / "prefs.json");
+    }
+    testkit::HeadlessEngine h;
+    h.engine().setPrefs(std::make_unique<eng::FilePrefs>((killed / "prefs.json").string()));
+    bootSplash(h);
+    EXPECT_EQ(GameData::instance()->info().currentGold(), 2500);
+    EXPECT_EQ(GameData::instance()->info().currentGem(), 50);
+    EXPECT_EQ(GameData::instance()->levelToPlay(), 2);
+    EXPECT_NEAR(GameData::instance()->info().getIAPPurchasedQuantity(), 4.99f, 1e-3f);
+}
+
+TEST_F(StartupTest, AFinalSaveThatFailsIsRetriedOnceThenReported) {
+    struct Case {
+        const char* name;
+        int failures; // the game's own save on the way out fails first, then the final flushes
+        bool saved;
+    };
+    const Case cases[] = {{"the retry succeeds", 2, true}, {"the retry fails too", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path prefs = folder() / (std::string("prefs_") + std::to_string(c.failures) + ".json");
+        {
+            testkit::HeadlessEngine h;
+            auto owned = std::make_unique<eng::FilePrefs>(prefs.string());
+            eng::FilePrefs& file = *owned;
+            h.engine().setPrefs(std::move(owned));
+            bootSplash(h);
+            h.runFrames(3);
+            GameData::instance()->info().setCurrentGold(1234); // a setter: saved only on the way out
+            file.failNextWrites(c.failures, ENOSPC);
+            EXPECT_EQ(h.engine().shutDown(), c.saved);
+            if (!c.saved) {
+                EXPECT_NE(file.lastError().find("No space left"), std::string::npos) << file.lastError();
+            }
+        }
+        testkit::HeadlessEngine h;
+        h.engine().setPrefs(std::make_unique<eng::FilePrefs>(prefs.string()));
+        bootSplash(h);
+        EXPECT_EQ(GameData::instance()->info().currentGold(), c.saved ? 1234 : 3500);
+        GameData::destroyInstance();
     }
 }
 

@@ -137,14 +137,67 @@ TEST(TimeManagerTest, OneRequestWhileLoadingAndUnparsableRepliesLeaveTheBootCloc
     h.runFrames(8);
     EXPECT_FALSE(clock.isServerTimeFetched());
     EXPECT_GT(clock.getSecondsSinceBoot(), 0);
-    // Each later read asks again while none is loading: the empty reply, then a good one.
+    // A read asks again only once the back-off wait is over: the empty reply after 1 s, then a good one 2 s
+    // later.
+    EXPECT_EQ(clock.getCurrentServerSeconds(), 0);
+    EXPECT_EQ(h.http().requestedUrls().size(), 1u);
+    h.runFor(1.0);
     EXPECT_EQ(clock.getCurrentServerSeconds(), 0);
     h.runFrames(2);
     EXPECT_FALSE(clock.isServerTimeFetched());
+    EXPECT_EQ(h.http().requestedUrls().size(), 2u);
+    h.runFor(2.0);
     EXPECT_EQ(clock.getCurrentServerSeconds(), 0);
     h.runFrames(2);
     EXPECT_TRUE(clock.isServerTimeFetched());
     EXPECT_EQ(h.http().requestedUrls().size(), 3u);
+}
+
+TEST(TimeManagerTest, ImplausibleYearsAreFailedReplies) {
+    // Year 9999 would finish every running timer and raise a new day; year 1 gives negative seconds.
+    for (const char* reply :
+         {"01/01/9999 10:00:00", "01/01/0001 10:00:00", "12/31/2019 23:59:59", "01/01/2101 00:00:00"}) {
+        SCOPED_TRACE(reply);
+        Harness h(Harness::TIME_URL);
+        h.http().setReply(Harness::TIME_URL, FakeReply::ok(reply));
+        int dates = 0;
+        TimeManager::setServerDateHook([&](const TimeManager::ServerDate&) { return ++dates > 0; });
+        KGame& game = h.boot();
+        h.runFrames(2);
+        EXPECT_FALSE(game.getTimeManager()->isServerTimeFetched());
+        EXPECT_EQ(game.getTimeManager()->getCurrentServerSeconds(), 0);
+        EXPECT_EQ(dates, 0) << "the game never hears of the date";
+    }
+    for (const char* reply : {"01/01/2020 00:00:00", "12/31/2100 10:00:00"}) {
+        SCOPED_TRACE(reply);
+        Harness h(Harness::TIME_URL);
+        h.http().setReply(Harness::TIME_URL, FakeReply::ok(reply));
+        KGame& game = h.boot();
+        h.runFrames(2);
+        EXPECT_TRUE(game.getTimeManager()->isServerTimeFetched());
+        EXPECT_GT(game.getTimeManager()->getCurrentServerSeconds(), 0);
+    }
+}
+
+TEST(TimeManagerTest, FailedRequestsBackOffDoublingUpToAMinute) {
+    Harness h(Harness::TIME_URL);
+    h.http().setReply(Harness::TIME_URL, FakeReply::failure());
+    KGame& game = h.boot();
+    TimeManager& clock = *game.getTimeManager();
+    // Something reads the service clock every frame, as timers do; record when each request goes out.
+    std::vector<int64_t> sentAt;
+    for (int frame = 0; frame < 60 * 300; ++frame) {
+        (void)clock.getCurrentServerSeconds();
+        if (h.http().requestedUrls().size() > sentAt.size()) sentAt.push_back(h.clock().bootMillis());
+        h.runFrames(1);
+    }
+    // Sent at 0, then 1, 2, 4, 8, 16, 32 s after each failure, then every minute: 10 in five minutes.
+    ASSERT_EQ(sentAt.size(), 10u);
+    const int64_t waits[] = {1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000};
+    for (size_t i = 1; i < sentAt.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(static_cast<double>(sentAt[i] - sentAt[i - 1]), static_cast<double>(waits[i - 1]), 60.0);
+    }
 }
 
 TEST(TimeManagerTest, EachReplySetsTheSaleSeasonByTheServicesMonth) {

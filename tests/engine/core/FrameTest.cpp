@@ -34,7 +34,8 @@ TEST(FrameTest, PhasesRunInOrder) {
     auto& rec = h.create("rec").addComponent<Recorder>();
     rec.out = &out;
     std::vector<eng::Disposable> hooks;
-    for (auto [stage, name] : {std::pair{eng::FrameStage::Render, "Render"},
+    for (auto [stage, name] : {std::pair{eng::FrameStage::FrameEnd, "FrameEnd"},
+                               {eng::FrameStage::Render, "Render"},
                                {eng::FrameStage::Crowd, "Crowd"},
                                {eng::FrameStage::Animate, "Animate"},
                                {eng::FrameStage::Tweens, "Tweens"},
@@ -60,7 +61,7 @@ TEST(FrameTest, PhasesRunInOrder) {
     e.frame(0.02);
     EXPECT_THAT(out, ElementsAre("start", "fixedUpdate", "PhysicsStep", "PhysicsContacts", "FixedCrowd",
                                  "PreUpdate", "update", "routine", "delay", "Tweens", "Animate", "Crowd",
-                                 "lateUpdate", "Render"));
+                                 "lateUpdate", "Render", "FrameEnd"));
 }
 
 TEST(FrameTest, FixedStepsOfTwentyMillisecondsAtSixtyFrames) {

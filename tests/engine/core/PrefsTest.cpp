@@ -51,7 +51,7 @@ TEST(FilePrefs, DamagedFileStartsEmpty) {
     p.setString("gS", "v");
     EXPECT_TRUE(p.flush());
     EXPECT_EQ(eng::FilePrefs(path).getString("gS", ""), "v");
-    std::ifstream aside(path + ".damaged");
+    std::ifstream aside(path + ".damaged.1");
     std::stringstream kept;
     kept << aside.rdbuf();
     EXPECT_EQ(kept.str(), "{not json");

@@ -60,6 +60,12 @@ protected:
                 return pSink.write(block.data(), block.size());
             });
         });
+        mServer.onGet("/headers", [](const httplib::Request& pReq, httplib::Response& pRes) {
+            const unsigned long count = std::stoul(pReq.get_param_value("n"));
+            for (unsigned long i = 0; i < count; ++i)
+                pRes.set_header("X-H" + std::to_string(i), "v");
+            pRes.set_content("ok", "text/plain");
+        });
         mServer.onGet("/slow", [](const httplib::Request&, httplib::Response& pRes) {
             std::this_thread::sleep_for(2s);
             pRes.set_content("late", "text/plain");
@@ -183,6 +189,34 @@ TEST_F(CurlHttpTest, BodyIsCappedWhetherOrNotItsLengthIsAnnounced) {
             EXPECT_EQ(request->text(), "");
         } else {
             EXPECT_EQ(request->text().size(), c.size);
+        }
+    }
+}
+
+TEST_F(CurlHttpTest, HeadersAreCappedAsBodiesAre) {
+    struct Case {
+        const char* name;
+        int headers;
+        size_t cap;
+        bool error;
+    };
+    const Case cases[] = {
+        {"a few headers pass the default cap", 20, eng::HttpOptions{}.maxHeaderBytes, false},
+        {"thousands of headers fail the default cap", 20000, eng::HttpOptions{}.maxHeaderBytes, true},
+        {"a small cap", 200, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::HttpOptions options;
+        options.maxHeaderBytes = c.cap;
+        auto request = mHttp.get(mServer.url("/headers?n=" + std::to_string(c.headers)), options);
+        ASSERT_TRUE(pollUntilDone(*request));
+        EXPECT_EQ(request->isNetworkError(), c.error) << request->error();
+        if (c.error) {
+            EXPECT_NE(request->error().find("headers larger than"), std::string::npos) << request->error();
+            EXPECT_EQ(request->text(), "");
+        } else {
+            EXPECT_EQ(request->text(), "ok");
         }
     }
 }
