@@ -114,13 +114,20 @@ INSTANTIATE_TEST_SUITE_P(FirstTen, CampaignMission, testing::Range(1, 11),
                              return "Mission" + std::to_string(p.param);
                          });
 
-TEST(Battle, FullLevelNineBattleEndsWithoutNaN) {
-    BattleHarness h;
+// Every unit id on both sides, 25 troops against 25 at level pLevel (each weapon and special body):
+// the battle ends, with the per-step invariants holding and no position ever NaN.
+struct EveryUnitBattle {
+    BattleResult result;
+    std::vector<testkit::DeathRecord> deaths;
+    uint64_t hash;
+};
+EveryUnitBattle fightEveryUnit(uint32_t pSeed, int pLevel) {
+    BattleHarness h(pSeed);
     h.context().level = 60;
     LevelData red;
     for (int cell = 1; cell <= 25; ++cell) {
-        h.context().roster.push_back({cell, (cell * 7) % 25 + 1, 9});
-        red.data.push_back({cell, (cell * 11) % 25 + 1, 9});
+        h.context().roster.push_back({cell, (cell * 7) % 25 + 1, pLevel});
+        red.data.push_back({cell, (cell * 11) % 25 + 1, pLevel});
     }
     h.context().enemyArmy = red;
     Invariants inv(h);
@@ -130,6 +137,11 @@ TEST(Battle, FullLevelNineBattleEndsWithoutNaN) {
     EXPECT_EQ(inv.violations, 0);
     EXPECT_EQ(inv.steppedAfterDecision, 0);
     EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
+    return {r, h.deaths(), h.stateHash()};
+}
+
+TEST(Battle, FullLevelNineBattleEndsWithoutNaN) {
+    (void)fightEveryUnit(1, 9);
 }
 
 TEST(Battle, SameSeedGivesTheSameTrace) {
@@ -257,34 +269,15 @@ TEST(Battle, BombAndMedkitChangeTheBattleAgainstTheSameSeedWithout) {
     EXPECT_GT(healed.blue, plainLonger.blue);
 }
 
-// Every unit id on both sides (25 troops against 25, each weapon and special body): the battle ends, the
-// per-step invariants hold, no position is ever NaN, and the same seed fights the same battle.
+// ... and the same seed fights the same battle.
 TEST(Battle, EveryUnitOnBothSidesFightsToAResultAndRepeatsItsTrace) {
-    auto run = [](uint32_t pSeed) {
-        BattleHarness h(pSeed);
-        h.context().level = 60;
-        LevelData red;
-        for (int cell = 1; cell <= 25; ++cell) {
-            h.context().roster.push_back({cell, (cell * 7) % 25 + 1, 5});
-            red.data.push_back({cell, (cell * 11) % 25 + 1, 5});
-        }
-        h.context().enemyArmy = red;
-        Invariants inv(h);
-        const BattleResult r = h.play(600);
-        EXPECT_NE(r, BattleResult::Timeout);
-        EXPECT_EQ(inv.violations, 0);
-        EXPECT_EQ(inv.nanPositions, 0);
-        EXPECT_EQ(inv.steppedAfterDecision, 0);
-        EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
-        return std::tuple{r, h.deaths(), h.stateHash()};
-    };
     for (uint32_t seed : {11u, 12u}) {
         SCOPED_TRACE(seed);
-        const auto a = run(seed);
-        const auto b = run(seed);
-        EXPECT_EQ(std::get<0>(a), std::get<0>(b));
-        EXPECT_EQ(std::get<1>(a), std::get<1>(b));
-        EXPECT_EQ(std::get<2>(a), std::get<2>(b));
-        EXPECT_GT(std::get<1>(a).size(), 20u);
+        const EveryUnitBattle a = fightEveryUnit(seed, 5);
+        const EveryUnitBattle b = fightEveryUnit(seed, 5);
+        EXPECT_EQ(a.result, b.result);
+        EXPECT_EQ(a.deaths, b.deaths);
+        EXPECT_EQ(a.hash, b.hash);
+        EXPECT_GT(a.deaths.size(), 20u);
     }
 }
