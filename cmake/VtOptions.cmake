@@ -18,9 +18,12 @@ if(VT_FUZZ)
                                                -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(vt_options INTERFACE -fsanitize=address,undefined)
 endif()
-target_compile_definitions(vt_options INTERFACE
-  VT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  VT_VERSION_CODE=${VT_VERSION_CODE})
+target_compile_definitions(vt_options INTERFACE VT_VERSION_CODE=${VT_VERSION_CODE})
+
+# The source folder, for the fixtures and shipped tables that tests and benchmarks read; the game
+# itself finds its content beside its executable and never sees this.
+add_library(vt_source_dir INTERFACE)
+target_compile_definitions(vt_source_dir INTERFACE VT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 # Adds every listed sub-folder that holds a CMakeLists.txt.
 macro(vt_add_subdirs)
@@ -36,7 +39,8 @@ function(vt_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   find_package(GTest REQUIRED)
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock vt_options)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock vt_options
+                                           vt_source_dir)
   vt_include_root(${T_NAME} PRIVATE tests)
   include(GoogleTest)
   # Parameterised cases keep the names their suites give them, not a dump of the value.
