@@ -147,6 +147,14 @@ void Soldier::addDisposable(eng::Disposable pHandle) {
     mDisposables.push_back(std::move(pHandle));
 }
 
+eng::Disposable Soldier::startOwnedRoutine(eng::Routine pRoutine) {
+    const eng::RoutineHandle handle = startRoutine(std::move(pRoutine));
+    if (!handle.isValid()) return {};
+    eng::Disposable stop = eng::Disposable::create([this, handle] { stopRoutine(handle); });
+    addDisposable(stop);
+    return stop;
+}
+
 void Soldier::cancelDisposables() {
     // An action may add to the list while it is disposed; take the list first.
     std::vector<eng::Disposable> pending;

@@ -188,6 +188,9 @@ public:
     // victory(). Weapons and special units add theirs here. Handles already disposed are dropped before
     // the list would grow.
     void addDisposable(eng::Disposable pHandle);
+    // Starts pRoutine on the soldier as one of its disposables; the answer stops it (empty when it did not
+    // start). Dispose the answer when the routine ends, so the list can drop the spent handle.
+    eng::Disposable startOwnedRoutine(eng::Routine pRoutine);
     // Cancels and forgets every disposable.
     void cancelDisposables();
 

@@ -183,10 +183,7 @@ void Soldier::knockBack(eng::Vec3 pVelocity) {
     setAiEnable(false);
     setAgentUpdatePosition(false);
     setKinematic(false);
-    const eng::RoutineHandle handle = startRoutine(tossRoutine(m, pVelocity.normalized()));
-    if (!handle.isValid()) return;
-    mTossDisposable = eng::Disposable::create([this, handle] { stopRoutine(handle); });
-    addDisposable(mTossDisposable);
+    mTossDisposable = startOwnedRoutine(tossRoutine(m, pVelocity.normalized()));
 }
 
 eng::Routine Soldier::tossRoutine(float pSpeed, eng::Vec3 pDirection) {

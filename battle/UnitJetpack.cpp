@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 
 #include <cmath>
+#include <utility>
 
 UnitJetpack::UnitJetpack(const UnitJetpack& pOther)
     : Cloneable(pOther), shadownSprite(pOther.shadownSprite), jetSmoke(pOther.jetSmoke) {}
@@ -17,8 +18,7 @@ void UnitJetpack::remapRefs(const eng::RefRemap& pMap) {
 }
 
 void UnitJetpack::stopTweens() {
-    if (mHeightTween.isValid()) stopRoutine(mHeightTween);
-    mHeightTween = {};
+    std::exchange(mHeightTweenStop, {}).dispose();
 }
 
 void UnitJetpack::onSpawned() {
@@ -47,10 +47,8 @@ void UnitJetpack::startBattle() {
 void UnitJetpack::tweenHeight(float pHeight) {
     stopTweens();
     if (!gameObject().activeInHierarchy()) return;
-    const eng::RoutineHandle handle = startRoutine(heightTween(transform().position().y, pHeight));
-    mHeightTween = handle;
     // Victory and the next spawn end it with the soldier's other pending moves.
-    if (handle.isValid()) addDisposable(eng::Disposable::create([this, handle] { stopRoutine(handle); }));
+    mHeightTweenStop = startOwnedRoutine(heightTween(transform().position().y, pHeight));
 }
 
 eng::Routine UnitJetpack::heightTween(float pFrom, float pTo) {
@@ -63,7 +61,8 @@ eng::Routine UnitJetpack::heightTween(float pFrom, float pTo) {
         t.setPosition({p.x, eng::lerp(pFrom, pTo, eng::clamp01(elapsed / CLIMB_SECONDS)), p.z});
         placeShadow();
     }
-    mHeightTween = {};
+    // The move ends with this step: its handle is spent, and the soldier's list may drop it.
+    std::exchange(mHeightTweenStop, {}).dispose();
 }
 
 void UnitJetpack::placeShadow() {

@@ -45,6 +45,6 @@ private:
     eng::Routine heightTween(float pFrom, float pTo);
     void placeShadow();
 
-    eng::RoutineHandle mHeightTween;
+    eng::Disposable mHeightTweenStop;
     bool mFlyingOver = false; // the fly-over step is under way
 };

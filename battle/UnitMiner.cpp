@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 using eng::Vec3;
 
@@ -102,8 +103,7 @@ void UnitMiner::dig(const Soldier& pTarget) {
     turnToTarget(pTarget.transform());
     mAppearPoint = pTarget.transform().position() - offset;
     const float wait = eng::logicRandom().range(0.25f, 0.5f);
-    const eng::RoutineHandle handle = startRoutine(appearRoutine(wait));
-    if (handle.isValid()) addDisposable(eng::Disposable::create([this, handle] { stopRoutine(handle); }));
+    mAppearStop = startOwnedRoutine(appearRoutine(wait));
     const Vec3 here = transform().position();
     if (fxDisappearPool) (void)fxDisappearPool->showFor({here.x, FX_HEIGHT, here.z}, FX_SECONDS);
     // The agent waits switched off while the miner is away, so the crowd does not pull it back.
@@ -114,6 +114,8 @@ void UnitMiner::dig(const Soldier& pTarget) {
 
 eng::Routine UnitMiner::appearRoutine(float pSeconds) {
     co_await eng::seconds(pSeconds);
+    // The dig ends with this step: its handle is spent, and the soldier's list may drop it.
+    std::exchange(mAppearStop, {}).dispose();
     if (soldierState() != SoldierState::HIDE) co_return;
     soldierSetState(SoldierState::MOVE);
     transform().setPosition(mAppearPoint);

@@ -42,4 +42,5 @@ private:
     eng::Routine appearRoutine(float pSeconds);
 
     eng::Vec3 mAppearPoint;
+    eng::Disposable mAppearStop;
 };

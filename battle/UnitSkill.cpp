@@ -29,12 +29,7 @@ void UnitSkill::cashSkill() {
     // The routine runs on the soldier, so cancelling the soldier's disposables (death, next spawn,
     // victory) stops the move before it touches the soldier again.
     Soldier* owner = unit;
-    mMoveStop = {};
-    const eng::RoutineHandle handle =
-        owner->startRoutine(moveRoutine(this, owner, animHasValue(), animationClipLength));
-    if (!handle.isValid()) return;
-    mMoveStop = eng::Disposable::create([owner, handle] { owner->stopRoutine(handle); });
-    owner->addDisposable(mMoveStop);
+    mMoveStop = owner->startOwnedRoutine(moveRoutine(this, owner, animHasValue(), animationClipLength));
 }
 
 eng::Routine UnitSkill::moveRoutine(UnitSkill* pSelf, Soldier* pUnit, int pParam, float pLength) {

@@ -162,23 +162,22 @@ void LayoutGroup::arrange(RectTransform& pSelf) const {
     const float towardsPref =
         sumPref > sumMin ? std::clamp((room - sumMin) / (sumPref - sumMin), 0.0f, 1.0f) : 1;
     const float spare = controlMain && sumFlex > 0 ? std::max(0.0f, room - sumPref) : 0;
+    // A child's size along the main axis.
+    auto mainSize = [&](const Sizes& pSizes) {
+        if (!controlMain) return pSizes.preferred;
+        return pSizes.min + (pSizes.preferred - pSizes.min) * towardsPref +
+               (sumFlex > 0 ? spare * pSizes.flexible / sumFlex : 0);
+    };
     float used = spacing * static_cast<float>(std::max(0, n - 1));
     for (int i = 0; i < t.childCount(); ++i)
-        if (RectTransform* c = laidOutChild(t, i)) {
-            const Sizes s = sizesOf(*c, horizontal, controlMain, expandMain && controlMain);
-            used += controlMain ? s.min + (s.preferred - s.min) * towardsPref +
-                                      spare * s.flexible / std::max(sumFlex, 1e-6f)
-                                : s.preferred;
-        }
+        if (RectTransform* c = laidOutChild(t, i))
+            used += mainSize(sizesOf(*c, horizontal, controlMain, expandMain && controlMain));
     float along = (horizontal ? padding.left : padding.top) +
                   std::max(0.0f, mainRoom - used) * alignFraction(childAlignment, horizontal);
     for (int i = 0; i < t.childCount(); ++i) {
         RectTransform* c = laidOutChild(t, i);
         if (!c) continue;
-        const Sizes s = sizesOf(*c, horizontal, controlMain, expandMain && controlMain);
-        const float main = controlMain ? s.min + (s.preferred - s.min) * towardsPref +
-                                             (sumFlex > 0 ? spare * s.flexible / sumFlex : 0)
-                                       : s.preferred;
+        const float main = mainSize(sizesOf(*c, horizontal, controlMain, expandMain && controlMain));
         const Sizes cs = sizesOf(*c, !horizontal, controlCross, false);
         float cross = controlCross
                           ? ((expandCross || cs.flexible > 0) ? crossRoom : std::min(cs.preferred, crossRoom))

@@ -33,7 +33,7 @@ public:
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{100, 100};
 
-    // Both anchors at pAnchor (a point), so sizeDelta is the size.
+    // Sets both anchors.
     void setAnchors(Vec2 pMin, Vec2 pMax) {
         anchorMin = pMin;
         anchorMax = pMax;

@@ -30,8 +30,8 @@ void ScrollRect::hook() {
 }
 
 void ScrollRect::unhook() {
-    if (mHeld && mHeld->mScroll == this) mHeld->mScroll = nullptr;
-    mHeld = nullptr;
+    if (RectTransform* held = mHeld.get(); held && held->mScroll == this) held->mScroll = nullptr;
+    mHeld = {};
 }
 
 void ScrollRect::onEnable() {
@@ -44,7 +44,7 @@ void ScrollRect::onDisable() {
 
 void ScrollRect::remapRefs(const RefRemap& pMap) {
     pMap.apply(mContent);
-    mHeld = nullptr;
+    mHeld = {};
 }
 
 void ScrollRect::setNormalizedPosition(Vec2 pPosition) {

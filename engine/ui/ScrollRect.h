@@ -59,7 +59,7 @@ private:
     void unhook();
 
     Ref<RectTransform> mContent;
-    RectTransform* mHeld = nullptr; // the content it registered with
+    Ref<RectTransform> mHeld; // the content it registered with (it may die first)
 };
 
 } // namespace eng::ui

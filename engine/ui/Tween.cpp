@@ -70,24 +70,38 @@ float applyEase(Ease pEase, float t) {
 
 // Settings -------------------------------------------------------------------------------------------
 
-#define VT_TWEEN_SET(body)                                                                                   \
-    if (auto* s = mSystem ? mSystem->find(mHandle) : nullptr) {                                              \
-        body;                                                                                                \
-    }                                                                                                        \
+template <class F> Tween& Tween::edit(F pEdit) {
+    if (auto* s = mSystem ? mSystem->find(mHandle) : nullptr) pEdit(*s);
     return *this;
+}
 
-Tween& Tween::setEase(Ease pEase){VT_TWEEN_SET(s->ease = pEase)} Tween& Tween::setDelay(float pSeconds){
-    VT_TWEEN_SET(s->delay = std::max(0.0f, pSeconds))} Tween& Tween::setLoops(int pLoops, LoopType pType) {
-    VT_TWEEN_SET(s->loops = pLoops < 0 ? -1 : std::max(1, pLoops); s->loopType = pType)
+Tween& Tween::setEase(Ease pEase) {
+    return edit([&](auto& s) { s.ease = pEase; });
 }
-Tween& Tween::setUnscaled(bool pUnscaled){
-    VT_TWEEN_SET(s->unscaled = pUnscaled)} Tween& Tween::from(TweenValue pFrom) {
-    VT_TWEEN_SET(s->from = pFrom; s->hasFrom = true)
+Tween& Tween::setDelay(float pSeconds) {
+    return edit([&](auto& s) { s.delay = std::max(0.0f, pSeconds); });
 }
-Tween& Tween::onUpdate(std::function<void()> pFn){
-    VT_TWEEN_SET(s->update = std::move(pFn))} Tween& Tween::onComplete(Action pFn){
-    VT_TWEEN_SET(s->complete = std::move(pFn))}
-#undef VT_TWEEN_SET
+Tween& Tween::setLoops(int pLoops, LoopType pType) {
+    return edit([&](auto& s) {
+        s.loops = pLoops < 0 ? -1 : std::max(1, pLoops);
+        s.loopType = pType;
+    });
+}
+Tween& Tween::setUnscaled(bool pUnscaled) {
+    return edit([&](auto& s) { s.unscaled = pUnscaled; });
+}
+Tween& Tween::from(TweenValue pFrom) {
+    return edit([&](auto& s) {
+        s.from = pFrom;
+        s.hasFrom = true;
+    });
+}
+Tween& Tween::onUpdate(std::function<void()> pFn) {
+    return edit([&](auto& s) { s.update = std::move(pFn); });
+}
+Tween& Tween::onComplete(Action pFn) {
+    return edit([&](auto& s) { s.complete = std::move(pFn); });
+}
 
 Sequence& Sequence::append(TweenHandle pTween) {
     TweenSystem::Slot* seq = mSystem ? mSystem->find(mHandle) : nullptr;
@@ -375,7 +389,7 @@ void TweenSystem::step(float pScaled, float pUnscaled) {
         Slot& s = mSlots[i];
         if (!s.live || s.parent >= 0) continue;
         if (ownerGone(s)) {
-            mFinished.push_back(static_cast<uint32_t>(i));
+            mFinished.push_back({static_cast<uint32_t>(i), s.generation});
             continue;
         }
         const float dt = s.unscaled ? pUnscaled : pScaled;
@@ -392,11 +406,12 @@ void TweenSystem::step(float pScaled, float pUnscaled) {
                 done();
             }
             if (mSlots[i].live && mSlots[i].generation == generation)
-                mFinished.push_back(static_cast<uint32_t>(i));
+                mFinished.push_back({static_cast<uint32_t>(i), generation});
         }
     }
-    for (uint32_t index : mFinished)
-        release(index);
+    // A callback later in the step may have killed a finished tween and reused its slot.
+    for (const TweenHandle finished : mFinished)
+        if (find(finished)) release(finished.index);
 }
 
 void TweenSystem::release(uint32_t pIndex) {

@@ -85,6 +85,9 @@ public:
     operator TweenHandle() const { return mHandle; }
 
 private:
+    // Applies pEdit to the tween's slot while it lives.
+    template <class F> Tween& edit(F pEdit);
+
     TweenSystem* mSystem = nullptr;
     TweenHandle mHandle;
 };
@@ -205,7 +208,7 @@ private:
 
     std::vector<Slot> mSlots;
     std::vector<uint32_t> mFree;
-    std::vector<uint32_t> mFinished; // scratch of one step
+    std::vector<TweenHandle> mFinished; // scratch of one step
     int mLive = 0;
     Disposable mHook;
     Engine& mEngine;

@@ -101,7 +101,7 @@ public:
 
     // Stands the context's equipped troops on their cells as blue soldiers.
     void standBlueArmy();
-    // A large battle without a mission: pTroops troops of three a side at level 5, the units of pUnits in
+    // A large battle without a mission: pTroops troops a side at level 5, the units of pUnits in
     // turn (units 1, 2, 7 and 17 without), in rows of 15 cells 1.6 apart facing each other (the red army
     // stands instead of the mission's).
     void standTroopRows(int pTroops, std::span<const int> pUnits = {});
