@@ -22,7 +22,6 @@ void FlameThrowerAttack::remapRefs(const eng::RefRemap& pMap) {
 
 void FlameThrowerAttack::start() {
     fetchPool();
-    hashBlend = eng::anim::stringToHash("Blend");
 }
 
 void FlameThrowerAttack::fetchPool() {
@@ -47,7 +46,6 @@ void FlameThrowerAttack::startGame() {
 }
 
 float FlameThrowerAttack::startAttack() {
-    if (hashBlend == 0) hashBlend = eng::anim::stringToHash("Blend");
     (void)SoldierAttack::startAttack();
     applyBlendValue(0, false);
     fireCount = 0;
@@ -126,7 +124,7 @@ void FlameThrowerAttack::applyBlendValue(float pValue, bool pTween) {
     }
     if (!pTween) {
         blendValue = pValue;
-        if (unit != nullptr) unit->setAnimFloat(hashBlend, pValue);
+        if (unit != nullptr) unit->setAnimFloat(HASH_BLEND, pValue);
         return;
     }
     if (!gameObject().activeInHierarchy()) return;
@@ -139,7 +137,7 @@ eng::Routine FlameThrowerAttack::blendTween(float pFrom, float pTo) {
         co_await eng::nextFrame();
         elapsed += gameObject().engine().time().deltaTime();
         blendValue = eng::lerp(pFrom, pTo, eng::clamp01(elapsed / BLEND_SECONDS));
-        if (unit != nullptr) unit->setAnimFloat(hashBlend, blendValue);
+        if (unit != nullptr) unit->setAnimFloat(HASH_BLEND, blendValue);
     }
     mTweenerSetterGun = {};
     if (unit == nullptr) co_return;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "battle/RiflemanAttack.h"
+#include "engine/anim/StringHash.h"
 
 #include <array>
 
@@ -58,7 +59,7 @@ public:
     eng::Transform* firePoint = nullptr;
     eng::Ref<eng::GameObject> fxFlame;
     eng::Disposable hideFlameAction;
-    int hashBlend = 0;
+    static constexpr int HASH_BLEND = eng::anim::stringToHash("Blend");
     int fireCount = 0;
     bool firing = false;
     float tToStartFire = 0;

@@ -1,5 +1,6 @@
 #include "data/VantrelGameLayer.h"
 
+#include "data/AssetManifest.h"
 #include "engine/anim/StringHash.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,13 +12,6 @@ namespace {
 
 constexpr std::string_view LAYER_ASSET = "physics/layers.json";
 
-std::optional<int> hexDigit(char pC) {
-    if (pC >= '0' && pC <= '9') return pC - '0';
-    if (pC >= 'a' && pC <= 'f') return pC - 'a' + 10;
-    if (pC >= 'A' && pC <= 'F') return pC - 'A' + 10;
-    return std::nullopt;
-}
-
 void fail(std::string* pError, std::string pWhy) {
     if (pError != nullptr) *pError = std::move(pWhy);
 }
@@ -25,15 +19,9 @@ void fail(std::string* pError, std::string pWhy) {
 } // namespace
 
 std::optional<GameColor> GameColor::parseHtml(std::string_view pText) {
-    if ((pText.size() != 7 && pText.size() != 9) || pText.front() != '#') return std::nullopt;
-    std::array<float, 4> channels{0, 0, 0, 1};
-    for (size_t i = 0; i + 1 < pText.size(); i += 2) {
-        const auto high = hexDigit(pText[i + 1]);
-        const auto low = i + 2 < pText.size() ? hexDigit(pText[i + 2]) : std::nullopt;
-        if (!high || !low) return std::nullopt;
-        channels[i / 2] = static_cast<float>(*high * 16 + *low) / 255.0f;
-    }
-    return GameColor{channels[0], channels[1], channels[2], channels[3]};
+    const std::optional<RgbaColor> c = parseHexColor(std::string(pText));
+    if (!c) return std::nullopt;
+    return GameColor{c->r, c->g, c->b, c->a};
 }
 
 bool VantrelGameLayer::loadValue(std::string* pError) {

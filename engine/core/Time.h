@@ -15,6 +15,7 @@ class Time {
 public:
     static constexpr int64_t NANOS_PER_SECOND = 1'000'000'000;
     static constexpr int64_t FIXED_STEP_NANOS = 20'000'000;
+    static constexpr double FIXED_STEP_SECONDS = static_cast<double>(FIXED_STEP_NANOS) / NANOS_PER_SECOND;
 
     [[nodiscard]] float deltaTime() const { return mInFixedStep ? fixedDeltaTime() : mDeltaTime; }
     [[nodiscard]] float unscaledDeltaTime() const { return mUnscaledDeltaTime; }
@@ -28,7 +29,7 @@ public:
     [[nodiscard]] double unscaledTime() const { return static_cast<double>(mUnscaledNanos) * 1e-9; }
     [[nodiscard]] double realtimeSinceStartup() const { return unscaledTime(); }
     // Seconds of simulation: fixed steps done times 0.02.
-    [[nodiscard]] double fixedTime() const { return static_cast<double>(mFixedSteps) * 0.02; }
+    [[nodiscard]] double fixedTime() const { return static_cast<double>(mFixedSteps) * FIXED_STEP_SECONDS; }
     // Frames begun so far; 1 during the first frame.
     [[nodiscard]] int64_t frameCount() const { return mFrameCount; }
     [[nodiscard]] int64_t fixedStepCount() const { return mFixedSteps; }
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] static int fixedStepsIn(float pSeconds);
     // Seconds of pSteps fixed steps.
     [[nodiscard]] static float secondsOfFixedSteps(int64_t pSteps) {
-        return static_cast<float>(static_cast<double>(pSteps) * 0.02);
+        return static_cast<float>(static_cast<double>(pSteps) * FIXED_STEP_SECONDS);
     }
     // A timer held in seconds but counted in whole steps: pSeconds taken as whole steps, less (more) the
     // steps of pDt. Counted down from n steps' worth it reaches 0 on the nth step of 0.02 s; a value not
