@@ -120,6 +120,12 @@ constexpr std::array<UnitRow, IDs::UNIT_COUNT> UNIT_ROWS{{
     {IDs::UNIT_ROBOT, Body::Common, Weapon::Melee, NONE},
 }};
 static_assert(UNIT_ROWS.size() == IDs::UNIT_COUNT);
+// Rows are looked up by id - 1.
+static_assert([] {
+    for (size_t i = 0; i < UNIT_ROWS.size(); ++i)
+        if (UNIT_ROWS[i].id != static_cast<int>(i) + 1) return false;
+    return true;
+}());
 
 // Where shots leave the weapon and throws leave the hand, in the soldier's frame.
 constexpr eng::Vec3 FIRE_POINT{0.1f, 1.0f, 0.45f};
