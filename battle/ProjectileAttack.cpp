@@ -1,6 +1,7 @@
 #include "battle/ProjectileAttack.h"
 
 #include "battle/ProjectileMath.h"
+#include "battle/SoldierAttack.h"
 #include "battle/UnitBullet.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,16 +24,8 @@ ProjectileAttack::ProjectileAttack(const ProjectileAttack& pOther)
       currentTimeOfFlight(pOther.currentTimeOfFlight), mLaunchDirection(pOther.mLaunchDirection) {}
 
 void ProjectileAttack::remapRefs(const eng::RefRemap& pMap) {
-    if (cannonBase != nullptr) {
-        eng::GameObject* base = &cannonBase->gameObject();
-        pMap.apply(base);
-        cannonBase = &base->transform();
-    }
-    if (turret != nullptr) {
-        eng::GameObject* t = &turret->gameObject();
-        pMap.apply(t);
-        turret = &t->transform();
-    }
+    remapTransform(pMap, cannonBase);
+    remapTransform(pMap, turret);
 }
 
 void ProjectileAttack::Fire(UnitBullet& pBullet, Vec3 pStartPoint, Vec3 pTargetPoint, float pFireAngle,

@@ -30,22 +30,6 @@ const std::array<std::string, ShotgunAttack::PELLETS> PELLET_NAMES{
     "ShotgunBullet_0", "ShotgunBullet_1", "ShotgunBullet_2", "ShotgunBullet_3", "ShotgunBullet_4"};
 } // namespace
 
-int copiesOutAtOnce(const Soldier* pUnit, float pSeconds) {
-    float period = 0;
-    if (pUnit != nullptr)
-        for (const AttackData& a : pUnit->unitData().attackDatas)
-            if (a.speed > 0 && (period == 0 || a.speed < period)) period = a.speed;
-    if (period <= 0) return 1;
-    return std::max(1, static_cast<int>(std::ceil(pSeconds / period)));
-}
-
-void remapTransform(const eng::RefRemap& pMap, eng::Transform*& pPoint) {
-    if (pPoint == nullptr) return;
-    eng::GameObject* object = &pPoint->gameObject();
-    pMap.apply(object);
-    pPoint = &object->transform();
-}
-
 RiflemanAttack::RiflemanAttack(const RiflemanAttack& pOther)
     : Cloneable(pOther), firePoint(pOther.firePoint), bulletPrefab(pOther.bulletPrefab),
       fxMuzzle(pOther.fxMuzzle) {}

@@ -16,13 +16,6 @@ namespace eng {
 class Transform;
 }
 
-// How many copies of something that lasts pSeconds pUnit's weapon may have out at once: one per attack
-// cycle (its shortest profile period) in that time, at least one.
-[[nodiscard]] int copiesOutAtOnce(const Soldier* pUnit, float pSeconds);
-
-// Points pPoint at its clone when the object holding it was cloned with the tree.
-void remapTransform(const eng::RefRemap& pMap, eng::Transform*& pPoint);
-
 class RiflemanAttack : public eng::Cloneable<RiflemanAttack, SoldierAttack> {
 public:
     static constexpr float SPEED = 15.0f;

@@ -7,10 +7,12 @@
 #include "engine/anim/StringHash.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "framework/MathUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -32,6 +34,22 @@ bool woundedHumanAlly(const Soldier& pHealer, const Soldier& pOther) {
            pOther.unitData().baseData != nullptr && pOther.unitData().baseData->human;
 }
 } // namespace
+
+int copiesOutAtOnce(const Soldier* pUnit, float pSeconds) {
+    float period = 0;
+    if (pUnit != nullptr)
+        for (const AttackData& a : pUnit->unitData().attackDatas)
+            if (a.speed > 0 && (period == 0 || a.speed < period)) period = a.speed;
+    if (period <= 0) return 1;
+    return std::max(1, static_cast<int>(std::ceil(pSeconds / period)));
+}
+
+void remapTransform(const eng::RefRemap& pMap, eng::Transform*& pPoint) {
+    if (pPoint == nullptr) return;
+    eng::GameObject* object = &pPoint->gameObject();
+    pMap.apply(object);
+    pPoint = &object->transform();
+}
 
 SoldierAttack::SoldierAttack(const SoldierAttack& pOther)
     : Cloneable(pOther), unit(pOther.unit), attackClips(pOther.attackClips) {}

@@ -20,6 +20,13 @@ class PoolDemand;
 class Skill;
 class Soldier;
 
+// How many copies of something that lasts pSeconds pUnit's weapon may have out at once: one per attack
+// cycle (its shortest profile period) in that time, at least one.
+[[nodiscard]] int copiesOutAtOnce(const Soldier* pUnit, float pSeconds);
+
+// Points pPoint at its clone when the object holding it was cloned with the tree.
+void remapTransform(const eng::RefRemap& pMap, eng::Transform*& pPoint);
+
 class SoldierAttack : public eng::Cloneable<SoldierAttack> {
 public:
     static constexpr int MAX_HITS = 100;
