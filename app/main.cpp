@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/CurlHttp.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/Renderer.h"
 #include "framework/KConfig.h"
 #include "framework/Settings.h"
 #include "scenes/GameScenes.h"
@@ -144,6 +145,9 @@ bool finishRun(eng::Engine& pEngine) {
     return false;
 }
 
+// Without vsync the loop holds itself to this many frames a second.
+constexpr int FRAME_CAP = 60;
+
 void runWindowed(eng::Engine& pEngine, eng::SdlWindow& pWindow) {
     using Clock = std::chrono::steady_clock;
     pEngine.setPlatform(&pWindow);
@@ -154,7 +158,8 @@ void runWindowed(eng::Engine& pEngine, eng::SdlWindow& pWindow) {
         last = now;
         // Escape is the back key; until screens take it, it closes the game.
         if (pEngine.input().backPressed()) pEngine.requestQuit();
-        const int fps = pEngine.time().targetFrameRate();
+        int fps = pEngine.time().targetFrameRate();
+        if (fps <= 0 && !pWindow.vsync()) fps = FRAME_CAP;
         if (fps > 0) std::this_thread::sleep_until(now + std::chrono::nanoseconds(1'000'000'000 / fps));
     }
     pEngine.setPlatform(nullptr);
@@ -232,6 +237,13 @@ int main(int pArgc, char** pArgv) {
     // The helper's boot clock is the engine's device clock, the one source of boot time.
     engine.setNativeBridge(std::make_unique<LinuxNativeBridge>(
         settings->marketLinkPattern, [&engine] { return engine.clock().bootMillis(); }));
+    if (window) {
+        std::string error;
+        if (!engine.system<eng::render::Renderer>().start(error)) {
+            std::fprintf(stderr, "vantrel: %s\n", error.c_str());
+            return 1;
+        }
+    }
     registerGameScenes(engine.scenes());
     engine.scenes().loadSceneAsync("Splash");
 

@@ -3,9 +3,31 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace eng {
+
+namespace {
+struct LiveCameras final : EngineSystem {
+    explicit LiveCameras(Engine&) {}
+    std::vector<Camera*> cameras;
+};
+} // namespace
+
+void Camera::onEnable() {
+    gameObject().engine().system<LiveCameras>().cameras.push_back(this);
+}
+
+void Camera::onDisable() {
+    if (auto* live = gameObject().engine().findSystem<LiveCameras>()) std::erase(live->cameras, this);
+}
+
+std::span<Camera* const> Camera::allLive(Engine& pEngine) {
+    if (auto* live = pEngine.findSystem<LiveCameras>()) return live->cameras;
+    return {};
+}
 
 Vec3 Camera::worldToViewportPoint(Vec3 pWorld) const {
     const Transform& eye = transform();

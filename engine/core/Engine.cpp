@@ -80,7 +80,7 @@ void Engine::frame(double pSeconds) {
 //    fixedUpdate, PhysicsStep, PhysicsContacts and FixedCrowd hooks
 //  6 HTTP poll   7 PreUpdate hooks, pending starts, update   8 routines
 //  9 delayed actions due   10 Tweens, Animate, Crowd hooks   11 lateUpdate
-//  12 render (Render hooks between the platform's begin and end)   13 deferred destroys
+//  12 render (Render, then Draw hooks, between the platform's begin and end)   13 deferred destroys
 //  14 FrameEnd hooks
 // Starts are also flushed before each fixed step and before update, so an object
 // created mid-frame is started before its first fixedUpdate or update.
@@ -103,6 +103,7 @@ void Engine::frameNanos(int64_t pNanos) {
     dispatch(&Component::lateUpdate, "lateUpdate");
     if (mPlatform) mPlatform->beginRender();
     runHooks(FrameStage::Render, mTime.unscaledDeltaTime());
+    runHooks(FrameStage::Draw, mTime.unscaledDeltaTime());
     if (mPlatform) mPlatform->endRender();
     processDestroys();
     runHooks(FrameStage::FrameEnd, mTime.unscaledDeltaTime());

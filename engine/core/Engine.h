@@ -51,6 +51,7 @@ enum class FrameStage {
     Animate,         // after Tweens [deltaTime]
     Crowd,           // after Animate [deltaTime]
     Render,          // between Platform::beginRender and endRender [unscaledDeltaTime]
+    Draw,            // after Render, before Platform::endRender: the renderer draws [unscaledDeltaTime]
     FrameEnd,        // last, after the deferred destroys [unscaledDeltaTime]
     Count
 };

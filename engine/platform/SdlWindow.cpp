@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 
-#include <GL/gl.h>
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <string_view>
@@ -129,21 +129,35 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& pOptions, std::s
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->mWindow = SDL_CreateWindow(pOptions.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  pOptions.width, pOptions.height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Multisampled first; a driver without it gets a plain window.
+    for (const int samples : {pOptions.samples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        w->mWindow = SDL_CreateWindow(pOptions.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      pOptions.width, pOptions.height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!w->mWindow) continue;
+        w->mContext = SDL_GL_CreateContext(w->mWindow);
+        if (w->mContext) break;
+        SDL_DestroyWindow(w->mWindow);
+        w->mWindow = nullptr;
+        if (samples == 0) break;
+    }
     if (!w->mWindow) {
         pError = std::string("cannot create the window: ") + SDL_GetError();
         return nullptr; // the destructor shuts SDL down
     }
-    w->mContext = SDL_GL_CreateContext(w->mWindow);
     if (!w->mContext) {
         pError = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(pOptions.vsync ? 1 : 0);
+    SDL_SetWindowMinimumSize(w->mWindow, MIN_WIDTH, MIN_HEIGHT);
+    w->mVsync = pOptions.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!w->mVsync) SDL_GL_SetSwapInterval(0);
+    if (pOptions.samples > 0) glEnable(GL_MULTISAMPLE);
     SDL_GL_GetDrawableSize(w->mWindow, &w->mWidth, &w->mHeight);
     return w;
 }
@@ -224,6 +238,12 @@ void SdlWindow::beginRender() {
     glViewport(0, 0, mWidth, mHeight);
     glClearColor(0.30f, 0.55f, 0.80f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SdlWindow::setSize(int pWidth, int pHeight) {
+    SDL_SetWindowSize(mWindow, pWidth, pHeight);
+    SDL_PumpEvents();
+    SDL_GL_GetDrawableSize(mWindow, &mWidth, &mHeight);
 }
 
 void SdlWindow::endRender() {

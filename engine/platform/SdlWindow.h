@@ -1,7 +1,7 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context. Maps SDL events
 // onto the engine each frame (quit, focus -> onApplicationFocus, minimise and
 // restore -> onApplicationPause, mouse, keys, text) and clears the screen
-// before the Render hooks, swapping after them. Only this folder and
+// before the Render and Draw hooks, swapping after them. Only this folder and
 // engine/render include SDL or GL; the rest of the game sees eng::Platform.
 #pragma once
 
@@ -19,6 +19,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool vsync = true;
+    int samples = 4; // multisampling; 0 for none
 };
 
 class SdlWindow final : public Platform {
@@ -37,8 +38,16 @@ public:
     void beginRender() override;
     void endRender() override;
 
+    static constexpr int MIN_WIDTH = 640;
+    static constexpr int MIN_HEIGHT = 360;
+
+    // Drawable pixels.
     [[nodiscard]] int width() const { return mWidth; }
     [[nodiscard]] int height() const { return mHeight; }
+    // Resizes the window (held to the minimum size); the drawable size follows at once.
+    void setSize(int pWidth, int pHeight);
+    // Whether swaps wait for the display; when not, the game caps its frame rate itself.
+    [[nodiscard]] bool vsync() const { return mVsync; }
 
 private:
     SdlWindow() = default;
@@ -48,6 +57,7 @@ private:
     int mWidth = 0;
     int mHeight = 0;
     bool mMinimised = false;
+    bool mVsync = false;
 };
 
 } // namespace eng
