@@ -70,7 +70,9 @@ public:
     explicit operator bool() const { return static_cast<bool>(mProgram); }
     void use() const { glUseProgram(mProgram.get()); }
     // -1 for a uniform the program does not have (GL ignores writes to -1).
-    [[nodiscard]] GLint uniform(const char* pName) const { return glGetUniformLocation(mProgram.get(), pName); }
+    [[nodiscard]] GLint uniform(const char* pName) const {
+        return glGetUniformLocation(mProgram.get(), pName);
+    }
 
 private:
     GlName<gldetail::deleteProgram> mProgram;

@@ -32,7 +32,7 @@ class Renderer;
 
 struct RenderStats {
     int drawCalls = 0;
-    int instances = 0;  // instances and quads drawn
+    int instances = 0;    // instances and quads drawn
     double cpuMillis = 0; // CPU time of the Draw stage (building and submitting)
 };
 
@@ -52,6 +52,20 @@ public:
     // Once a frame before any view (gather, sort, upload).
     virtual void prepare(Renderer& pRenderer) { (void)pRenderer; }
     virtual void draw(Renderer& pRenderer, const RenderView& pView) = 0;
+};
+
+// A part of a texture.
+struct TextureRegion {
+    GLuint texture = 0;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1; // GL texture coordinates (v up)
+};
+
+// Pictures one layer makes and another shows (troop portraits for the UI's "unit:<id>" icons).
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    // The picture named pName, or false when this source has none by that name.
+    virtual bool picture(std::string_view pName, TextureRegion& pOut) = 0;
 };
 
 class OverlayLayer {
@@ -92,6 +106,16 @@ public:
         for (const auto& e : mOverlayLayers)
             if (auto* t = dynamic_cast<T*>(e.layer.get())) return t;
         return nullptr;
+    }
+
+    // Borrowed; the source must outlive the renderer or be removed first.
+    void addPictureSource(PictureSource* pSource) { mPictureSources.push_back(pSource); }
+    void removePictureSource(PictureSource* pSource) { std::erase(mPictureSources, pSource); }
+    // The first source's picture named pName; false when none has it.
+    bool picture(std::string_view pName, TextureRegion& pOut) const {
+        for (PictureSource* s : mPictureSources)
+            if (s->picture(pName, pOut)) return true;
+        return false;
     }
 
     // The program of assets/shaders/<pName>.vert/.frag, built on first use; null (logged once) when the
@@ -143,6 +167,7 @@ private:
     std::map<std::string, GlProgram, std::less<>> mPrograms;
     std::vector<std::string> mFailedPrograms;
     std::vector<Camera*> mCameras; // kept with its capacity
+    std::vector<PictureSource*> mPictureSources;
     RenderStats mStats, mLastStats;
     Image mCapture;
     Disposable mHook;
