@@ -156,8 +156,6 @@ void runWindowed(eng::Engine& pEngine, eng::SdlWindow& pWindow) {
         const auto now = Clock::now();
         pEngine.frameNanos(std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count());
         last = now;
-        // Escape is the back key; until screens take it, it closes the game.
-        if (pEngine.input().backPressed()) pEngine.requestQuit();
         int fps = pEngine.time().targetFrameRate();
         if (fps <= 0 && !pWindow.vsync()) fps = FRAME_CAP;
         if (fps > 0) std::this_thread::sleep_until(now + std::chrono::nanoseconds(1'000'000'000 / fps));

@@ -9,6 +9,8 @@
 #include "engine/core/Scene.h"
 #include "framework/KGame.h"
 #include "scenes/GameBattle.h"
+#include "scenes/GameScreens.h"
+#include "screens/TutorialView.h"
 
 #include <memory>
 #include <stdexcept>
@@ -28,18 +30,28 @@ void buildSplash(eng::Scene& pScene) {
     splash->addComponent<Splash>().backgroundLoader = loader;
 }
 
-// The game scene holds the battle over the player data; the screens are still to come.
-void buildGame(eng::Scene& pScene) {
+// The game scene holds the battle over the player data and, above it, the screens.
+void buildGame(eng::Scene& pScene, GameSceneOptions pOptions) {
     pScene.createObject("GameRoot");
     eng::Engine& engine = pScene.engine();
     // The content folder start-up read the tables from, so the battle's files come from the same place.
     const GameInit* init = engine.scenes().findObjectOfType<GameInit>();
     const std::filesystem::path root = init != nullptr ? init->resolvedContentRoot() : engine.contentRoot();
+    auto context = std::make_unique<GameBattleContext>(engine);
+    context->setTutorialHooks(
+        [] {
+            if (TutorialView* t = TutorialView::getInstance()) t->showTutStartGame();
+        },
+        [] {
+            if (TutorialView* t = TutorialView::getInstance()) t->hideTut();
+        });
     try {
-        (void)buildBattle(engine, std::make_unique<GameBattleContext>(engine), root / "assets");
+        (void)buildBattle(engine, std::move(context), root / "assets");
     } catch (const std::runtime_error& e) {
         eng::logError(std::string("game scene: no battle: ") + e.what());
     }
+    // After the battle: the controller hears "GoTo GamePlay" before any screen.
+    if (pOptions.screens) buildGameScreens(pScene, engine.scenes().findObjectOfType<BackgroundLoader>());
 }
 // The map scenes hold little until the scenery fills them.
 void buildMap(eng::Scene& pScene) {
@@ -47,9 +59,9 @@ void buildMap(eng::Scene& pScene) {
 }
 } // namespace
 
-void registerGameScenes(eng::SceneManager& pScenes) {
+void registerGameScenes(eng::SceneManager& pScenes, GameSceneOptions pOptions) {
     pScenes.registerScene("Splash", buildSplash);
-    pScenes.registerScene("Game_H", buildGame);
+    pScenes.registerScene("Game_H", [pOptions](eng::Scene& pScene) { buildGame(pScene, pOptions); });
     pScenes.registerScene("Map1", buildMap);
     pScenes.registerScene("Map2", buildMap);
 }

@@ -6,4 +6,9 @@ namespace eng {
 class SceneManager;
 }
 
-void registerGameScenes(eng::SceneManager& pScenes);
+struct GameSceneOptions {
+    // false: the game scene holds the battle alone, for a test that plays the screens' part itself.
+    bool screens = true;
+};
+
+void registerGameScenes(eng::SceneManager& pScenes, GameSceneOptions pOptions = {});

@@ -16,7 +16,14 @@ void ViewSwitcher::addView(std::string pEvent, GameObject& pView) {
         mViews[static_cast<size_t>(at)].object = &pView;
         return;
     }
-    mViews.push_back({std::move(pEvent), Ref<GameObject>(&pView)});
+    mViews.push_back({std::move(pEvent), Ref<GameObject>(&pView), {}});
+}
+
+bool ViewSwitcher::setBackTarget(std::string_view pEvent, std::string pTargetEvent) {
+    const int at = find(pEvent);
+    if (at < 0) return false;
+    mViews[static_cast<size_t>(at)].backTarget = std::move(pTargetEvent);
+    return true;
 }
 
 int ViewSwitcher::find(std::string_view pEvent) const {
@@ -41,6 +48,10 @@ bool ViewSwitcher::show(std::string_view pEvent) {
 }
 
 bool ViewSwitcher::back() {
+    if (mCurrent >= 0) {
+        const std::string& target = mViews[static_cast<size_t>(mCurrent)].backTarget;
+        if (!target.empty()) return show(target);
+    }
     while (!mHistory.empty()) {
         const int previous = mHistory.back();
         mHistory.pop_back();

@@ -2,8 +2,9 @@
 // that shows it ("GoTo MenuHome"); when that event is sent, the view is activated and every other
 // registered view deactivated. It listens in the Views stage of UiEvents, so the game's own
 // subscribers of a send have all run before the views change. It also takes the back action (after
-// any open popup): back shows the previous view. Listens while enabled; names it does not know are
-// ignored. Views are held by Ref: a destroyed view is skipped.
+// any open popup): back shows the previous view, or, for a view given a back target, the target view
+// (as its event would). Listens while enabled; names it does not know are ignored. Views are held by
+// Ref: a destroyed view is skipped.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -27,9 +28,12 @@ public:
 
     // pEvent is the whole event name. A second view under the same name replaces the first.
     void addView(std::string pEvent, GameObject& pView);
+    // Back on the view of pEvent shows the view of pTargetEvent instead of the previous one; an empty
+    // target restores going back in history. False for an unknown pEvent.
+    bool setBackTarget(std::string_view pEvent, std::string pTargetEvent);
     // Shows the view of pEvent as that event would; false (nothing changes) for an unknown name.
     bool show(std::string_view pEvent);
-    // The previous view; false when there is none.
+    // The current view's back target, else the previous view; false when there is none.
     bool back();
 
     [[nodiscard]] GameObject* currentView() const;
@@ -47,6 +51,7 @@ private:
     struct View {
         std::string event;
         Ref<GameObject> object;
+        std::string backTarget; // "" : back in history
     };
     [[nodiscard]] int find(std::string_view pEvent) const;
     void activate(int pIndex);

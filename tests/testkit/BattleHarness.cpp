@@ -69,7 +69,8 @@ BattleHarness::BattleHarness(uint32_t pSeed, BattleProfile pProfile)
         mHost = &buildBattle(engine, *mContext, SOURCE_DIR / "assets");
     } else {
         // A first start on empty preferences, as the app boots: the game scene builds the battle.
-        registerGameScenes(engine.scenes());
+        // The harness plays the battle screen's part itself.
+        registerGameScenes(engine.scenes(), GameSceneOptions{.screens = false});
         engine.scenes().loadSceneAsync("Splash");
         const bool ready = mHeadless->runUntil(
             [&engine] {

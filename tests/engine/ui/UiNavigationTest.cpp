@@ -116,6 +116,39 @@ TEST_F(UiNavigation, TheViewSwitchActsAfterEveryGameSubscriberOfTheSend) {
     EXPECT_EQ(views.currentView(), &home);
 }
 
+TEST_F(UiNavigation, AViewsBackTargetReplacesGoingBackInHistory) {
+    GameObject& root = headless.create("Canvas");
+    GameObject& home = headless.create("MenuHome", &root);
+    GameObject& play = headless.create("GamePlay", &root);
+    GameObject& pause = headless.create("GamePause", &root);
+    auto& views = root.addComponent<ViewSwitcher>();
+    views.addView("GoTo MenuHome", home);
+    views.addView("GoTo GamePlay", play);
+    views.addView("GoTo GamePause", pause);
+    ASSERT_TRUE(views.setBackTarget("GoTo GamePlay", "GoTo GamePause"));
+    ASSERT_TRUE(views.setBackTarget("GoTo GamePause", "GoTo GamePlay"));
+    EXPECT_FALSE(views.setBackTarget("GoTo Nowhere", "GoTo GamePlay"));
+    views.show("GoTo MenuHome");
+    events.send("GoTo GamePlay");
+
+    // Back on the battle opens the pause view, back on the pause view returns, and again, without
+    // the history growing; the home view stays the one before the battle.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(backs.back());
+        EXPECT_EQ(views.currentView(), &pause);
+        EXPECT_FALSE(play.activeSelf());
+        EXPECT_TRUE(backs.back());
+        EXPECT_EQ(views.currentView(), &play);
+        EXPECT_FALSE(pause.activeSelf());
+        EXPECT_EQ(views.historyDepth(), 1u);
+    }
+    // Without its target the battle view goes back in history again.
+    ASSERT_TRUE(views.setBackTarget("GoTo GamePlay", ""));
+    EXPECT_TRUE(backs.back());
+    EXPECT_EQ(views.currentView(), &home);
+}
+
 TEST_F(UiNavigation, TheBackSwitchCountsDisables) {
     struct Case {
         const char* name;
