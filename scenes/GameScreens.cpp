@@ -173,9 +173,9 @@ void buildGamePlay(Builder& b, GameObject& pView) {
     v.levelViewer =
         &b.label(*v.normalHub, "levelViewer", {0, -36}, {600, 56}, "LEVEL 1", 44, eng::Color::white());
     ui::rectOf(v.levelViewer->gameObject()).setAnchors({0.5f, 1}, {0.5f, 1});
-    v.leftName = &b.label(*v.pvpHub, "leftName", {220, -36}, {400, 48}, "", 32);
+    v.leftName = &b.label(*v.pvpHub, "leftName", {310, -36}, {360, 48}, "", 32);
     ui::rectOf(v.leftName->gameObject()).setAnchors({0, 1}, {0, 1});
-    v.rightName = &b.label(*v.pvpHub, "rightName", {-220, -36}, {400, 48}, "", 32);
+    v.rightName = &b.label(*v.pvpHub, "rightName", {-310, -36}, {360, 48}, "", 32);
     ui::rectOf(v.rightName->gameObject()).setAnchors({1, 1}, {1, 1});
     v.battleInfoView = &battleInfo(b, pView);
     v.leftHp = &hpInfo(b, pView, "leftHp", {170, 590}, "ui_bar_fill");
@@ -183,9 +183,9 @@ void buildGamePlay(Builder& b, GameObject& pView) {
     v.rightHp->hpProgress->color = {1.0f, 0.32f, 0.34f, 1};
     v.tTapToStart =
         &b.label(pView, "tTapToStart", {640, 250}, {700, 60}, "TAP TO START", 48, GOLD_TEXT).gameObject();
-    v.btnBackToHome = &b.button(pView, "btnBackToHome", {-60, -60}, {90, 90}, "b_home_1", "",
+    v.btnBackToHome = &b.button(pView, "btnBackToHome", {60, -60}, {90, 90}, "b_home_1", "",
                                 call(v, &GamePlayView::onClickBackToHome));
-    ui::rectOf(v.btnBackToHome->gameObject()).setAnchors({1, 1}, {1, 1});
+    ui::rectOf(v.btnBackToHome->gameObject()).setAnchors({0, 1}, {0, 1});
     v.btnPause = &b.button(pView, "btnPause", {-60, -60}, {90, 90}, "b_pause_1", "",
                            call(v, &GamePlayView::onClickPause));
     ui::rectOf(v.btnPause->gameObject()).setAnchors({1, 1}, {1, 1});
