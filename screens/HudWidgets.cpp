@@ -16,8 +16,16 @@ void BoosterView::stopTween() {
     mTween = {};
 }
 
+bool BoosterView::isReady() const {
+    // A check scheduled for the same moment (a delayed action runs before the tweens of its frame)
+    // finds the button ready.
+    constexpr double SAME_MOMENT = 1e-4;
+    return mIsReady || (mCooling && gameObject().engine().time().time() + SAME_MOMENT >= mReadyAt);
+}
+
 void BoosterView::cover() {
     mIsReady = false;
+    mCooling = false;
     stopTween();
     if (eng::ui::Image* image = loadingView.get()) image->setFillAmount(1);
 }
@@ -33,6 +41,8 @@ void BoosterView::startLoading(float pDuration) {
         mIsReady = true;
         return;
     }
+    mCooling = true;
+    mReadyAt = gameObject().engine().time().time() + pDuration;
     eng::Ref<BoosterView> self = this;
     mTween = eng::ui::TweenSystem::of(gameObject().engine())
                  .fill(*image, 0, pDuration)
@@ -41,6 +51,7 @@ void BoosterView::startLoading(float pDuration) {
                  .onComplete([self] {
                      if (BoosterView* v = self.get()) {
                          v->mIsReady = true;
+                         v->mCooling = false;
                          v->mTween = {};
                      }
                  });

@@ -22,7 +22,8 @@ public:
     eng::Ref<eng::ui::Button> button;
     eng::Ref<eng::ui::Image> loadingView;
 
-    [[nodiscard]] bool isReady() const { return mIsReady; }
+    // Ready once its cool-down's time has come, whatever else runs in that frame.
+    [[nodiscard]] bool isReady() const;
     [[nodiscard]] int booster() const { return mBooster; }
     void setBooster(int pSlot) { mBooster = pSlot; }
 
@@ -43,6 +44,8 @@ private:
     void cover();
 
     eng::ui::TweenHandle mTween;
+    double mReadyAt = 0; // game time; while cooling down
+    bool mCooling = false;
     bool mIsReady = false;
     int mBooster = 0;
 };
