@@ -332,8 +332,7 @@ GameObject& popupInfoTemplate(Builder& b, GameObject& pTemplates) {
     popup.header = &b.label(p, "header", {300, 290}, {540, 60}, "", 44, DARK_TEXT);
     ui::Text& message = b.label(p, "message", {300, 170}, {540, 160}, "", 28, DARK_TEXT, ui::FontFace::Body);
     popup.message = &message;
-    b.button(p, "btnClose", {300, 50}, {260, 80}, "b_normal_1", "OK",
-             [] { (void)ui::BackService::current().back(); });
+    popup.btnClose = &b.button(p, "btnClose", {300, 50}, {260, 80}, "b_normal_1", "OK", [] {});
     return o;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Popups.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 void BasePopup::awake() {
@@ -37,6 +39,17 @@ void ConfirmQuitView::onClickQuit() {
     engine.app().quit();
 }
 
+void PopupInfo::awake() {
+    BasePopup::awake();
+    eng::ui::Button* close = btnClose.get();
+    if (close == nullptr) return;
+    eng::Ref<eng::GameObject> popup = myPopup;
+    close->onClick.addForever([popup] {
+        if (eng::GameObject* p = popup.get())
+            if (!eng::ui::Popups::current().close(*p)) eng::destroy(p);
+    });
+}
+
 void PopupInfo::setData(const std::string& pHeader, const std::string& pMessage) {
     if (eng::ui::Text* t = header.get()) t->setText(pHeader);
     if (eng::ui::Text* t = message.get()) t->setText(pMessage);
@@ -46,4 +59,5 @@ void PopupInfo::remapRefs(const eng::RefRemap& pMap) {
     BasePopup::remapRefs(pMap);
     pMap.apply(header);
     pMap.apply(message);
+    pMap.apply(btnClose);
 }

@@ -13,8 +13,9 @@
 namespace eng {
 class GameObject;
 namespace ui {
+class Button;
 class Text;
-}
+} // namespace ui
 } // namespace eng
 
 class BaseView : public eng::Component {
@@ -80,7 +81,12 @@ class PopupInfo final : public eng::Cloneable<PopupInfo, BasePopup> {
 public:
     eng::Ref<eng::ui::Text> header;
     eng::Ref<eng::ui::Text> message;
+    // Closes the popup (wired when the popup wakes: a cloned button starts without listeners).
+    eng::Ref<eng::ui::Button> btnClose;
 
     void setData(const std::string& pHeader, const std::string& pMessage);
     void remapRefs(const eng::RefRemap& pMap) override;
+
+protected:
+    void awake() override;
 };

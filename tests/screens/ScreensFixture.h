@@ -12,6 +12,8 @@
 #include "data/SlotManager.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/BackService.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiSystem.h"
 #include "scenes/GameBattle.h"
 #include "tests/testkit/GameHarness.h"
 
