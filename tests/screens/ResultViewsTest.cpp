@@ -3,6 +3,7 @@
 #include "screens/ResultViews.h"
 #include "data/GameUtils.h"
 #include "data/LogicGeneral.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/UiEvents.h"
 #include "sdk/AnalyticsSdk.h"
 #include "tests/screens/ScreensFixture.h"
@@ -82,6 +83,9 @@ TEST_F(ResultViews, VictoryPaysTheMissionsGoldAndItsMilestoneOnce) {
         EXPECT_TRUE(data().justWin());
         EXPECT_EQ(data().levelToPlay(), c.level + 1);
         EXPECT_TRUE(h.visible(at(VICTORY, "panel/btnClaim")));
+        auto* header = h.find(at(VICTORY, "panel/headerAnimation"))->getComponent<eng::ui::SkeletonGraphic>();
+        EXPECT_EQ(header->currentAnimation(0), "appear");
+        EXPECT_FALSE(header->isLooping(0));
         EXPECT_EQ(AnalyticsSdk::of(h.engine()).events(),
                   (std::vector<AnalyticsEvent>{{"win_x3_show", {}},
                                                {"level_completed", {{"level", std::to_string(c.level)}}}}));

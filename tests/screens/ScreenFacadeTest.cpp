@@ -159,3 +159,31 @@ TEST_F(ScreenFacade, ConfirmQuitSavesThenQuitsAndAPanelsBackDestroysIt) {
     h.runFrames(1);
     EXPECT_EQ(h.find("Casino"), nullptr);
 }
+
+TEST(ScreenLifetime, TheScreensSubscriptionsEndWithTheirObjects) {
+    Events& bus = Events::instance();
+    const size_t hp = bus.listenerCount<EventUpdateLevelHp>();
+    const size_t start = bus.listenerCount<EventStartNormalGame>();
+    {
+        GameHarness h;
+        standArmy(h);
+        h.runFor(2.6); // the battle screen subscribes on its first entry
+        EXPECT_EQ(bus.listenerCount<EventUpdateLevelHp>(), hp + 1);
+        EXPECT_EQ(bus.listenerCount<EventStartNormalGame>(), start + 1);
+        const size_t ui = eng::ui::UiEvents::of(h.engine()).subscriberCount();
+
+        eng::destroy(h.find("LoadingCanvas"));
+        eng::destroy(h.find(PLAY));
+        h.runFrames(1);
+        EXPECT_EQ(bus.listenerCount<EventUpdateLevelHp>(), hp);
+        EXPECT_EQ(bus.listenerCount<EventStartNormalGame>(), start);
+        EXPECT_EQ(eng::ui::UiEvents::of(h.engine()).subscriberCount(), ui - 2);
+        // What they listened to reaches nobody now.
+        bus.Raise(EventStartNormalGame{});
+        bus.Raise(EventProcessingVisibility(true, "x"));
+        eng::ui::UiEvents::of(h.engine()).send("GoTo GamePlay");
+        h.runFor(3);
+    }
+    EXPECT_EQ(bus.listenerCount<EventUpdateLevelHp>(), hp);
+    EXPECT_EQ(bus.listenerCount<EventStartNormalGame>(), start);
+}
