@@ -313,6 +313,8 @@ void buildTutorial(Builder& b, GameObject& pCanvas, ui::Canvas& pCanvasComponent
     GameObject& hand = b.box("effHand", layer, {640, 300}, {120, 120});
     ui::SkeletonGraphic& figure = hand.addComponent<ui::SkeletonGraphic>("hand");
     figure.raycastTarget = false;
+    // The start-game step shows the hand as it is left here: tapping the middle of the field.
+    (void)figure.setAnimation(0, "tap", true);
     v.container = &container;
     v.overlay = &overlay;
     v.effHand = &figure;

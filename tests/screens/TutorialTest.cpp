@@ -48,6 +48,7 @@ TEST(Tutorial, MissionOneShowsTheStartHandUntilTheStart) {
     EXPECT_TRUE(h.visible(TUTORIAL));
     EXPECT_TRUE(h.visible(std::string(TUTORIAL) + "/layer/effHand"));
     EXPECT_EQ(h.text(std::string(TUTORIAL) + "/layer/message"), "");
+    EXPECT_EQ(tutorial().effHand->currentAnimation(0), "tap");
     // The hand takes no pointer: the tap reaches the start button under it.
     ASSERT_TRUE(clicked(h, at(PLAY, "btnStart")));
     EXPECT_FALSE(h.visible(TUTORIAL));
