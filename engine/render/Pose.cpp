@@ -141,8 +141,15 @@ private:
     JointPose& at(Joint pJoint) { return mOut.joints[jointIndex(pJoint)]; }
     // Adds euler degrees (z, then x, then y) to a joint's rotation, on the parent side.
     void turn(Joint pJoint, float pX, float pY, float pZ) {
-        JointPose& j = at(pJoint);
-        j.rotation = Quat::euler(pX, pY, pZ) * j.rotation;
+        Quat& q = at(pJoint).rotation;
+        if (pZ != 0) q = about(pZ, 2) * q;
+        if (pX != 0) q = about(pX, 0) * q;
+        if (pY != 0) q = about(pY, 1) * q;
+    }
+    // A turn about one axis (0 x, 1 y, 2 z), as Quat::axisAngle without its normalising.
+    static Quat about(float pDegrees, int pAxis) {
+        const float h = pDegrees * DEG2RAD * 0.5f, s = std::sin(h);
+        return {pAxis == 0 ? s : 0, pAxis == 1 ? s : 0, pAxis == 2 ? s : 0, std::cos(h)};
     }
     void move(Joint pJoint, Vec3 pBy) { at(pJoint).offset += pBy; }
 
@@ -342,15 +349,15 @@ private:
             move(track, {0, 0.006f * crawl, 0.015f * crawl});
             at(track).scale = {1, 1, 1 + 0.02f * crawl};
         }
-        // The engine's hum, and a rock on rough ground while driving.
-        move(Joint::Root, {0, 0.004f * sway(9.0f) + 0.01f * moving * sway(1.7f), 0});
-        turn(Joint::Root, 1.2f * moving * sway(1.1f, 0.2f), 0, 0);
         if (mAction == Action::Die) {
             const float f = smooth(mState / 0.5f);
             turn(Joint::Root, -8 * f, 0, 24 * f);
             turn(Joint::Turret, 0, 20 * f, 0);
             return;
         }
+        // The engine's hum, and a rock on rough ground while driving.
+        move(Joint::Root, {0, 0.004f * sway(9.0f) + 0.01f * moving * sway(1.7f), 0});
+        turn(Joint::Root, 1.2f * moving * sway(1.1f), 0, 0);
         if (mAction == Action::Attack || mAction == Action::Skill) {
             const float kick = track(KICK, mClipU);
             move(Joint::Turret, {0, 0, -0.12f * kick});

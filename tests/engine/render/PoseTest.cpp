@@ -303,6 +303,21 @@ TEST(PoseTest, RotorsAndWheelsTurn) {
     EXPECT_EQ(wheelPitch(3, "Idle"), 0);
 }
 
+// Flyers bob while hovering and tilt forward when flying on.
+TEST(PoseTest, FlyersHoverAndTiltForwardWhenMoving) {
+    float low = 1, high = -1;
+    for (float t = 0; t < 3; t += 0.1f) {
+        PoseInput in = at(Rig::Flyer, "Idle", t);
+        const float y = joint(pose(in), Joint::Root).offset.y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+        in.state = "Move";
+        in.moveSpeed = 3;
+        EXPECT_GT((joint(pose(in), Joint::Root).rotation * Vec3::up()).z, 0.12f);
+    }
+    EXPECT_GT(high - low, 0.1f);
+}
+
 // Lifted: legs dangle and swing, arms up a little. Stunned: the head circles.
 TEST(PoseTest, LiftedDanglesAndStunnedWobbles) {
     PoseInput in = at(Rig::Biped, "Idle", 0);
