@@ -104,7 +104,7 @@ public:
         mOut = PoseOutput{};
         mTime = finite(pIn.time, -1e9f, 1e9f);
         mState = finite(pIn.stateSeconds, 0, 1e9f);
-        mPhase = fract(finite(pIn.phase, 0, 1));
+        mPhase = fract(finite(pIn.phase, -1e6f, 1e6f));
         mSpeed = finite(pIn.moveSpeed, -1e3f, 1e3f);
         mHit = finite(pIn.hitSeconds, 0, 1e9f);
         const float clip = finite(pIn.clipLength, 0, 1e9f);
