@@ -275,7 +275,8 @@ void addShadowAndHpBar(eng::Scene& pStore, eng::GameObject& pRoot, eng::GameObje
                        bool pBlue) {
     const bool big = pUnitId == IDs::UNIT_GIANT || pUnitId == IDs::UNIT_JEEP || pUnitId == IDs::UNIT_TANK;
     auto& blob = pShadow.addComponent<eng::render::Decal>();
-    blob.size = big ? eng::Vec2{1.8f, 1.8f} : eng::Vec2{0.9f, 0.9f};
+    blob.size = big ? eng::Vec2{1.6f, 1.6f} : eng::Vec2{0.7f, 0.7f};
+    blob.color = {0, 0, 0, 0.3f};
     eng::GameObject& bar = *pStore.createObject("HpBar", &pRoot.transform());
     bar.transform().setLocalPosition({0, pUnitId == IDs::UNIT_GIANT ? 3.0f : 1.7f, 0});
     bar.transform().setLocalScale({0.96f, 0.8f, 1});

@@ -54,7 +54,7 @@ void main() {
                 albedo += vParams.w;
         }
         // A faint mottle keeps a large plane from looking flat.
-        albedo *= 0.97 + 0.05 * hash(floor(vWorld * 2.0));
+        albedo *= 0.985 + 0.025 * hash(floor(vWorld * 2.0));
         oColor = vec4(lit(albedo), 1.0) * vColor.a;
         return;
     }

@@ -175,10 +175,12 @@ void WorldBarLayer::prepare(Renderer& pRenderer) {
     FieldRegistry* registry = pRenderer.engine().findSystem<FieldRegistry>();
     if (!registry) return;
     for (const WorldBar* bar : registry->bars) {
+        const float ratio = bar->ratio();
+        if (ratio <= 0) continue;
         FieldInstance& i = mBatch.add(bar->transform().position(), BAR_SHAPE, bar->fill);
         i.extent[0] = bar->size.x * 0.5f;
         i.extent[1] = bar->size.y * 0.5f;
-        i.params[0] = bar->ratio();
+        i.params[0] = ratio;
     }
 }
 
