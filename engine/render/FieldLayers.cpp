@@ -85,8 +85,10 @@ void GroundLayer::prepare(Renderer& pRenderer) {
     FieldRegistry* registry = pRenderer.engine().findSystem<FieldRegistry>();
     if (!registry) return;
     mSorted.assign(registry->grounds.begin(), registry->grounds.end());
-    std::stable_sort(mSorted.begin(), mSorted.end(),
-                     [](const GroundRenderer* a, const GroundRenderer* b) { return a->order < b->order; });
+    // A stable insertion sort: few pieces, and std::stable_sort would allocate its buffer every frame.
+    for (size_t i = 1; i < mSorted.size(); ++i)
+        for (size_t j = i; j > 0 && mSorted[j]->order < mSorted[j - 1]->order; --j)
+            std::swap(mSorted[j], mSorted[j - 1]);
     for (const GroundRenderer* g : mSorted) {
         const Transform& t = g->transform();
         Vec3 at = t.position();
