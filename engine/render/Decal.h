@@ -1,8 +1,8 @@
 // Decal: a flat mark on the ground under its object (y of the object is ignored: it lies on the ground
-// plane), drawn by the decal layer: a soft dark blob shadow under a figure, or a splat (blood) that fades
-// out. A decal fades fadeDelay seconds after it was enabled (or last restarted) over fadeSeconds of
-// unscaled time; fadeSeconds 0 keeps it. Its rotation about the vertical and its size follow the
-// object's transform (x and z scale). Joins the engine's FieldRegistry while enabled.
+// plane), drawn by the ground layer over the ground: a soft dark blob shadow under a figure, or a splat
+// (blood) that fades out. A decal fades fadeDelay seconds after it was enabled (or last restarted) over
+// fadeSeconds of unscaled time; fadeSeconds 0 keeps it. Its rotation about the vertical and its size follow
+// the object's transform (x and z scale). Joins the engine's FieldRegistry while enabled.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -123,6 +123,7 @@ void GroundLayer::prepare(Renderer& pRenderer) {
         i.extent[2] = c;
         i.extent[3] = s;
     }
+    gatherDecals(pRenderer);
 }
 
 void GroundLayer::draw(Renderer& pRenderer, const RenderView& pView) {
@@ -131,15 +132,14 @@ void GroundLayer::draw(Renderer& pRenderer, const RenderView& pView) {
     if (!program) return;
     program->use();
     setFieldViewUniforms(*program, pView);
+    // The decals write depth too: they lie just over the ground, below anything standing on it.
     setFieldDrawState(true, true);
     mBatch.draw(pRenderer);
     resetFieldDrawState();
 }
 
-void DecalLayer::prepare(Renderer& pRenderer) {
-    mBatch.clear();
+void GroundLayer::gatherDecals(Renderer& pRenderer) {
     FieldRegistry* registry = pRenderer.engine().findSystem<FieldRegistry>();
-    if (!registry) return;
     const float time = pRenderer.time();
     for (Decal* d : registry->decals) {
         const float opacity = d->opacityAt(time);
@@ -159,17 +159,6 @@ void DecalLayer::prepare(Renderer& pRenderer) {
         i.extent[3] = s;
         i.params[0] = seedOf(d);
     }
-}
-
-void DecalLayer::draw(Renderer& pRenderer, const RenderView& pView) {
-    if (mBatch.empty()) return;
-    const GlProgram* program = pRenderer.program("field_flat");
-    if (!program) return;
-    program->use();
-    setFieldViewUniforms(*program, pView);
-    setFieldDrawState(true, false);
-    mBatch.draw(pRenderer);
-    resetFieldDrawState();
 }
 
 void WorldBarLayer::prepare(Renderer& pRenderer) {

@@ -1,7 +1,8 @@
-// The field's layers: the ground (ground pieces and home cells, lit, writing depth), the decals (blob
-// shadows and fading splats on the ground), and the world bars (camera-facing hp bars over everything
-// 3D). Each gathers its components from the FieldRegistry in prepare() and draws them in one instanced
-// call per view. The particle layer is in ParticleLayer.h.
+// The field's layers: the ground (ground pieces and home cells, lit, then the decals over them: blob
+// shadows and fading splats) and the world bars (camera-facing hp bars over everything 3D). Each gathers
+// its components from the FieldRegistry in prepare() and draws them in one instanced call per view (a
+// draw call is the dearest part of a frame on a software rasteriser, so the decals share the ground's).
+// The particle layer is in ParticleLayer.h.
 #pragma once
 
 #include "engine/render/FieldBatch.h"
@@ -19,17 +20,10 @@ public:
     void draw(Renderer& pRenderer, const RenderView& pView) override;
 
 private:
+    void gatherDecals(Renderer& pRenderer);
+
     FieldBatch mBatch;
     std::vector<GroundRenderer*> mSorted;
-};
-
-class DecalLayer final : public SceneLayer {
-public:
-    void prepare(Renderer& pRenderer) override;
-    void draw(Renderer& pRenderer, const RenderView& pView) override;
-
-private:
-    FieldBatch mBatch;
 };
 
 class WorldBarLayer final : public SceneLayer {

@@ -8,7 +8,6 @@ namespace eng::render {
 void addStandardLayers(Renderer& pRenderer, std::string& pError) {
     (void)pError;
     pRenderer.addSceneLayer(order::GROUND, std::make_unique<GroundLayer>());
-    pRenderer.addSceneLayer(order::DECALS, std::make_unique<DecalLayer>());
     pRenderer.addSceneLayer(order::TRANSPARENT, std::make_unique<ParticleLayer>());
     pRenderer.addSceneLayer(order::WORLD_UI, std::make_unique<WorldBarLayer>());
 }
