@@ -72,11 +72,11 @@ void main() {
             // The padlock: a body, an upper shackle arc and a keyhole. The tile's z axis points away from
             // the camera on the field, so "up" on the icon is +z.
             vec2 p = vLocal / side;
-            float lockBody = roundedBox(p - vec2(0.0, -0.12), vec2(0.30, 0.24), 0.07);
-            vec2 s = p - vec2(0.0, 0.12);
-            float shackle = abs(length(s) - 0.20) - 0.06;
+            float lockBody = roundedBox(p - vec2(0.0, -0.15), vec2(0.42, 0.30), 0.09);
+            vec2 s = p - vec2(0.0, 0.15);
+            float shackle = abs(length(s) - 0.25) - 0.08;
             shackle = max(shackle, -s.y);
-            float keyhole = length(p - vec2(0.0, -0.10)) - 0.07;
+            float keyhole = length(p - vec2(0.0, -0.20)) - 0.08;
             float lockShape = min(lockBody, shackle);
             vec4 lockColor = premul(vec3(0.24, 0.26, 0.30), fill(lockShape * side));
             c = over(premul(vec3(0.85, 0.87, 0.90), fill(keyhole * side) * fill(lockBody * side)),
@@ -84,7 +84,7 @@ void main() {
         } else {
             float pulse = 0.75 + 0.25 * sin(uTime * 6.0);
             float ring = inside * (1.0 - fill(d + side * 0.16));
-            c = over(premul(vColor.rgb, ring * pulse), premul(vColor.rgb, 0.30 * inside));
+            c = over(premul(vColor.rgb, ring * pulse), premul(vColor.rgb, 0.45 * inside));
         }
         oColor = c * vColor.a;
         return;

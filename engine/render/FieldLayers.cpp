@@ -32,7 +32,7 @@ Color markerColor(CellLook pLook) {
     case CellLook::Merge:
         return {1.0f, 0.788f, 0.157f, 1}; // #FFC928
     case CellLook::Deploy:
-        return {0.322f, 0.769f, 0.102f, 1}; // #52C41A
+        return {0.66f, 1.0f, 0.36f, 1}; // a light green that stands out on the grass
     case CellLook::Open:
     case CellLook::Locked:
         break;
