@@ -120,8 +120,10 @@ void Renderer::drawFrame(float pDt) {
     mCameras.clear();
     for (Camera* c : Camera::allLive(mEngine))
         if (!c->offscreen) mCameras.push_back(c);
-    std::stable_sort(mCameras.begin(), mCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Stable insertion by depth (std::stable_sort would allocate its buffer every frame).
+    for (size_t i = 1; i < mCameras.size(); ++i)
+        for (size_t j = i; j > 0 && mCameras[j]->depth < mCameras[j - 1]->depth; --j)
+            std::swap(mCameras[j], mCameras[j - 1]);
     const float aspect = static_cast<float>(mWidth) / static_cast<float>(mHeight);
     for (Camera* c : mCameras) {
         // The camera's shape follows the window, as the game's placement math expects.
