@@ -13,6 +13,7 @@
 #include "battle/RiflemanAttack.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierAttack.h"
+#include "battle/SoldierColorController.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitBullet.h"
 #include "battle/UnitFlameThrower.h"
@@ -34,6 +35,7 @@
 #include "engine/nav/NavAgentComponent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ModelRenderer.h"
 
 #include <array>
 #include <stdexcept>
@@ -307,6 +309,12 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
     eng::GameObject& shadow = *pStore.createObject("Shadow", &root.transform());
     soldier.setShadow(&shadow);
 
+    // The figure: its unit's model in the side's tint, fed by the colour controller.
+    root.addComponent<eng::render::ModelRenderer>(std::to_string(pUnitId));
+    auto& color = root.addComponent<SoldierColorController>();
+    color.bodyColor =
+        pBlue ? Color{0.0f, 166.0f / 255.0f, 1.0f, 1.0f} : Color{1.0f, 81.0f / 255.0f, 87.0f / 255.0f, 1.0f};
+
     soldier.fillReferences();
     addUnitParts(pStore, root, soldier, row, shadow, pShared);
     return &soldier;
@@ -331,6 +339,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     eng::GameObject& bulletObject = *store.createObject("Bullet");
     t.bullet = &bulletObject.addComponent<ProjectileBullet>();
     addBulletBody(bulletObject, 0.08f);
+    bulletObject.addComponent<eng::render::ModelRenderer>("rifle_bullet");
     t.explosion = store.createObject("Explosion");
     t.muzzle = store.createObject("FxMuzzle");
     t.flame = store.createObject("FxFlame");
@@ -341,6 +350,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     eng::GameObject& pellet = *store.createObject("ShotgunBullet");
     t.shotgunBullet = &pellet.addComponent<ShotgunBullet>();
     addBulletBody(pellet, 0.08f);
+    pellet.addComponent<eng::render::ModelRenderer>("shotgun_pellet");
     eng::GameObject& flameBullet = *store.createObject("FlameThrowerBullet");
     t.flameBullet = &flameBullet.addComponent<FlameThrowerBullet>();
     t.flameBullet->boxSize = {0.5f, 0.5f, 0.5f};
@@ -349,16 +359,19 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.rocket = &rocket.addComponent<BazookaBullet>();
     t.rocket->explosionPrefab = t.explosion;
     addBulletBody(rocket, 0.1f);
+    rocket.addComponent<eng::render::ModelRenderer>("rocket");
     eng::GameObject& grenade = *store.createObject("Grenade");
     t.grenade = &grenade.addComponent<BomberBullet>();
     t.grenade->gravityForce = &grenade.addComponent<GravityForce>();
     t.grenade->explosionPrefab = t.explosion;
     addBulletBody(grenade, 0.1f);
+    grenade.addComponent<eng::render::ModelRenderer>("grenade");
     eng::GameObject& heal = *store.createObject("HealBullet");
     t.healBullet = &heal.addComponent<NurseHealingBullet>();
     t.healBullet->gravityForce = &heal.addComponent<GravityForce>();
     t.healBullet->healingPrefab = t.healFx;
     addBulletBody(heal, 0.08f);
+    heal.addComponent<eng::render::ModelRenderer>("heal_bullet");
     t.healCircle = store.createObject("HealCircle");
     t.healCircle->addComponent<BoosterHealCircle>();
     t.placeFx = store.createObject("PlaceFx");
@@ -371,6 +384,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.boosterBomb->gravityForce = &bomb.addComponent<GravityForce>();
     t.boosterBomb->explosionPrefab = t.explosion;
     addBulletBody(bomb, 0.2f);
+    bomb.addComponent<eng::render::ModelRenderer>("booster_bomb");
 
     eng::GameObject& medkit = *store.createObject("BoosterMedkit");
     medkit.setLayer(VantrelGameLayer::LAYER_BLUE_HEAL);
@@ -378,6 +392,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.boosterMedkit->gravityForce = &medkit.addComponent<GravityForce>();
     t.boosterMedkit->boosterHealCircle = t.healCircle->getComponent<BoosterHealCircle>();
     addBulletBody(medkit, 0.2f);
+    medkit.addComponent<eng::render::ModelRenderer>("booster_medkit");
 
     for (int id = 1; id <= IDs::UNIT_COUNT; ++id) {
         std::string error;
