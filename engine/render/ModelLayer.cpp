@@ -254,11 +254,14 @@ void ModelLayer::prepare(Renderer& pRenderer) {
                 r->mGroupObjects[g] = child != nullptr ? &child->gameObject() : nullptr;
             }
         }
-        if (r->mKind >= 0) mOrder.emplace_back(r, r->mKind);
+        if (r->mKind >= 0) mKinds[static_cast<size_t>(r->mKind)].figures.push_back(r);
     }
-    // Grouped by kind, each kind's figures in registry order.
-    std::stable_sort(mOrder.begin(), mOrder.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    // Grouped by kind, each kind's figures in registry order (buckets: a sort would allocate).
+    for (size_t k = 0; k < mKinds.size(); ++k) {
+        for (ModelRenderer* r : mKinds[k].figures)
+            mOrder.emplace_back(r, static_cast<int>(k));
+        mKinds[k].figures.clear();
+    }
 
     std::array<Mat4, JOINT_COUNT> joints;
     PoseOutput pose;

@@ -52,7 +52,7 @@ private:
         GLsizei indexCount = 0;
         Vec3 center{};
         float radius = 0;
-        std::vector<int> figures; // this frame's instances (indices into mFigures), kept with capacity
+        std::vector<ModelRenderer*> figures; // gathered this frame, kept with its capacity
     };
     struct Figure {
         Vec3 center{};

@@ -41,21 +41,22 @@ TEST(ModelScreenshotTest, LineUpOfEveryUnitOnBothSides) {
     ASSERT_TRUE(window->attach(h.engine(), error)) << error;
     window->renderer().clearColor = {0.43f, 0.75f, 0.27f, 1}; // grass, so the sky's blue is not a tint
 
-    constexpr float SPACING = 1.45f;
+    constexpr float SPACING = 1.35f;
     for (int side = 0; side < 2; ++side)
         for (int id = 1; id <= UNITS; ++id) {
             auto& o = h.create("Unit" + std::to_string(id));
+            o.setLayer(side);
             o.transform().setLocalPosition(
-                {(static_cast<float>(id) - 13.0f) * SPACING, 0, side == 0 ? 0.0f : -4.0f});
+                {(static_cast<float>(id) - 13.0f) * SPACING, 0, side == 0 ? 0.0f : -3.5f});
             o.transform().setLocalRotation(eng::Quat::euler(0, -25, 0));
             auto& model = o.addComponent<eng::render::ModelRenderer>(std::to_string(id));
             model.tint = side == 0 ? BLUE : RED;
         }
     auto& cameraObject = h.create("Camera");
-    cameraObject.transform().setLocalPosition({0, 10, 24});
-    cameraObject.transform().setLocalRotation(eng::Quat::euler(22, 180, 0));
+    cameraObject.transform().setLocalPosition({0, 7.0f, 20.5f});
+    cameraObject.transform().setLocalRotation(eng::Quat::euler(15, 180, 0));
     auto& camera = cameraObject.addComponent<eng::Camera>();
-    camera.fieldOfView = 45;
+    camera.fieldOfView = 49;
 
     const Image shot = window->captureFrame();
     testkit::ScreenshotWindow::save(shot, "models_lineup");
@@ -72,6 +73,15 @@ TEST(ModelScreenshotTest, LineUpOfEveryUnitOnBothSides) {
         }
     EXPECT_GT(blue, 2000);
     EXPECT_GT(red, 2000);
+
+    // A camera that does not see the red row's layer draws the blue row only.
+    camera.cullingMask = 1 << 0;
+    (void)window->captureFrame();
+    EXPECT_EQ(window->renderer().stats().instances, UNITS);
+    // Turned away from the field, it draws nothing at all.
+    cameraObject.transform().setLocalRotation(eng::Quat::euler(-15, 0, 0));
+    (void)window->captureFrame();
+    EXPECT_EQ(window->renderer().stats().drawCalls, 0);
 }
 
 // Each unit alone, framed alike: every pair of silhouettes differs by a clear share of their union.
