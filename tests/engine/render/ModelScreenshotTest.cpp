@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -143,6 +144,53 @@ TEST(ModelScreenshotTest, PreviewHasTransparentCorners) {
     for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}})
         EXPECT_EQ(preview.pixel(x, y)[3], 0) << x << "," << y;
     EXPECT_EQ(preview.pixel(128, 128)[3], 255);
+}
+
+int figurePixels(const Image& pShot, eng::Color pBackground) {
+    int n = 0;
+    for (int y = 0; y < pShot.height; ++y)
+        for (int x = 0; x < pShot.width; ++x) {
+            const uint8_t* p = pShot.pixel(x, y);
+            n += std::abs(p[0] - pBackground.r * 255) + std::abs(p[1] - pBackground.g * 255) +
+                     std::abs(p[2] - pBackground.b * 255) >
+                 12;
+        }
+    return n;
+}
+
+// Gear shows with the level (or with the soldier's "Gear4"/"Gear7" objects), held props with their child.
+TEST(ModelScreenshotTest, OptionalPartsFollowTheLevelAndTheirChildren) {
+    std::string error;
+    auto window = testkit::ScreenshotWindow::open(640, 360, error);
+    if (!window) GTEST_SKIP() << error;
+    testkit::HeadlessEngine h;
+    ASSERT_TRUE(window->attach(h.engine(), error)) << error;
+    auto* layer = window->renderer().layer<eng::render::ModelLayer>();
+    ASSERT_NE(layer, nullptr);
+
+    eng::render::RenderTarget target;
+    ASSERT_TRUE(target.create(128, 128, 1));
+    ASSERT_TRUE(layer->renderPreview(target, "2", BLUE, 1));
+    const std::vector<bool> plain = silhouette(target.read());
+    ASSERT_TRUE(layer->renderPreview(target, "2", BLUE, 7));
+    const Image geared = target.read();
+    testkit::ScreenshotWindow::save(geared, "models_rifleman_level7");
+    EXPECT_NE(plain, silhouette(geared)) << "shoulder pads from level 4";
+
+    auto& guard = h.create("Guard");
+    guard.addComponent<eng::render::ModelRenderer>("10").tint = BLUE;
+    auto& shield = h.create("Shield", &guard);
+    shield.setActive(false);
+    auto& cameraObject = h.create("Camera");
+    cameraObject.transform().setLocalPosition({0, 1, 4});
+    cameraObject.transform().setLocalRotation(eng::Quat::euler(5, 180, 0));
+    cameraObject.addComponent<eng::Camera>();
+    const eng::Color sky = window->renderer().clearColor;
+    const int without = figurePixels(window->captureFrame(), sky);
+    shield.setActive(true);
+    const Image withShield = window->captureFrame();
+    testkit::ScreenshotWindow::save(withShield, "models_guard_shield");
+    EXPECT_GT(figurePixels(withShield, sky), without + 2000);
 }
 
 } // namespace
