@@ -233,6 +233,7 @@ void ModelLayer::prepare(Renderer& pRenderer) {
     mData.clear();
     mFigures.clear();
     mOrder.clear();
+    ++mFrame;
     Engine& engine = pRenderer.engine();
     ModelRegistry* registry = engine.findSystem<ModelRegistry>();
     if (registry == nullptr) return;
@@ -307,6 +308,8 @@ void ModelLayer::prepare(Renderer& pRenderer) {
                 o != nullptr ? o->activeInHierarchy() : d.groups[g].gear != 0 && r->level >= d.groups[g].gear;
             if (shown) mask |= 1u << g;
         }
+        r->mFigure = static_cast<int>(mFigures.size());
+        r->mFigureFrame = mFrame;
         writeFigure(joints.data(), r->tint, pose.flash, pose.opacity, mask);
         const float maxScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         // Poses reach a little beyond the rest bounds.
@@ -443,6 +446,19 @@ void ModelLayer::drawSingle(int pKind, Color pTint, int pLevel, float pYawDegree
     const std::vector<uint32_t> visible{0};
     const std::vector<std::pair<int, std::pair<size_t, size_t>>> ranges{{pKind, {0, 1}}};
     drawKinds(view, mSingleStore, visible, ranges);
+}
+
+bool ModelLayer::attachPoint(const ModelRenderer& pFigure, Attach pPoint, Vec3& pWorld) const {
+    if (pFigure.mFigure < 0 || pFigure.mKind < 0 || pFigure.mFigureFrame != mFrame) return false;
+    const AttachPoint& a =
+        mKinds[static_cast<size_t>(pFigure.mKind)].description.attach[static_cast<size_t>(pPoint)];
+    if (!a.present) return false;
+    Mat4 joint;
+    const float* f =
+        mData.data() + static_cast<size_t>(pFigure.mFigure) * FLOATS_PER_FIGURE + jointIndex(a.joint) * 16;
+    std::copy(f, f + 16, joint.m);
+    pWorld = joint.transformPoint(a.at);
+    return true;
 }
 
 bool ModelLayer::renderPreview(RenderTarget& pTarget, std::string_view pName, Color pTint, int pLevel,

@@ -42,6 +42,9 @@ public:
     bool renderPreview(RenderTarget& pTarget, std::string_view pName, Color pTint, int pLevel = 1,
                        float pYawDegrees = 0);
     [[nodiscard]] const RenderTarget& portraitAtlas() const { return mAtlas; }
+    // Where pFigure's attach point pPoint was in the world as last posed (muzzle flashes, held props);
+    // false when the figure was not posed in the last frame or its model lacks the point.
+    bool attachPoint(const ModelRenderer& pFigure, Attach pPoint, Vec3& pWorld) const;
 
 private:
     struct Kind {
@@ -91,6 +94,7 @@ private:
     std::map<std::string, TextureRegion, std::less<>> mPortraits;
     float mLastTime = 0;
     uint32_t mNextPhase = 0;
+    uint64_t mFrame = 0; // prepare() calls
 };
 
 } // namespace eng::render

@@ -11,6 +11,7 @@
 #include "engine/core/Rect.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,9 @@ private:
     float mSpeed = 0; // smoothed world units a second
     float mPhase = -1;
     bool mHasLast = false;
-    int mKind = -1; // the layer's index of the model (-1: not looked up yet, -2: none)
+    int mKind = -1;   // the layer's index of the model (-1: not looked up yet, -2: none)
+    int mFigure = -1; // its place among the figures of the layer's frame mFigureFrame (-1: none)
+    uint64_t mFigureFrame = 0;
     std::array<GameObject*, 8> mGroupObjects{};
 };
 

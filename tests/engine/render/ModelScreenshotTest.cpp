@@ -61,6 +61,18 @@ TEST(ModelScreenshotTest, LineUpOfEveryUnitOnBothSides) {
 
     const Image shot = window->captureFrame();
     testkit::ScreenshotWindow::save(shot, "models_lineup");
+
+    // The muzzle of a posed rifleman: ahead of it along its facing, about at its hands' height.
+    auto* layer = window->renderer().layer<eng::render::ModelLayer>();
+    ASSERT_NE(layer, nullptr);
+    const eng::GameObject* rifleman = h.engine().scenes().activeScene().find("Unit2");
+    ASSERT_NE(rifleman, nullptr);
+    eng::Vec3 muzzle;
+    ASSERT_TRUE(layer->attachPoint(*rifleman->getComponent<eng::render::ModelRenderer>(),
+                                   eng::render::Attach::Muzzle, muzzle));
+    const eng::Vec3 ahead = muzzle - rifleman->transform().position();
+    EXPECT_GT(ahead.dot(rifleman->transform().forward()), 0.5f);
+    EXPECT_NEAR(ahead.y, 0.55f, 0.2f);
     const auto& stats = window->renderer().stats();
     EXPECT_EQ(stats.drawCalls, UNITS) << "one call per kind of model";
     EXPECT_EQ(stats.instances, 2 * UNITS);
