@@ -211,18 +211,17 @@ void lathe(std::span<const std::pair<float, float>> pRings, Vec3 pHalf, int pSeg
 
 void shapeTriangles(const ModelPart& pPart, std::vector<Tri>& pOut) {
     const Vec3 h = pPart.size * 0.5f;
-    constexpr int SEGMENTS = 10;
+    constexpr int SEGMENTS = 8;
     switch (pPart.shape) {
     case Shape::Box:
     case Shape::RoundedBox: {
         const float minSide = std::min({pPart.size.x, pPart.size.y, pPart.size.z});
         const float r = pPart.shape == Shape::Box ? 0.0f : pPart.round * minSide;
         const Vec3 inner{h.x - r, h.y - r, h.z - r};
-        // Grid lines at the faces, the inner box and halfway between: a two-step bevel on rounded boxes.
+        // Grid lines at the faces and the inner box: rounded boxes get one bevel step, in low-poly style.
         const auto coords = [&](float pH, float pIn) {
             if (r <= 0) return std::vector<float>{-pH, pH};
-            const float mid = (pH + pIn) * 0.5f;
-            return std::vector<float>{-pH, -mid, -pIn, pIn, mid, pH};
+            return std::vector<float>{-pH, -pIn, pIn, pH};
         };
         const auto place = [&](Vec3 p) {
             if (r <= 0) return p;
@@ -266,7 +265,7 @@ void shapeTriangles(const ModelPart& pPart, std::vector<Tri>& pOut) {
         const float radiusY = pPart.shape == Shape::Sphere ? h.y : std::min(h.x, h.y);
         const float shift = pPart.shape == Shape::Sphere ? 0.0f : h.y - radiusY;
         std::vector<std::pair<float, float>> rings;
-        constexpr int HALF = 3;
+        constexpr int HALF = 2;
         for (int i = -HALF; i <= HALF; ++i) {
             const float a = static_cast<float>(i) / HALF * PI * 0.5f;
             const float y = std::sin(a) * radiusY;
