@@ -14,6 +14,7 @@
 #include "battle/RiflemanAttack.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierAttack.h"
+#include "battle/SoldierColorController.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitBullet.h"
 #include "battle/UnitFlameThrower.h"
@@ -37,6 +38,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Decal.h"
 #include "engine/render/Lighting.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/Particle.h"
 #include "engine/render/WorldBar.h"
 
@@ -331,6 +333,12 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
     soldier.setShadow(&shadow);
     addShadowAndHpBar(pStore, root, shadow, pUnitId, pBlue);
 
+    // The figure: its unit's model in the side's tint, fed by the colour controller.
+    root.addComponent<eng::render::ModelRenderer>(std::to_string(pUnitId));
+    auto& color = root.addComponent<SoldierColorController>();
+    color.bodyColor =
+        pBlue ? Color{0.0f, 166.0f / 255.0f, 1.0f, 1.0f} : Color{1.0f, 81.0f / 255.0f, 87.0f / 255.0f, 1.0f};
+
     soldier.fillReferences();
     addUnitParts(pStore, root, soldier, row, shadow, pShared);
     return &soldier;
@@ -379,6 +387,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.bullet = &bulletObject.addComponent<ProjectileBullet>();
     addBulletBody(bulletObject, 0.08f);
     bulletObject.addComponent<eng::render::Trail>();
+    bulletObject.addComponent<eng::render::ModelRenderer>("rifle_bullet");
     t.explosion = effect(store, "Explosion", ParticleEffect::Explosion);
     t.muzzle = effect(store, "FxMuzzle", ParticleEffect::Muzzle);
     t.flame = effect(store, "FxFlame", ParticleEffect::Flame);
@@ -390,6 +399,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.shotgunBullet = &pellet.addComponent<ShotgunBullet>();
     addBulletBody(pellet, 0.08f);
     pellet.addComponent<eng::render::Trail>();
+    pellet.addComponent<eng::render::ModelRenderer>("shotgun_pellet");
     eng::GameObject& flameBullet = *store.createObject("FlameThrowerBullet");
     t.flameBullet = &flameBullet.addComponent<FlameThrowerBullet>();
     t.flameBullet->boxSize = {0.5f, 0.5f, 0.5f};
@@ -402,16 +412,19 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     rocketTrail.width = 0.1f;
     rocketTrail.seconds = 0.25f;
     rocketTrail.color = {0.9f, 0.9f, 0.9f, 0.8f};
+    rocket.addComponent<eng::render::ModelRenderer>("rocket");
     eng::GameObject& grenade = *store.createObject("Grenade");
     t.grenade = &grenade.addComponent<BomberBullet>();
     t.grenade->gravityForce = &grenade.addComponent<GravityForce>();
     t.grenade->explosionPrefab = t.explosion;
     addBulletBody(grenade, 0.1f);
+    grenade.addComponent<eng::render::ModelRenderer>("grenade");
     eng::GameObject& heal = *store.createObject("HealBullet");
     t.healBullet = &heal.addComponent<NurseHealingBullet>();
     t.healBullet->gravityForce = &heal.addComponent<GravityForce>();
     t.healBullet->healingPrefab = t.healFx;
     addBulletBody(heal, 0.08f);
+    heal.addComponent<eng::render::ModelRenderer>("heal_bullet");
     t.healCircle = store.createObject("HealCircle");
     t.healCircle->addComponent<BoosterHealCircle>();
     t.healCircle->addComponent<eng::render::ParticleEmitter>(ParticleEffect::HealRing);
@@ -425,6 +438,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.boosterBomb->gravityForce = &bomb.addComponent<GravityForce>();
     t.boosterBomb->explosionPrefab = t.explosion;
     addBulletBody(bomb, 0.2f);
+    bomb.addComponent<eng::render::ModelRenderer>("booster_bomb");
 
     eng::GameObject& medkit = *store.createObject("BoosterMedkit");
     medkit.setLayer(VantrelGameLayer::LAYER_BLUE_HEAL);
@@ -432,6 +446,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.boosterMedkit->gravityForce = &medkit.addComponent<GravityForce>();
     t.boosterMedkit->boosterHealCircle = t.healCircle->getComponent<BoosterHealCircle>();
     addBulletBody(medkit, 0.2f);
+    medkit.addComponent<eng::render::ModelRenderer>("booster_medkit");
 
     for (int id = 1; id <= IDs::UNIT_COUNT; ++id) {
         std::string error;
