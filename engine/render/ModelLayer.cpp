@@ -116,6 +116,15 @@ bool ModelLayer::start(std::string& pError) {
     }
     makeStore(mFrameStore);
     makeStore(mSingleStore);
+    // Room for a big fight up front, so that a new peak of some kind mid-fight does not allocate.
+    constexpr size_t ROOM = 2048;
+    mData.reserve(ROOM * FLOATS_PER_FIGURE);
+    mFigures.reserve(ROOM);
+    mVisible.reserve(ROOM);
+    mOrder.reserve(ROOM);
+    mRanges.reserve(mKinds.size());
+    for (Kind& kind : mKinds)
+        kind.figures.reserve(ROOM / 2);
     std::vector<std::string> portraits;
     if (list.contains("portraits"))
         for (const auto& name : list["portraits"]) {
