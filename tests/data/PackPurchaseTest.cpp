@@ -44,19 +44,28 @@ protected:
         return asked;
     }
     GamePaymentListener listener() {
-        return {[this](PurchasePackData& pPack) { successes.push_back(pPack.getId()); },
+        return {[this](PurchasePackData& pPack) {
+                    successes.push_back(pPack.getId());
+                    // What the buy screen finds when told: granted and logged already.
+                    seenAtSuccess.emplace_back(gems(), data->logInfo().iapLogs().count());
+                },
                 [this](const std::string& pWhy) { failures.push_back(pWhy); }};
     }
     [[nodiscard]] int gems() const { return data->info().currentGem(); }
     [[nodiscard]] std::vector<std::string> logLines() { return data->logInfo().iapLogs().getValues(); }
 
     std::vector<int> successes;
+    std::vector<std::pair<int, int>> seenAtSuccess; // gems, log lines
     std::vector<std::string> failures;
 };
 
 TEST_F(PackPurchaseTest, TheFirstBuyOfAGemPackDoublesAndTheSecondDoesNot) {
     PurchasePackData& pouch = pack(IDs::IAP_PACK_2);
     ASSERT_EQ(pouch.cashValue(), 500);
+    std::vector<std::string> reported;
+    PackGrantHooks hooks;
+    hooks.reportPurchase = [&](const std::string& pPackage) { reported.push_back(pPackage); };
+    PurchasePackData::setGrantHooks(hooks);
     const int before = gems();
     ASSERT_TRUE(buy(IDs::IAP_PACK_2, {StoreOutcome::Success, "X1", 1577836800000, {}}));
     EXPECT_EQ(gems(), before + 1000);
@@ -66,6 +75,8 @@ TEST_F(PackPurchaseTest, TheFirstBuyOfAGemPackDoublesAndTheSecondDoesNot) {
     EXPECT_EQ(gems(), before + 1500);
     EXPECT_EQ(pouch.justAcquireGemValue, 500);
     EXPECT_EQ(successes, (std::vector<int>{IDs::IAP_PACK_2, IDs::IAP_PACK_2}));
+    EXPECT_EQ(seenAtSuccess, (std::vector<std::pair<int, int>>{{before + 1000, 1}, {before + 1500, 2}}));
+    EXPECT_EQ(reported, std::vector<std::string>(2, "com.kestrix.vantrel.gems_medium"));
     EXPECT_TRUE(failures.empty());
     EXPECT_FLOAT_EQ(data->info().getIAPPurchasedQuantity(), 2 * 4.99f);
     const std::string level = std::to_string(data->levelToPlay());

@@ -113,6 +113,7 @@ protected:
         openGate();
         KConfig::setServerBase("");
         PlayerFixture::TearDown();
+        h.engine().setHttp(nullptr); // closes the kept connections, so the server stops at once
         server.stop();
     }
     // Lines that contain one of the keys get its answer; the rest get mode.
