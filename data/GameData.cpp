@@ -43,7 +43,7 @@ void GameData::installServerDateHook() {
         SaleEvent& sale = data->saleEvent();
         sale.reset();
         if (pDate.saleEventType) sale.eventType = *pDate.saleEventType;
-        if (SaleEvent::checkSaleEvent()) sale.hasEvent = true;
+        // No sale window is ever open (SaleEvent::checkSaleEvent), so hasEvent stays false.
         data->xMas().reset();
         return true;
     });

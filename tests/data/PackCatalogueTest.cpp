@@ -9,6 +9,7 @@
 #include "data/UserData.h"
 #include "framework/KGame.h"
 #include "framework/TimeManager.h"
+#include "framework/TimerTask.h"
 #include "tests/data/PlayerFixture.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,23 @@ TEST_F(PackCatalogueTest, TheClockSetsTheSaleSeasonByTheServicesMonth) {
     clock.onServerTimeFetchResult(std::string("11/02/2026 10:00:00"));
     EXPECT_FALSE(clock.isServerTimeFetched());
     boot();
+}
+
+TEST_F(PackCatalogueTest, AnEventsCooldownEndsItAndRunsItsCallbackOnce) {
+    SaleEvent& sale = data->saleEvent();
+    int runs = 0;
+    sale.hasEvent = true;
+    sale.callback = [&] { ++runs; };
+    sale.eventCooldown().start(2);
+    h.runFor(3);
+    EXPECT_FALSE(sale.hasEvent);
+    EXPECT_TRUE(sale.eventJustEnd);
+    EXPECT_EQ(runs, 1);
+    sale.eventCooldown().start(1);
+    h.runFor(2);
+    EXPECT_EQ(runs, 1) << "the callback was cleared";
+    sale.reset();
+    EXPECT_FALSE(sale.eventJustEnd);
 }
 
 TEST_F(PackCatalogueTest, TheOlderBlackFridayYearFillsOnlyAnEmptySaleCell) {

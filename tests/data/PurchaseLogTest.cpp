@@ -176,6 +176,19 @@ TEST_F(PurchaseLogTest, ABoughtPackSendsItsLineAndTheAcknowledgedLineIsCleared) 
         EXPECT_EQ(stored, "") << "the clearing is saved";
 }
 
+TEST_F(PurchaseLogTest, TheUploadValueIsTheSameInACommaLocale) {
+    data->setLevelToPlay(12);
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+    const std::string cBefore = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"})
+        if (std::setlocale(LC_NUMERIC, name)) break;
+    data->logInfo().recordIapLog(line("X1"));
+    std::setlocale(LC_NUMERIC, cBefore.c_str());
+    std::locale::global(before);
+    settle();
+    EXPECT_EQ(sent(), std::vector<std::string>{"0;X1;1577836800000;p.gems1;0.99;12"});
+}
+
 TEST_F(PurchaseLogTest, OnlyACodeZeroReplyClearsTheLine) {
     struct Case {
         const char* name;

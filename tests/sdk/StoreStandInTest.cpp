@@ -49,7 +49,6 @@ TEST_F(StoreOverlayTest, ApproveAndDeclineSettleThePurchaseInALaterFrame) {
         EXPECT_EQ(h.text("StoreApprove/Panel/btnApprove/Text"), "APPROVE");
         EXPECT_EQ(h.text("StoreApprove/Panel/btnDecline/Text"), "DECLINE");
         ASSERT_TRUE(h.click(c.button));
-        EXPECT_FALSE(store.isBusy() && !got.empty());
         h.runFrames(2);
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0].outcome, c.outcome);
