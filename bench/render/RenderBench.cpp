@@ -44,7 +44,7 @@ void BM_DrawBattle450(benchmark::State& pState) {
         pState.SkipWithError(error.c_str());
         return;
     }
-    std::vector<double> cpuMs, threadMs, frameMs;
+    std::vector<double> cpuMs, buildMs, threadMs, frameMs;
     long drawAllocations = 0;
     int drawCalls = 0, instances = 0;
     size_t soldiers = 0;
@@ -86,6 +86,7 @@ void BM_DrawBattle450(benchmark::State& pState) {
             frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             const eng::render::RenderStats& s = window->renderer().stats();
             cpuMs.push_back(s.cpuMillis);
+            buildMs.push_back(s.buildMillis);
             threadMs.push_back(cpuDraw);
             drawCalls = std::max(drawCalls, s.drawCalls);
             instances = std::max(instances, s.instances);
@@ -100,6 +101,8 @@ void BM_DrawBattle450(benchmark::State& pState) {
     pState.counters["soldiers"] = static_cast<double>(soldiers);
     pState.counters["draw_cpu_median_ms"] = percentile(cpuMs, 0.5);
     pState.counters["draw_cpu_p99_ms"] = percentile(cpuMs, 0.99);
+    // Gathering, posing and uploading, before the driver's share of the draw calls.
+    pState.counters["build_cpu_median_ms"] = percentile(buildMs, 0.5);
     pState.counters["draw_thread_cpu_median_ms"] = percentile(threadMs, 0.5);
     pState.counters["draw_calls_max"] = drawCalls;
     pState.counters["instances_max"] = instances;

@@ -117,6 +117,8 @@ void Renderer::drawFrame(float pDt) {
 
     for (auto& e : mSceneLayers)
         e.layer->prepare(*this);
+    mStats.buildMillis =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     mCameras.clear();
     for (Camera* c : Camera::allLive(mEngine))
         if (!c->offscreen) mCameras.push_back(c);
