@@ -11,6 +11,8 @@
 #include "framework/Settings.h"
 #include "scenes/GameScenes.h"
 #include "sdk/LinuxNativeBridge.h"
+#include "sdk/StoreApproveOverlay.h"
+#include "sdk/StoreStandIn.h"
 
 #include <cerrno>
 #include <chrono>
@@ -241,6 +243,8 @@ int main(int pArgc, char** pArgv) {
             std::fprintf(stderr, "vantrel: %s\n", error.c_str());
             return 1;
         }
+        // A purchase is approved or declined on screen; headless runs have no approver, so it fails.
+        StoreStandIn::of(engine).setApprover(std::make_shared<StoreApproveOverlay>(engine));
     }
     registerGameScenes(engine.scenes());
     engine.scenes().loadSceneAsync("Splash");

@@ -19,6 +19,7 @@
 #include "engine/nav/NavAgentComponent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ModelRenderer.h"
 
 #include <algorithm>
 
@@ -351,6 +352,7 @@ bool Soldier::addHp(int pHp) {
 bool Soldier::getHit(int pDmg) {
     if (mInvincibleTime > 0) return false;
     if (!addHp(-pDmg)) return false;
+    if (auto* model = gameObject().getComponent<eng::render::ModelRenderer>()) model->hit();
     if (mCurHp > 0) return true;
     beKilled();
     if (mPoolBloodFx)

@@ -1,8 +1,11 @@
 #include "battle/SoldierColorController.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ModelRenderer.h"
 
 void SoldierColorController::onEnable() {
+    mModel = gameObject().getComponent<eng::render::ModelRenderer>();
     if (mSetOriginalColor) {
         // A pooled soldier comes back with the tint it was authored with.
         setColor(mOriginalColor, 0);
@@ -12,6 +15,12 @@ void SoldierColorController::onEnable() {
     mOriginalColor = bodyColor;
     mCurrentUnitColor = bodyColor;
     mSetOriginalColor = true;
+    showColor();
+}
+
+void SoldierColorController::showColor() {
+    if (mModel)
+        mModel->tint = {mCurrentUnitColor.r, mCurrentUnitColor.g, mCurrentUnitColor.b, mCurrentUnitColor.a};
 }
 
 void SoldierColorController::setColor(Color pColor, float pTransferSeconds) {
@@ -25,6 +34,7 @@ void SoldierColorController::setColor(Color pColor, float pTransferSeconds) {
         return;
     }
     mCurrentUnitColor = pColor;
+    showColor();
 }
 
 void SoldierColorController::advance(float pDt) {
@@ -35,6 +45,7 @@ void SoldierColorController::advance(float pDt) {
         mTweenFrom.r + (mTweenTo.r - mTweenFrom.r) * t, mTweenFrom.g + (mTweenTo.g - mTweenFrom.g) * t,
         mTweenFrom.b + (mTweenTo.b - mTweenFrom.b) * t, mTweenFrom.a + (mTweenTo.a - mTweenFrom.a) * t};
     if (t >= 1.0f) mTweenDuration = 0;
+    showColor();
 }
 
 void SoldierColorController::update() {

@@ -1,9 +1,14 @@
 // Body tint of a soldier: set at once or moved there over time (a burning soldier). Keeps the colour
 // state a renderer reads; the first tint is restored when a pooled soldier is enabled again.
 // The timed change is advanced by the frame (update), not by the battle step: it is presentation only.
+// The colour reached is the tint of the object's ModelRenderer, when it has one.
 #pragma once
 
 #include "engine/core/Component.h"
+
+namespace eng::render {
+class ModelRenderer;
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -31,6 +36,9 @@ protected:
     void update() override;
 
 private:
+    void showColor();
+
+    eng::render::ModelRenderer* mModel = nullptr; // on this object; found on enable
     bool mSetOriginalColor = false;
     Color mOriginalColor;
     Color mCurrentUnitColor;

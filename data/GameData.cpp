@@ -5,15 +5,20 @@
 #include "data/DailyGroup.h"
 #include "data/DailyQuestManager.h"
 #include "data/GameEvents.h"
+#include "data/IAPPackManager.h"
 #include "data/InfoGroup.h"
+#include "data/LogInfoGroup.h"
 #include "data/LogicGeneral.h"
 #include "data/PlayerGroups.h"
+#include "data/SaleEvent.h"
 #include "data/ShopGroup.h"
 #include "data/SlotManager.h"
 #include "data/UnitPackGroup.h"
+#include "data/UserData.h"
 #include "engine/core/Engine.h"
 #include "framework/DataSaver.h"
 #include "framework/GameEncryption.h"
+#include "framework/TimeManager.h"
 
 #include <algorithm>
 
@@ -31,12 +36,28 @@ void GameData::destroyInstance() {
     mOwned.reset();
 }
 
+void GameData::installServerDateHook() {
+    TimeManager::setServerDateHook([](const TimeManager::ServerDate& pDate) {
+        GameData* data = instance();
+        if (!data || !isDataReady()) return false;
+        SaleEvent& sale = data->saleEvent();
+        sale.reset();
+        if (pDate.saleEventType) sale.eventType = *pDate.saleEventType;
+        // No sale window is ever open (SaleEvent::checkSaleEvent), so hasEvent stays false.
+        data->xMas().reset();
+        return true;
+    });
+}
+
 GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, GameTables pTables,
                    const Settings& pSettings)
     : DataGroup(0), mRootKey(std::move(pRootKey)), mStore(std::move(pStore)), mTables(std::move(pTables)) {
     mInstance = this;
     mDataReady = false;
+    installServerDateHook();
     try {
+        mSaleEvent = std::make_unique<SaleEvent>();
+        mXMas = std::make_unique<EventInfo>();
         mEncryption = GameEncryption::create(pSettings.backupKeyTable);
         mStoreEncryption = GameEncryption::create(pSettings.profileKeyTable);
 
@@ -47,7 +68,9 @@ GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, Game
         mDailyGroup = addData(std::make_unique<DailyGroup>(ID_DAILY));
         mInfo = addData(std::make_unique<InfoGroup>(ID_INFO));
         mChest = addData(std::make_unique<ChestGroup>(ID_CHEST, mTables.mythChest));
-        // Ids 7 (server account), 9 (purchase log) and 10 (pack records) join here with their groups.
+        mUserData = addData(std::make_unique<UserData>(ID_USER_DATA));
+        mLogInfo = addData(std::make_unique<LogInfoGroup>(ID_LOG_INFO));
+        mIapPackManager = addData(std::make_unique<IAPPackManager>(ID_IAP_PACK_MANAGER, mTables.packs));
         addData(DataGroup::create(ID_EMPTY_GROUP));
         // Ids 12 and 14 are built but kept out of the tree: their state lasts for one run.
         mUnitPackGroup = std::make_unique<UnitPackGroup>(ID_UNIT_PACK);

@@ -33,11 +33,16 @@ class DailyQuestManager;
 class DataSaver;
 class DayGroup;
 class GameEncryption;
+class EventInfo;
+class IAPPackManager;
 class InfoGroup;
+class LogInfoGroup;
+class SaleEvent;
 class OptionGroup;
 class ShopGroup;
 class SlotManager;
 class UnitPackGroup;
+class UserData;
 
 class GameData : public DataGroup {
 public:
@@ -72,6 +77,10 @@ public:
                                      const Settings& pSettings);
     // Drops the instance made by createFromAsset (the end of a run).
     static void destroyInstance();
+    // Installs the clock's server-date hook: each reply of the time service
+    // resets the sale records and sets the sale kind by the service's month;
+    // while no player data exists the reply is refused (the service clock stays not valid).
+    static void installServerDateHook();
 
     // Builds the tree over pStore, loads it and checks the new day; becomes instance().
     GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, GameTables pTables,
@@ -129,6 +138,15 @@ public:
     [[nodiscard]] InfoGroup& info() { return *mInfo; }
     [[nodiscard]] const InfoGroup& info() const { return *mInfo; }
     [[nodiscard]] ChestGroup& chest() { return *mChest; }
+    [[nodiscard]] bool hasUserData() const { return mUserData != nullptr; }
+    [[nodiscard]] UserData& userData() { return *mUserData; }
+    [[nodiscard]] LogInfoGroup& logInfo() { return *mLogInfo; }
+    [[nodiscard]] IAPPackManager& iapPackManager() { return *mIapPackManager; }
+    [[nodiscard]] const IAPPackManager& iapPackManager() const { return *mIapPackManager; }
+    // The seasonal records the clock resets on each reply of the time service.
+    [[nodiscard]] SaleEvent& saleEvent() { return *mSaleEvent; }
+    [[nodiscard]] const SaleEvent& saleEvent() const { return *mSaleEvent; }
+    [[nodiscard]] EventInfo& xMas() { return *mXMas; }
     [[nodiscard]] IntegerData& backUpRecord() { return *mBackUpRecord; }
     [[nodiscard]] DayGroup& dayGroup() { return *mDayGroup; }
     [[nodiscard]] BoosterGroup& boosterGroup() { return *mBoosterGroup; }
@@ -180,6 +198,11 @@ private:
     DailyGroup* mDailyGroup = nullptr;
     InfoGroup* mInfo = nullptr;
     ChestGroup* mChest = nullptr;
+    UserData* mUserData = nullptr;
+    LogInfoGroup* mLogInfo = nullptr;
+    IAPPackManager* mIapPackManager = nullptr;
+    std::unique_ptr<SaleEvent> mSaleEvent;
+    std::unique_ptr<EventInfo> mXMas;
     IntegerData* mBackUpRecord = nullptr;
     DayGroup* mDayGroup = nullptr;
     BoosterGroup* mBoosterGroup = nullptr;

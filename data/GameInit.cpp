@@ -39,6 +39,8 @@ void GameInit::startUp() {
     const std::optional<Settings> settings = Settings::loadFile(settingsPath.string(), error);
     if (!settings) throw DataError("settings.json", "", error);
     KConfig::configure(*settings);
+    // Before the clock asks the time service: a reply before the player data exists is refused.
+    GameData::installServerDateHook();
 
     KGame* game = kGame.get();
     if (!game) game = gameObject().getComponent<KGame>();

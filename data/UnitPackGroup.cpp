@@ -1,8 +1,12 @@
 #include "data/UnitPackGroup.h"
 
+#include "data/GameData.h"
+#include "data/IAPPackManager.h"
 #include "data/IDs.h"
 #include "data/LogicGeneral.h"
 #include "framework/TimerTask.h"
+
+#include <algorithm>
 
 UnitPackGroup::UnitPackGroup(int pId) : DataGroup(pId) {
     mCardId = addData(IntegerData::create(ID_CARD_ID, 0));
@@ -71,4 +75,15 @@ const BaseUnitData* UnitPackGroup::getCardReward() const {
 
 std::unique_ptr<GameReward> UnitPackGroup::getReward() const {
     return GameReward::createUnit(mCardId->getValue(), mCardQuantity->getValue());
+}
+
+const PurchasePackData* UnitPackGroup::getPurchasePack() const {
+    const BaseUnitData* card = getCardReward();
+    const GameData* data = GameData::instance();
+    if (!card || !data) return nullptr;
+    const IAPPackManager& catalogue = data->iapPackManager();
+    const auto& list = isNewUnit() ? catalogue.unitsnew() : catalogue.units();
+    const int index = isNewUnit() ? std::max(card->rarity - 1, 0) : card->rarity;
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<size_t>(index)];
 }

@@ -56,8 +56,9 @@ public:
     // A UNIT reward of the offered unit at level mCardQuantity.
     [[nodiscard]] std::unique_ptr<GameReward> getReward() const;
     [[nodiscard]] bool isNewUnit() const { return mNewUnit->getValue(); }
-    // The pack record of the offer; null until the pack catalogue exists.
-    [[nodiscard]] const PurchasePackData* getPurchasePack() const { return nullptr; }
+    // The catalogue's pack of the offer: element max(rarity - 1, 0) of its new-unit packs for a new
+    // unit, else element rarity of its unit packs; null without an offered unit or such a pack.
+    [[nodiscard]] const PurchasePackData* getPurchasePack() const;
 
     [[nodiscard]] IntegerData& cardId() { return *mCardId; }
     [[nodiscard]] IntegerData& cardQuantity() { return *mCardQuantity; }

@@ -1,14 +1,21 @@
 // The objects of a battle in the game scene: the battle controller, the two side groups, the ground (a
 // plane collider of the engine's physics), the pool manager of the weapons' bullets and effects, the
-// booster launcher and the home scenery, wired to the templates and to a battle context.
+// booster launcher and the home scenery, wired to the templates and to a battle context; the drawn field:
+// the ground of the two maps ("Map1" up to mission 10, else "Map2", each with its "RoadCover"), the 25
+// home cells as tiles and the main camera in the battle pose.
 // Not here: the player's army (the home board stands it; the test harness stands it from a roster).
 #pragma once
 
+#include <array>
 #include <filesystem>
 
 namespace eng {
+class Camera;
 class Engine;
 class GameObject;
+namespace render {
+class FieldCell;
+}
 } // namespace eng
 class BattleContext;
 class PoolManager;
@@ -24,6 +31,10 @@ struct BattleScene {
     ProjectileAttack* launcher = nullptr;
     eng::GameObject* homeView = nullptr;
     PoolManager* pools = nullptr;
+    eng::Camera* camera = nullptr;
+    eng::GameObject* map1 = nullptr;
+    eng::GameObject* map2 = nullptr;
+    std::array<eng::render::FieldCell*, 25> cells{}; // by cell id - 1 (SoldierManager::cellPosition)
 };
 
 // Builds the battle objects in the active scene. pLayersFile is assets/physics/layers.json. Throws

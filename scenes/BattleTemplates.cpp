@@ -7,12 +7,14 @@
 #include "battle/FlameThrowerAttack.h"
 #include "battle/GiantAttack.h"
 #include "battle/GravityForce.h"
+#include "battle/HpBarController.h"
 #include "battle/JeepAttack.h"
 #include "battle/NurseAttack.h"
 #include "battle/ProjectileAttack.h"
 #include "battle/RiflemanAttack.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierAttack.h"
+#include "battle/SoldierColorController.h"
 #include "battle/SoldierSkinController.h"
 #include "battle/UnitBullet.h"
 #include "battle/UnitFlameThrower.h"
@@ -34,6 +36,11 @@
 #include "engine/nav/NavAgentComponent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Decal.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/render/Particle.h"
+#include "engine/render/WorldBar.h"
 
 #include <array>
 #include <stdexcept>
@@ -246,6 +253,7 @@ void addUnitParts(eng::Scene& pStore, eng::GameObject& pRoot, Soldier& pSoldier,
         jetpack->shadownSprite = &pShadow;
         jetpack->jetSmoke = pStore.createObject("JetSmoke", &pRoot.transform());
         jetpack->jetSmoke->setActive(false);
+        jetpack->jetSmoke->addComponent<eng::render::ParticleEmitter>(eng::render::ParticleEffect::Smoke);
     }
     if (auto* miner = dynamic_cast<UnitMiner*>(&pSoldier)) {
         miner->fxDisappear = pShared.digIn;
@@ -262,6 +270,23 @@ void addUnitParts(eng::Scene& pStore, eng::GameObject& pRoot, Soldier& pSoldier,
         pRoot.addComponent<UnitHeliPropeller>().root = propeller;
     }
     if ((pRow.parts & TRACKS) != 0) pRoot.addComponent<UnitTankChain>().tankAnimator = pSoldier.animator();
+}
+
+// The blob shadow under a figure and the world hp bar over it, sized for the big units.
+void addShadowAndHpBar(eng::Scene& pStore, eng::GameObject& pRoot, eng::GameObject& pShadow, int pUnitId,
+                       bool pBlue) {
+    const bool big = pUnitId == IDs::UNIT_GIANT || pUnitId == IDs::UNIT_JEEP || pUnitId == IDs::UNIT_TANK;
+    auto& blob = pShadow.addComponent<eng::render::Decal>();
+    blob.size = big ? eng::Vec2{1.6f, 1.6f} : eng::Vec2{0.7f, 0.7f};
+    blob.color = {0, 0, 0, 0.3f};
+    eng::GameObject& bar = *pStore.createObject("HpBar", &pRoot.transform());
+    bar.transform().setLocalPosition({0, pUnitId == IDs::UNIT_GIANT ? 3.0f : 1.7f, 0});
+    bar.transform().setLocalScale({0.96f, 0.8f, 1});
+    auto& world = bar.addComponent<eng::render::WorldBar>();
+    world.fullScale = 0.96f;
+    const eng::Vec3 side = pBlue ? eng::render::lighting::BLUE_TEAM : eng::render::lighting::RED_TEAM;
+    world.fill = {side.x, side.y, side.z, 1};
+    pRoot.addComponent<HpBarController>().hpbar = &bar;
 }
 
 Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
@@ -306,10 +331,40 @@ Soldier* buildSoldier(eng::Scene& pStore, int pUnitId, bool pBlue,
     skin.skins = {SkinLevel{1, {}}, SkinLevel{4, {gear4}}, SkinLevel{7, {gear4, gear7}}};
     eng::GameObject& shadow = *pStore.createObject("Shadow", &root.transform());
     soldier.setShadow(&shadow);
+    addShadowAndHpBar(pStore, root, shadow, pUnitId, pBlue);
+
+    // The figure: its unit's model in the side's tint, fed by the colour controller.
+    root.addComponent<eng::render::ModelRenderer>(std::to_string(pUnitId));
+    auto& color = root.addComponent<SoldierColorController>();
+    color.bodyColor =
+        pBlue ? Color{0.0f, 166.0f / 255.0f, 1.0f, 1.0f} : Color{1.0f, 81.0f / 255.0f, 87.0f / 255.0f, 1.0f};
 
     soldier.fillReferences();
     addUnitParts(pStore, root, soldier, row, shadow, pShared);
     return &soldier;
+}
+
+using eng::render::ParticleEffect;
+
+// An effect template: an object whose particle effect plays each time it is enabled.
+eng::GameObject* effect(eng::Scene& pStore, const char* pName, ParticleEffect pEffect) {
+    eng::GameObject* fx = pStore.createObject(pName);
+    fx->addComponent<eng::render::ParticleEmitter>(pEffect);
+    return fx;
+}
+
+// A side's blood: a spray where the soldier fell and a splat on the ground under it that fades out
+// within the effect's time on the field.
+eng::GameObject* blood(eng::Scene& pStore, const char* pName, eng::Color pColor) {
+    eng::GameObject* fx = effect(pStore, pName, ParticleEffect::Blood);
+    fx->getComponent<eng::render::ParticleEmitter>()->tint = pColor;
+    auto& splat = fx->addComponent<eng::render::Decal>();
+    splat.shape = eng::render::DecalShape::Splat;
+    splat.size = {1.1f, 1.1f};
+    splat.color = pColor;
+    splat.fadeDelay = 0.4f;
+    splat.fadeSeconds = 1.0f;
+    return fx;
 }
 
 } // namespace
@@ -331,16 +386,20 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     eng::GameObject& bulletObject = *store.createObject("Bullet");
     t.bullet = &bulletObject.addComponent<ProjectileBullet>();
     addBulletBody(bulletObject, 0.08f);
-    t.explosion = store.createObject("Explosion");
-    t.muzzle = store.createObject("FxMuzzle");
-    t.flame = store.createObject("FxFlame");
-    t.digIn = store.createObject("FxDisappear");
-    t.digOut = store.createObject("FxAppear");
-    t.healFx = store.createObject("FxHeal");
+    bulletObject.addComponent<eng::render::Trail>();
+    bulletObject.addComponent<eng::render::ModelRenderer>("rifle_bullet");
+    t.explosion = effect(store, "Explosion", ParticleEffect::Explosion);
+    t.muzzle = effect(store, "FxMuzzle", ParticleEffect::Muzzle);
+    t.flame = effect(store, "FxFlame", ParticleEffect::Flame);
+    t.digIn = effect(store, "FxDisappear", ParticleEffect::Dust);
+    t.digOut = effect(store, "FxAppear", ParticleEffect::Dust);
+    t.healFx = effect(store, "FxHeal", ParticleEffect::Heal);
 
     eng::GameObject& pellet = *store.createObject("ShotgunBullet");
     t.shotgunBullet = &pellet.addComponent<ShotgunBullet>();
     addBulletBody(pellet, 0.08f);
+    pellet.addComponent<eng::render::Trail>();
+    pellet.addComponent<eng::render::ModelRenderer>("shotgun_pellet");
     eng::GameObject& flameBullet = *store.createObject("FlameThrowerBullet");
     t.flameBullet = &flameBullet.addComponent<FlameThrowerBullet>();
     t.flameBullet->boxSize = {0.5f, 0.5f, 0.5f};
@@ -349,21 +408,29 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.rocket = &rocket.addComponent<BazookaBullet>();
     t.rocket->explosionPrefab = t.explosion;
     addBulletBody(rocket, 0.1f);
+    auto& rocketTrail = rocket.addComponent<eng::render::Trail>();
+    rocketTrail.width = 0.1f;
+    rocketTrail.seconds = 0.25f;
+    rocketTrail.color = {0.9f, 0.9f, 0.9f, 0.8f};
+    rocket.addComponent<eng::render::ModelRenderer>("rocket");
     eng::GameObject& grenade = *store.createObject("Grenade");
     t.grenade = &grenade.addComponent<BomberBullet>();
     t.grenade->gravityForce = &grenade.addComponent<GravityForce>();
     t.grenade->explosionPrefab = t.explosion;
     addBulletBody(grenade, 0.1f);
+    grenade.addComponent<eng::render::ModelRenderer>("grenade");
     eng::GameObject& heal = *store.createObject("HealBullet");
     t.healBullet = &heal.addComponent<NurseHealingBullet>();
     t.healBullet->gravityForce = &heal.addComponent<GravityForce>();
     t.healBullet->healingPrefab = t.healFx;
     addBulletBody(heal, 0.08f);
+    heal.addComponent<eng::render::ModelRenderer>("heal_bullet");
     t.healCircle = store.createObject("HealCircle");
     t.healCircle->addComponent<BoosterHealCircle>();
-    t.placeFx = store.createObject("PlaceFx");
-    t.fxBloodBlue = store.createObject("FxBloodBlue");
-    t.fxBloodRed = store.createObject("FxBloodRed");
+    t.healCircle->addComponent<eng::render::ParticleEmitter>(ParticleEffect::HealRing);
+    t.placeFx = effect(store, "PlaceFx", ParticleEffect::Place);
+    t.fxBloodBlue = blood(store, "FxBloodBlue", {0.0f, 0.467f, 0.761f, 0.85f}); // #0077C2
+    t.fxBloodRed = blood(store, "FxBloodRed", {0.702f, 0.149f, 0.169f, 0.85f}); // #B3262B
 
     eng::GameObject& bomb = *store.createObject("BoosterBomb");
     bomb.setLayer(VantrelGameLayer::LAYER_BLUE_BOMB);
@@ -371,6 +438,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.boosterBomb->gravityForce = &bomb.addComponent<GravityForce>();
     t.boosterBomb->explosionPrefab = t.explosion;
     addBulletBody(bomb, 0.2f);
+    bomb.addComponent<eng::render::ModelRenderer>("booster_bomb");
 
     eng::GameObject& medkit = *store.createObject("BoosterMedkit");
     medkit.setLayer(VantrelGameLayer::LAYER_BLUE_HEAL);
@@ -378,6 +446,7 @@ BattleTemplates buildBattleTemplates(eng::Engine& pEngine, const std::filesystem
     t.boosterMedkit->gravityForce = &medkit.addComponent<GravityForce>();
     t.boosterMedkit->boosterHealCircle = t.healCircle->getComponent<BoosterHealCircle>();
     addBulletBody(medkit, 0.2f);
+    medkit.addComponent<eng::render::ModelRenderer>("booster_medkit");
 
     for (int id = 1; id <= IDs::UNIT_COUNT; ++id) {
         std::string error;

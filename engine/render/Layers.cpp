@@ -1,10 +1,18 @@
+#include "engine/render/FieldLayers.h"
+#include "engine/render/ModelLayer.h"
+#include "engine/render/ParticleLayer.h"
 #include "engine/render/Renderer.h"
+
+#include <memory>
 
 namespace eng::render {
 
 void addStandardLayers(Renderer& pRenderer, std::string& pError) {
-    (void)pRenderer;
-    (void)pError;
+    pRenderer.addSceneLayer(order::GROUND, std::make_unique<GroundLayer>());
+    if (auto models = std::make_unique<ModelLayer>(pRenderer); models->start(pError))
+        pRenderer.addSceneLayer(order::OPAQUE, std::move(models));
+    pRenderer.addSceneLayer(order::TRANSPARENT, std::make_unique<ParticleLayer>());
+    pRenderer.addSceneLayer(order::WORLD_UI, std::make_unique<WorldBarLayer>());
 }
 
 } // namespace eng::render

@@ -53,6 +53,7 @@ struct PoseInput {
     float hitSeconds = 1e9f;  // since the figure last took damage
     bool lifted = false;      // held up by the player's drag
     bool stunned = false;
+    bool melee = false; // a biped's attack swings its weapon arm rather than recoiling from a shot
 };
 
 struct JointPose {

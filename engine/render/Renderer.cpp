@@ -21,7 +21,8 @@ bool Renderer::start(std::string& pError) {
     if (mStarted) return true;
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
         pError = "the renderer needs OpenGL 3.3 core (the context offers " +
-                 std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
+                 std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                 ")";
         return false;
     }
     addStandardLayers(*this, pError);
@@ -78,7 +79,8 @@ RenderView Renderer::viewOf(const Camera& pCamera, int pWidth, int pHeight) cons
     v.time = mTime;
     const float aspect = pHeight > 0 ? static_cast<float>(pWidth) / static_cast<float>(pHeight) : 1.0f;
     v.view = Mat4::view(v.eye, t.rotation());
-    v.projection = Mat4::perspective(pCamera.fieldOfView, aspect, pCamera.nearClipPlane, pCamera.farClipPlane);
+    v.projection =
+        Mat4::perspective(pCamera.fieldOfView, aspect, pCamera.nearClipPlane, pCamera.farClipPlane);
     v.viewProjection = v.projection * v.view;
     return v;
 }
@@ -115,11 +117,15 @@ void Renderer::drawFrame(float pDt) {
 
     for (auto& e : mSceneLayers)
         e.layer->prepare(*this);
+    mStats.buildMillis =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     mCameras.clear();
     for (Camera* c : Camera::allLive(mEngine))
         if (!c->offscreen) mCameras.push_back(c);
-    std::stable_sort(mCameras.begin(), mCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Stable insertion by depth (std::stable_sort would allocate its buffer every frame).
+    for (size_t i = 1; i < mCameras.size(); ++i)
+        for (size_t j = i; j > 0 && mCameras[j]->depth < mCameras[j - 1]->depth; --j)
+            std::swap(mCameras[j], mCameras[j - 1]);
     const float aspect = static_cast<float>(mWidth) / static_cast<float>(mHeight);
     for (Camera* c : mCameras) {
         // The camera's shape follows the window, as the game's placement math expects.

@@ -32,8 +32,9 @@ class Renderer;
 
 struct RenderStats {
     int drawCalls = 0;
-    int instances = 0;    // instances and quads drawn
-    double cpuMillis = 0; // CPU time of the Draw stage (building and submitting)
+    int instances = 0;      // instances and quads drawn
+    double cpuMillis = 0;   // CPU time of the Draw stage (building and submitting)
+    double buildMillis = 0; // of which the layers' gathering, posing and uploads (before any draw call)
 };
 
 // One camera's look at the world, as the 3D layers draw it.
