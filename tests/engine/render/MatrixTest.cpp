@@ -31,9 +31,9 @@ TEST(Mat4Test, ProjectionAgreesWithTheCameraViewport) {
     const Vec3 points[] = {{0, 0, 5}, {1.5f, -0.5f, 3}, {-2, 1, 0}, {4, 0, 2}};
     for (const auto& e : eyes) {
         eye.transform().setPositionAndRotation(e.at, e.turn);
-        const Mat4 vp = Mat4::perspective(camera.fieldOfView, camera.aspect, camera.nearClipPlane,
-                                          camera.farClipPlane) *
-                        Mat4::view(e.at, e.turn);
+        const Mat4 vp =
+            Mat4::perspective(camera.fieldOfView, camera.aspect, camera.nearClipPlane, camera.farClipPlane) *
+            Mat4::view(e.at, e.turn);
         for (Vec3 local : points) {
             const Vec3 world = e.at + e.turn * local;
             const Vec3 expected = camera.worldToViewportPoint(world);

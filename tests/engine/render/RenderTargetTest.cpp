@@ -1,6 +1,6 @@
+#include "engine/render/RenderTarget.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "tests/testkit/HeadlessEngine.h"
 #include "tests/testkit/ScreenshotWindow.h"
