@@ -10,6 +10,7 @@
 #include "framework/KConfig.h"
 #include "framework/Settings.h"
 #include "scenes/GameScenes.h"
+#include "scenes/StartupErrorScreen.h"
 #include "sdk/LinuxNativeBridge.h"
 
 #include <cerrno>
@@ -244,6 +245,9 @@ int main(int pArgc, char** pArgv) {
             return 1;
         }
     }
+    // A stopped start-up shows its message in the window, which stays open until the player closes it.
+    eng::Disposable startupErrorWatch;
+    if (window) startupErrorWatch = watchStartupError(engine);
     registerGameScenes(engine.scenes());
     engine.scenes().loadSceneAsync("Splash");
 
