@@ -21,7 +21,8 @@ bool Renderer::start(std::string& pError) {
     if (mStarted) return true;
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
         pError = "the renderer needs OpenGL 3.3 core (the context offers " +
-                 std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
+                 std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                 ")";
         return false;
     }
     addStandardLayers(*this, pError);
@@ -78,7 +79,8 @@ RenderView Renderer::viewOf(const Camera& pCamera, int pWidth, int pHeight) cons
     v.time = mTime;
     const float aspect = pHeight > 0 ? static_cast<float>(pWidth) / static_cast<float>(pHeight) : 1.0f;
     v.view = Mat4::view(v.eye, t.rotation());
-    v.projection = Mat4::perspective(pCamera.fieldOfView, aspect, pCamera.nearClipPlane, pCamera.farClipPlane);
+    v.projection =
+        Mat4::perspective(pCamera.fieldOfView, aspect, pCamera.nearClipPlane, pCamera.farClipPlane);
     v.viewProjection = v.projection * v.view;
     return v;
 }

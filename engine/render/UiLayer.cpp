@@ -124,6 +124,11 @@ void UiLayer::quad4(const float* pXy, const float* pUv, Color pColor, Mode pMode
 
 void UiLayer::drawOverlay(Renderer& pRenderer, int pWidth, int pHeight) {
     if (!mProgram) return;
+    build();
+    submit(pRenderer, pWidth, pHeight);
+}
+
+void UiLayer::build() {
     mVertices.clear();
     mBatches.clear();
     const ui::UiSystem& ui = ui::UiSystem::of(mEngine);
@@ -141,7 +146,6 @@ void UiLayer::drawOverlay(Renderer& pRenderer, int pWidth, int pHeight) {
             break;
         }
     }
-    submit(pRenderer, pWidth, pHeight);
 }
 
 void UiLayer::emitImage(const ui::DrawItem& pItem, const ui::Image& pImage) {
@@ -344,11 +348,10 @@ void UiLayer::submit(Renderer& pRenderer, int pWidth, int pHeight) {
     if (quads == 0) return;
     glBindVertexArray(mVao.get());
     glBindBuffer(GL_ARRAY_BUFFER, mVbo.get());
-    if (quads > mVboQuads) {
-        mVboQuads = std::max(quads, mVboQuads * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVboQuads * 4 * sizeof(Vertex)), nullptr,
-                     GL_STREAM_DRAW);
-    }
+    // A fresh store each frame (orphaning): the driver need not wait for the last frame's draws.
+    mVboQuads = std::max(quads, mVboQuads);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVboQuads * 4 * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)),
                     mVertices.data());
     if (quads > mIboQuads) {

@@ -41,6 +41,8 @@ public:
     bool start(Renderer& pRenderer, std::string& pError);
 
     void drawOverlay(Renderer& pRenderer, int pWidth, int pHeight) override;
+    // The frame's quads and batches from the draw list, without touching GL (drawOverlay's first half).
+    void build();
 
     [[nodiscard]] FontLibrary& fonts() { return mFonts; }
     [[nodiscard]] const SpriteAtlas& atlas() const { return mAtlas; }

@@ -7,9 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "tests/testkit/HeadlessEngine.h"
 
@@ -18,6 +20,8 @@
 namespace rendertest {
 
 struct DemoScreen {
+    static constexpr int ROWS = 6;
+
     explicit DemoScreen(testkit::HeadlessEngine& pH) : h(pH) {
         eng::GameObject& canvasObject = h.create("Canvas");
         canvasObject.addComponent<eng::ui::Canvas>().matchWidthOrHeight = 1;
@@ -57,10 +61,13 @@ struct DemoScreen {
         for (int i = 0; i < 3; ++i) {
             eng::GameObject& slot = box("slot" + std::to_string(i), *panel, {0, 0}, {0, 0},
                                         {105.0f + 185 * i, 250}, {150, 150}, "ui_frame");
-            box("icon", slot, {0, 0}, {1, 1}, {}, {-20, -20},
-                i == 0   ? "icon_rifleman_1"
-                : i == 1 ? "i_chest_1"
-                         : "b4")
+            if (i == 1) { // an animated chest figure
+                chest = &box("chest", slot, {0, 0}, {1, 1}, {}, {-20, -20}, nullptr)
+                             .addComponent<eng::ui::SkeletonGraphic>("chest");
+                chest->setAnimation(0, "idleClose", true);
+                continue;
+            }
+            box("icon", slot, {0, 0}, {1, 1}, {}, {-20, -20}, i == 0 ? "icon_rifleman_1" : "b4")
                 .getComponent<eng::ui::Image>()
                 ->preserveAspect = true;
         }
@@ -68,7 +75,16 @@ struct DemoScreen {
         eng::GameObject& side =
             box("side", canvasObject, {1, 0}, {1, 0}, {-300, 330}, {520, 460}, "ui_frame");
         side.getComponent<eng::ui::Image>()->type = eng::ui::ImageType::Sliced;
-        eng::GameObject& viewport = box("viewport", side, {0, 0}, {1, 1}, {0, -20}, {-40, -80}, "ui_white");
+        eng::GameObject& search = box("search", side, {0, 1}, {1, 1}, {0, -30}, {-40, 40}, "ui_white");
+        search.getComponent<eng::ui::Image>()->color = {0.93f, 0.93f, 0.93f, 1};
+        field = &search.addComponent<eng::ui::InputField>();
+        eng::ui::Text& typed =
+            text(box("text", search, {0, 0}, {1, 1}, {0, 0}, {-20, 0}, nullptr), "", 22, false);
+        typed.color = {0.23f, 0.16f, 0.10f, 1};
+        typed.alignment = eng::ui::TextAnchor::MiddleLeft;
+        field->textComponent = &typed;
+        field->setText("gem");
+        eng::GameObject& viewport = box("viewport", side, {0, 0}, {1, 1}, {0, -30}, {-40, -100}, "ui_white");
         viewport.getComponent<eng::ui::Image>()->color = {0.85f, 0.78f, 0.64f, 1};
         viewport.addComponent<eng::ui::RectMask>();
         eng::GameObject& content = box("content", viewport, {0, 1}, {1, 1}, {0, 0}, {0, 0}, nullptr);
@@ -76,7 +92,7 @@ struct DemoScreen {
         content.getComponent<eng::ui::RectTransform>()->sizeDelta = {0, 600};
         auto& scroll = side.addComponent<eng::ui::ScrollRect>();
         scroll.setContent(content.getComponent<eng::ui::RectTransform>());
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < ROWS; ++i) {
             eng::GameObject& row = box("row" + std::to_string(i), content, {0, 1}, {1, 1},
                                        {0, -60.0f - 115 * i}, {-20, 105}, "ui_button_blue");
             row.getComponent<eng::ui::Image>()->type = eng::ui::ImageType::Sliced;
@@ -89,6 +105,7 @@ struct DemoScreen {
             auto* f = fill.getComponent<eng::ui::Image>();
             f->type = eng::ui::ImageType::Filled;
             f->setFillAmount(0.2f + 0.15f * static_cast<float>(i));
+            fills[i] = f;
         }
 
         cooldown = &box("cooldown", canvasObject, {0.5f, 0}, {0.5f, 0}, {15, 150}, {90, 90}, "ui_white");
@@ -130,6 +147,9 @@ struct DemoScreen {
     eng::GameObject* panel = nullptr;
     eng::GameObject* cooldown = nullptr;
     eng::GameObject* buttons[3] = {};
+    eng::ui::Image* fills[ROWS] = {};
+    eng::ui::SkeletonGraphic* chest = nullptr;
+    eng::ui::InputField* field = nullptr;
     int widgets = 0;
 };
 

@@ -213,6 +213,35 @@ TEST(UiLayerScreenshotTest, PanelsButtonsFillsAndMasks) {
             EXPECT_LT(luma(end), 80);
         }
 
+    // The focused field shows its caret after the text in one of two blinks, and the chest moves.
+    const eng::Rect field = rendertest::DemoScreen::rectOf(s.field->gameObject());
+    const auto darkColumns = [&](const Image& pShot) {
+        int n = 0;
+        for (int x = static_cast<int>(field.x); x < static_cast<int>(field.xMax()); ++x)
+            n += luma(at(pShot, x, static_cast<int>(field.center().y))) < 100;
+        return n;
+    };
+    const eng::Rect chest = rendertest::DemoScreen::rectOf(s.chest->gameObject());
+    const auto chestInk = [&](const Image& pShot) {
+        long sum = 0;
+        for (int y = static_cast<int>(chest.y); y < static_cast<int>(chest.yMax()); ++y)
+            sum += at(pShot, static_cast<int>(chest.center().x), y)[0];
+        return sum;
+    };
+    s.field->focus();
+    int withCaret = 0, without = 1 << 20;
+    long chestLow = 1L << 40, chestHigh = 0;
+    for (int i = 0; i < 40; ++i) {
+        const Image frame = window->captureFrame();
+        withCaret = std::max(withCaret, darkColumns(frame));
+        without = std::min(without, darkColumns(frame));
+        chestLow = std::min(chestLow, chestInk(frame));
+        chestHigh = std::max(chestHigh, chestInk(frame));
+        if (i == 10) testkit::ScreenshotWindow::save(frame, "ui_screen_focused");
+    }
+    EXPECT_GE(withCaret, without + 2) << "the caret blinks";
+    EXPECT_GT(chestHigh, chestLow) << "the chest figure moves";
+
     // The missing sprite is magenta.
     bool magenta = false;
     for (const eng::ui::DrawItem& item : eng::ui::UiSystem::of(h.engine()).drawList())
