@@ -298,7 +298,7 @@ void SpriteAtlas::build(const std::map<std::string, ui::SpriteDesc, std::less<>>
         s.width = items[i].desc->width;
         s.height = items[i].desc->height;
         s.border = items[i].desc->border;
-        if (items[i].desc->icon.starts_with("unit:")) s.unit = items[i].desc->icon.substr(5);
+        if (items[i].desc->icon.starts_with("unit:")) s.unit = items[i].desc->icon;
         (items[i].bare ? mBare : mSprites)[items[i].name] = s;
     }
     mSprites[WHITE].width = mSprites[WHITE].height = 8;

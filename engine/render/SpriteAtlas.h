@@ -23,7 +23,7 @@ struct AtlasSprite {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // v0 at the bottom of the sprite, v1 at the top
     float width = 0, height = 0;          // sprite units (its native size)
     float border = 0;
-    std::string unit; // the troop id of a "unit:<id>" icon, else ""
+    std::string unit; // the portrait's picture name ("unit:<id>") of a troop icon, else ""
 };
 
 class SpriteAtlas {

@@ -251,6 +251,35 @@ TEST(UiLayerScreenshotTest, PanelsButtonsFillsAndMasks) {
             magenta = p[0] > 150 && p[2] > 150 && p[1] < 80;
         }
     EXPECT_TRUE(magenta);
+
+    // Once a source answers for "unit:rifleman", the portrait shows in place of the written id.
+    struct RedPortraits final : eng::render::PictureSource {
+        eng::render::GlTexture texture = eng::render::makeTexture();
+        RedPortraits() {
+            const uint8_t red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+            glBindTexture(GL_TEXTURE_2D, texture.get());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, red);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        bool picture(std::string_view pName, eng::render::TextureRegion& pOut) override {
+            if (pName != "unit:rifleman") return false;
+            pOut = {texture.get(), 0, 0, 1, 1};
+            return true;
+        }
+    } portraits;
+    eng::GameObject* portrait = nullptr;
+    for (const eng::ui::DrawItem& item : eng::ui::UiSystem::of(h.engine()).drawList())
+        if (item.rect->gameObject().name() == "icon" && item.rect->gameObject().parent()->name() == "slot0")
+            portrait = &item.rect->gameObject();
+    ASSERT_NE(portrait, nullptr);
+    const eng::Rect p = rendertest::DemoScreen::rectOf(*portrait);
+    const Image withId = window->captureFrame();
+    EXPECT_FALSE(isRed(at(withId, static_cast<int>(p.center().x), static_cast<int>(p.center().y))));
+    window->renderer().addPictureSource(&portraits);
+    const Image withPortrait = window->captureFrame();
+    window->renderer().removePictureSource(&portraits);
+    EXPECT_TRUE(isRed(at(withPortrait, static_cast<int>(p.center().x), static_cast<int>(p.center().y))));
 }
 
 } // namespace
