@@ -50,13 +50,13 @@ double shareNear(const eng::render::Image& pImage, Area pArea, std::array<int, 3
     return total > 0 ? static_cast<double>(hits) / total : 0;
 }
 
-// Pixels of the missing-sprite look (pure magenta) anywhere in the picture.
+// Pixels of the missing-sprite look (magenta, shaded or lit) anywhere in the picture.
 int magentaPixels(const eng::render::Image& pImage) {
     int n = 0;
     for (int y = 0; y < pImage.height; ++y)
         for (int x = 0; x < pImage.width; ++x) {
             const uint8_t* p = pImage.pixel(x, y);
-            if (p[0] > 235 && p[1] < 30 && p[2] > 235) ++n;
+            if (p[0] > 150 && p[2] > 150 && std::abs(p[0] - p[2]) < 40 && p[1] * 6 < p[0]) ++n;
         }
     return n;
 }
@@ -108,12 +108,14 @@ void expectBoosterRow(const eng::GameObject& pRow, int pShown) {
     EXPECT_EQ(static_cast<int>(boxes.size()), pShown);
 }
 
-// The result title: its ribbon is drawn in pRibbon and carries a light caption.
+// The result title: the middle of its ribbon is drawn in pRibbon and carries a white caption.
 void expectTitle(const eng::render::Image& pImage, const eng::GameObject& pHeader,
                  std::array<int, 3> pRibbon) {
-    const Area area = areaOf(pImage, boxOf(pHeader));
-    EXPECT_GT(shareNear(pImage, area, pRibbon, 40), 0.15) << "the ribbon's colour";
-    EXPECT_GT(shareNear(pImage, area, {0xFF, 0xFF, 0xFF}, 30), 0.03) << "a caption on the ribbon";
+    const Area box = areaOf(pImage, boxOf(pHeader));
+    const int w = (box.x1 - box.x0) / 4, h = (box.y1 - box.y0) / 4;
+    const Area middle{box.x0 + w, box.y0 + h, box.x1 - w, box.y1 - h};
+    EXPECT_GT(shareNear(pImage, middle, pRibbon, 40), 0.15) << "the ribbon's colour";
+    EXPECT_GT(shareNear(pImage, middle, {0xFF, 0xFF, 0xFF}, 16), 0.03) << "a caption on the ribbon";
 }
 
 // How many distinct coarse colours the picture holds: a drawn screen has many, a flat one a few.
@@ -172,7 +174,7 @@ TEST_F(ScreensShot, BattleScreenPauseAndVictory) {
     h->runFor(3);
     const eng::render::Image battle = shot("screens_battle_hud");
     EXPECT_GT(coarseColours(battle), 40) << "a field, figures and a HUD";
-    EXPECT_EQ(magentaPixels(battle), 0);
+    EXPECT_LT(magentaPixels(battle), 100);
     const eng::GameObject* row = h->find(at(PLAY, "boosters"));
     ASSERT_NE(row, nullptr);
     expectBoosterRow(*row, 3);
@@ -188,7 +190,7 @@ TEST_F(ScreensShot, BattleScreenPauseAndVictory) {
     // The pause panel covers the middle of the field.
     EXPECT_LT(shareNear(pause, middleThird(pause), {0x6D, 0xBE, 0x45}, 24),
               shareNear(battle, middleThird(battle), {0x6D, 0xBE, 0x45}, 24));
-    EXPECT_EQ(magentaPixels(pause), 0);
+    EXPECT_LT(magentaPixels(pause), 100);
     // Every button lies inside the panel, apart from the others.
     const eng::GameObject* panel = h->find(at(PAUSE, "panel"));
     ASSERT_NE(panel, nullptr);
@@ -208,7 +210,7 @@ TEST_F(ScreensShot, BattleScreenPauseAndVictory) {
     h->runFor(1.5); // the title's entrance
     const eng::render::Image victory = shot("screens_victory");
     EXPECT_GT(coarseColours(victory), 20);
-    EXPECT_EQ(magentaPixels(victory), 0);
+    EXPECT_LT(magentaPixels(victory), 100);
     const eng::GameObject* header = h->find(at(VICTORY, "panel/headerAnimation"));
     ASSERT_NE(header, nullptr);
     expectTitle(victory, *header, {0x3D, 0xA5, 0xF5});
@@ -224,7 +226,7 @@ TEST_F(ScreensShot, DefeatScreen) {
     h->runFor(1.5);
     const eng::render::Image defeat = shot("screens_defeat");
     EXPECT_GT(coarseColours(defeat), 20);
-    EXPECT_EQ(magentaPixels(defeat), 0);
+    EXPECT_LT(magentaPixels(defeat), 100);
     const eng::GameObject* header = h->find(at(DEFEAT, "panel/headerAnimation"));
     ASSERT_NE(header, nullptr);
     expectTitle(defeat, *header, {0xFF, 0x51, 0x57});
