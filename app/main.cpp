@@ -10,6 +10,8 @@
 #include "framework/KConfig.h"
 #include "framework/Settings.h"
 #include "scenes/GameScenes.h"
+#include "sdk/AdNetworkStandIn.h"
+#include "sdk/AdVideoOverlay.h"
 #include "sdk/LinuxNativeBridge.h"
 #include "sdk/StoreApproveOverlay.h"
 #include "sdk/StoreStandIn.h"
@@ -245,6 +247,8 @@ int main(int pArgc, char** pArgv) {
         }
         // A purchase is approved or declined on screen; headless runs have no approver, so it fails.
         StoreStandIn::of(engine).setApprover(std::make_shared<StoreApproveOverlay>(engine));
+        // A stand-in ad plays as a full-screen overlay; headless runs have no presenter, so shows fail.
+        AdNetworkStandIn::of(engine).setPresenter(std::make_shared<AdVideoOverlay>(engine));
     }
     registerGameScenes(engine.scenes());
     engine.scenes().loadSceneAsync("Splash");
