@@ -1,5 +1,6 @@
 #include "online/AdManager.h"
 
+#include "data/AssetCollection.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -97,7 +98,17 @@ void AdManager::start() {
 
 eng::Ref<AdNetworkInit> AdManager::buildTier(const char* pAsset) {
     AdNetworkInit& init = gameObject().addComponent<AdNetworkInit>();
-    std::optional<AdNetworkConfig> config = loadAdNetworkConfig(gameObject().engine().resources(), pAsset);
+    // The manifest names the asset's file; without a loaded collection (or an entry) the default place.
+    std::string path;
+    if (const AssetCollection* assets = AssetCollection::instance()) {
+        const AssetManifest& m = assets->manifest();
+        const std::string_view name = pAsset;
+        path = name == CONFIG_NORMAL ? m.AdNetworkConfigNormal
+               : name == CONFIG_HIGH ? m.AdNetworkConfigHigh
+                                     : m.AdNetworkConfigMid;
+    }
+    if (path.empty()) path = std::string(AdNetworkConfig::DEFAULT_FOLDER) + pAsset + ".json";
+    std::optional<AdNetworkConfig> config = loadAdNetworkConfig(gameObject().engine().resources(), path);
     init.init(config ? std::move(*config) : AdNetworkConfig{});
     return eng::Ref<AdNetworkInit>(init);
 }

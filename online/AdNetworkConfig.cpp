@@ -66,9 +66,15 @@ std::optional<AdNetworkConfig> parseAdNetworkConfig(std::string_view pText, std:
     }
 }
 
-std::optional<AdNetworkConfig> loadAdNetworkConfig(const eng::Resources& pResources, std::string_view pName) {
-    const std::string path = std::string(AdNetworkConfig::FOLDER) + std::string(pName);
-    const std::optional<std::string> text = pResources.loadText(path);
+std::optional<AdNetworkConfig> loadAdNetworkConfig(const eng::Resources& pResources, std::string_view pPath) {
+    const std::string path(pPath);
+    // The resources are rooted at the content root's assets/.
+    constexpr std::string_view ROOT = "assets/";
+    if (pPath.substr(0, ROOT.size()) != ROOT) {
+        eng::logError("ads: a configuration asset lies outside assets/: " + path);
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = pResources.loadText(pPath.substr(ROOT.size()));
     if (!text) {
         eng::logError("ads: no configuration asset " + path);
         return std::nullopt;

@@ -55,8 +55,8 @@ struct TapjoyAdConfig : AdNetworkConfigBase {
 };
 
 struct AdNetworkConfig {
-    // The assets' folder under the resource root, and their names.
-    static constexpr const char* FOLDER = "ads/";
+    // Where an asset lies when the manifest does not say (relative to the content root).
+    static constexpr const char* DEFAULT_FOLDER = "assets/ads/";
 
     int adNetworkRefreshSecondsInterval = 0;  // seconds; 0 or less refreshes every frame
     std::optional<AdmobConfig> admob_android; // none: the entry is missing

@@ -177,3 +177,52 @@ TEST_F(AdManagerTest, PollingRefreshesByUnscaledTimeKeepingTheRemainder) {
         EXPECT_FLOAT_EQ(tier.secondsSinceLastRefresh(), c.remainder);
     }
 }
+
+TEST_F(AdManagerTest, ConfigurationsReadAsPlainRecordsAndAnUnusableEntryBuildsAnEmptyTier) {
+    const auto shipped = loadAdNetworkConfig(h.engine().resources(), "assets/ads/AdNetworkConfigHigh.json");
+    ASSERT_TRUE(shipped.has_value());
+    EXPECT_EQ(shipped->adNetworkRefreshSecondsInterval, 30);
+    ASSERT_TRUE(shipped->admob_android.has_value());
+    EXPECT_EQ(shipped->admob_android->rewardVideoAd.campaignId, HIGH);
+    EXPECT_EQ(shipped->admob_android->rewardVideoAd.offerChance, 5);
+    EXPECT_FALSE(loadAdNetworkConfig(h.engine().resources(), "../secrets.json").has_value());
+    EXPECT_FALSE(loadAdNetworkConfig(h.engine().resources(), "assets/ads/Missing.json").has_value());
+
+    struct Case {
+        const char* name;
+        const char* json;
+        bool parses;
+        int banners, interstitials, videos;
+    } cases[] = {
+        {"everything on",
+         R"({"admob_android": {"isEnableSdk": true, "appId": "a", "bannerCampaign": "b",
+             "interstitalAd": {"campaignId": "i", "offerChance": 2, "isEnable": true},
+             "rewardVideoAd": {"campaignId": "v", "offerChance": 2, "isEnable": true}}})",
+         true, 1, 1, 1},
+        {"video disabled",
+         R"({"admob_android": {"isEnableSdk": true, "appId": "a",
+             "rewardVideoAd": {"campaignId": "v", "offerChance": 2, "isEnable": false}}})",
+         true, 0, 0, 0},
+        {"no admob entry", R"({"adNetworkRefreshSecondsInterval": 5})", true, 0, 0, 0},
+        {"sdk off", R"({"admob_android": {"isEnableSdk": false, "appId": "a", "bannerCampaign": "b"}})", true,
+         0, 0, 0},
+        {"no application id", R"({"admob_android": {"isEnableSdk": true, "bannerCampaign": "b"}})", true, 0,
+         0, 0},
+        {"not JSON", "{", false, 0, 0, 0},
+        {"a field of the wrong type", R"({"adNetworkRefreshSecondsInterval": "soon"})", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        std::optional<AdNetworkConfig> config = parseAdNetworkConfig(c.json, error);
+        ASSERT_EQ(config.has_value(), c.parses) << error;
+        eng::GameObject& o = h.create(c.name);
+        AdNetworkInit& tier = o.addComponent<AdNetworkInit>().init(config.value_or(AdNetworkConfig{}));
+        kestrix::AdProvider& p = *tier.getAdProvider();
+        EXPECT_EQ(p.getTotalBanner(), c.banners);
+        EXPECT_EQ(p.getTotalInterstitials(), c.interstitials);
+        EXPECT_EQ(p.getTotalRewardVideo(), c.videos);
+        h.runFrames(2);
+        EXPECT_EQ(p.hasRewardVideoReady(), c.videos > 0);
+    }
+}
