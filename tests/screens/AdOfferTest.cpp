@@ -3,6 +3,7 @@
 #include "data/InfoGroup.h"
 #include "online/AdManager.h"
 #include "sdk/AdNetworkStandIn.h"
+#include "sdk/AdVideoOverlay.h"
 #include "sdk/AnalyticsSdk.h"
 #include "tests/screens/ScreensFixture.h"
 
@@ -100,4 +101,31 @@ TEST_F(AdOffer, TheViewLeftBeforeTheRewardStillGetsTheGoldOnce) {
     AdManager::existingInstance()->onRewardCallback("admob");
     h.runFrames(2);
     EXPECT_EQ(gold() - afterWin, 5040);
+}
+
+TEST_F(AdOffer, TheOverlayPaysOnlyAVideoWatchedToItsEnd) {
+    struct Case {
+        const char* name;
+        double watch; // seconds before the close button is pressed
+        int paid;
+    } cases[] = {{"closed after 2 s", 2.0, 0}, {"closed after the countdown", 5.2, 5040}};
+    ads().setPresenter(std::make_shared<AdVideoOverlay>(h.engine()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = gold();
+        ASSERT_TRUE(clicked(h, CLAIM));
+        h.runFrames(1);
+        ASSERT_TRUE(h.visible("AdVideo/Panel"));
+        EXPECT_EQ(h.text("AdVideo/Panel/Title/Text"), "AD");
+        EXPECT_EQ(h.text("AdVideo/Panel/Countdown/Text"), "Reward in 5");
+        // The overlay takes the presses: the button under it cannot be reached.
+        EXPECT_FALSE(h.click(CLAIM));
+        h.runFor(c.watch);
+        EXPECT_EQ(h.text("AdVideo/Panel/Countdown/Text"), c.paid > 0 ? "REWARD EARNED" : "Reward in 3");
+        ASSERT_TRUE(clicked(h, "AdVideo/Panel/btnClose"));
+        h.runFrames(5);
+        EXPECT_EQ(h.find("AdVideo"), nullptr);
+        EXPECT_EQ(gold() - before, c.paid);
+        EXPECT_EQ(h.visible(VICTORY), c.paid == 0);
+    }
 }
