@@ -172,7 +172,9 @@ AdOfferWall::AdOfferWall(int pId, std::string pName, std::string pAdId,
 AdOfferWall::~AdOfferWall() = default;
 
 int AdUtil::randomIndex(int pCount) {
-    return eng::logicRandom().range(0, pCount);
+    // Which placement shows changes no game state: the draw stays off the logic stream, so ads never
+    // shift a battle's sequence.
+    return eng::fxRandom().range(0, pCount);
 }
 
 } // namespace kestrix

@@ -208,7 +208,7 @@ private:
 };
 
 struct AdUtil {
-    // A uniformly drawn element of a non-empty list (the logic random stream).
+    // A uniformly drawn element of a non-empty list (the presentation random stream).
     template <class T> [[nodiscard]] static T random(const std::vector<T>& pList);
     [[nodiscard]] static int randomIndex(int pCount);
 };

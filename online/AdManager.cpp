@@ -72,6 +72,10 @@ void AdNetworkInit::onDestroy() {
 AdManager* AdManager::getInstance() {
     if (AdManager* m = instance.get()) return m;
     eng::Engine& engine = eng::Engine::current();
+    if (AdManager* found = engine.scenes().findObjectOfType<AdManager>()) {
+        instance = found;
+        return found;
+    }
     eng::GameObject* object = engine.scenes().createObject(OBJECT_NAME);
     engine.scenes().dontDestroyOnLoad(object);
     AdManager& created = object->addComponent<AdManager>();
