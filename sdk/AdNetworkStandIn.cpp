@@ -118,9 +118,7 @@ std::shared_ptr<adsdk::BannerView> AdNetworkStandIn::createBanner(const std::str
     state.unitId = pAdUnitId;
     state.banner = true;
     state.position = pPosition;
-    auto banner = std::make_shared<BannerFront>(mSelf, std::move(state));
-    mBanners[pAdUnitId] = banner;
-    return banner;
+    return std::make_shared<BannerFront>(mSelf, std::move(state));
 }
 
 int AdNetworkStandIn::createdCount(const std::string& pAdUnitId) const {
@@ -133,11 +131,6 @@ int AdNetworkStandIn::loadCount(const std::string& pAdUnitId) const {
 
 int AdNetworkStandIn::showCount(const std::string& pAdUnitId) const {
     return countIn(mShowCount, pAdUnitId);
-}
-
-std::shared_ptr<adsdk::BannerView> AdNetworkStandIn::lastBanner(const std::string& pAdUnitId) const {
-    auto it = mBanners.find(pAdUnitId);
-    return it == mBanners.end() ? nullptr : it->second.lock();
 }
 
 adsdk::AdPosition AdNetworkStandIn::positionOf(const adsdk::BannerView& pBanner) {

@@ -70,8 +70,7 @@ public:
     [[nodiscard]] int createdCount(const std::string& pAdUnitId) const;
     [[nodiscard]] int loadCount(const std::string& pAdUnitId) const;
     [[nodiscard]] int showCount(const std::string& pAdUnitId) const;
-    // The banner view made last for that unit, null when none.
-    [[nodiscard]] std::shared_ptr<adsdk::BannerView> lastBanner(const std::string& pAdUnitId) const;
+    // Where a banner view of this stand-in sits, and whether it is shown.
     [[nodiscard]] static adsdk::AdPosition positionOf(const adsdk::BannerView& pBanner);
     [[nodiscard]] static bool isShowing(const adsdk::BannerView& pBanner);
 
@@ -99,13 +98,11 @@ private:
     };
     void queue(const std::shared_ptr<adsdk::Ad>& pAd, AdState& pState, Notice pNotice, int64_t pDelayFrames);
     void deliver();
-    template <class Front> std::shared_ptr<Front> make(const std::string& pAdUnitId);
 
     eng::Engine& mEngine;
     std::map<std::string, LoadScript> mLoads;
     std::map<std::string, std::deque<AdShowOutcome>> mShows;
     std::map<std::string, int> mCreated, mLoadCount, mShowCount;
-    std::map<std::string, std::weak_ptr<adsdk::BannerView>> mBanners;
     // Ads hold it weakly: an ad that outlives its engine's stand-in does nothing.
     std::shared_ptr<AdNetworkStandIn*> mSelf;
     std::vector<Pending> mPending;
