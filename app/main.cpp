@@ -10,6 +10,7 @@
 #include "framework/KConfig.h"
 #include "framework/Settings.h"
 #include "scenes/GameScenes.h"
+#include "scenes/StartupErrorScreen.h"
 #include "sdk/AdNetworkStandIn.h"
 #include "sdk/AdVideoOverlay.h"
 #include "sdk/LinuxNativeBridge.h"
@@ -250,6 +251,9 @@ int main(int pArgc, char** pArgv) {
         // A stand-in ad plays as a full-screen overlay; headless runs have no presenter, so shows fail.
         AdNetworkStandIn::of(engine).setPresenter(std::make_shared<AdVideoOverlay>(engine));
     }
+    // A stopped start-up shows its message in the window, which stays open until the player closes it.
+    eng::Disposable startupErrorWatch;
+    if (window) startupErrorWatch = watchStartupError(engine);
     registerGameScenes(engine.scenes());
     engine.scenes().loadSceneAsync("Splash");
 
