@@ -94,9 +94,9 @@ void AdVideoOverlay::present(const std::string& /*pAdUnitId*/, bool pRewarded, S
     root.addComponent<eng::ui::Canvas>().sortingOrder = SORTING_ORDER;
     auto& holder = root.addComponent<AdVideoPanel>();
     holder.rewarded = pRewarded;
-    // The backdrop covers the whole game and takes every press that misses the close button.
+    // The backdrop hides the whole game, as a video does, and takes every press that misses the close button.
     eng::GameObject& panel = box(mEngine, "Panel", &root, {0, 0}, {1, 1}, {}, {});
-    panel.addComponent<eng::ui::Image>("ui_white").color = eng::Color{0.118f, 0.165f, 0.29f, 0.96f};
+    panel.addComponent<eng::ui::Image>("ui_white").color = eng::Color{0.118f, 0.165f, 0.29f, 1};
 
     eng::GameObject& title = box(mEngine, "Title", &panel, mid, mid, {0, 60}, {600, 260});
     label(mEngine, title, "Text", "AD", 200).color = eng::Color{1.0f, 0.788f, 0.157f, 1};
@@ -104,12 +104,12 @@ void AdVideoOverlay::present(const std::string& /*pAdUnitId*/, bool pRewarded, S
     holder.countdown = eng::Ref<eng::ui::Text>(label(mEngine, count, "Text", "", 44));
 
     eng::Ref<AdVideoPanel> closer(holder);
-    eng::GameObject& close = box(mEngine, "btnClose", &panel, {1, 1}, {1, 1}, {-90, -90}, {110, 110});
-    close.addComponent<eng::ui::Image>("ui_white").color = eng::Color{0.702f, 0.149f, 0.169f, 1};
+    // The game's own close button: a red rounded square with its cross.
+    eng::GameObject& close = box(mEngine, "btnClose", &panel, {1, 1}, {1, 1}, {-80, -80}, {100, 100});
+    close.addComponent<eng::ui::Image>("b_close_1");
     close.addComponent<eng::ui::Button>().onClick.addForever([closer] {
         if (AdVideoPanel* p = closer.get()) p->close();
     });
-    label(mEngine, close, "Text", "X", 64);
     mRoot = eng::Ref<eng::GameObject>(root);
 
     if (pSteps.opening) pSteps.opening();
