@@ -11,6 +11,8 @@
 #include "framework/Settings.h"
 #include "scenes/GameScenes.h"
 #include "scenes/StartupErrorScreen.h"
+#include "sdk/AdNetworkStandIn.h"
+#include "sdk/AdVideoOverlay.h"
 #include "sdk/LinuxNativeBridge.h"
 #include "sdk/StoreApproveOverlay.h"
 #include "sdk/StoreStandIn.h"
@@ -246,6 +248,8 @@ int main(int pArgc, char** pArgv) {
         }
         // A purchase is approved or declined on screen; headless runs have no approver, so it fails.
         StoreStandIn::of(engine).setApprover(std::make_shared<StoreApproveOverlay>(engine));
+        // A stand-in ad plays as a full-screen overlay; headless runs have no presenter, so shows fail.
+        AdNetworkStandIn::of(engine).setPresenter(std::make_shared<AdVideoOverlay>(engine));
     }
     // A stopped start-up shows its message in the window, which stays open until the player closes it.
     eng::Disposable startupErrorWatch;

@@ -138,5 +138,8 @@ AssetManifest readAssetManifest(const TextAsset& pAsset) {
     reader.read("allSprites", m.allSprites);
     m.unitIcons = readIcons(reader, m);
     reader.read("placeFxPrefab", m.placeFxPrefab);
+    reader.read("AdNetworkConfigNormal", m.AdNetworkConfigNormal);
+    reader.read("AdNetworkConfigHigh", m.AdNetworkConfigHigh);
+    reader.read("AdNetworkConfigMid", m.AdNetworkConfigMid);
     return m;
 }

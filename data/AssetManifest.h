@@ -48,6 +48,10 @@ struct AssetManifest {
     std::vector<UnitIcon> unitIcons;
     std::vector<std::string> allSprites;
     std::string placeFxPrefab;
+    // The ads manager's configuration assets (paths as above); empty: assets/ads/<name>.json.
+    std::string AdNetworkConfigNormal;
+    std::string AdNetworkConfigHigh;
+    std::string AdNetworkConfigMid;
 
     [[nodiscard]] bool hasSprite(const std::string& pName) const;
 };

@@ -15,6 +15,7 @@
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ViewSwitcher.h"
+#include "online/AdManager.h"
 #include "online/FBManager.h"
 #include "online/KFirebaseManager.h"
 #include "screens/BaseView.h"
@@ -359,6 +360,8 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     GameObject& services = *pScene.createObject("Services");
     services.addComponent<KFirebaseManager>();
     services.addComponent<FBManager>();
+    // Its own object: the manager keeps it across scene changes.
+    pScene.createObject(AdManager::OBJECT_NAME)->addComponent<AdManager>();
 
     GameObject& root = *pScene.createObject("Canvas");
     canvas(root, 0);

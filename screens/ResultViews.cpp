@@ -12,6 +12,7 @@
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
+#include "online/AdManager.h"
 #include "online/KFirebaseManager.h"
 #include "screens/GamePlayView.h"
 #include "screens/TutorialView.h"
@@ -156,9 +157,32 @@ void GameVictoryView::showArenaResult() {
 }
 
 void GameVictoryView::onClickClaim() {
+    AdManager* ads = AdManager::getInstance();
     KFirebaseManager::on_win_x3_request();
-    // The offer goes through the ads manager, which does not exist yet: no video is ever ready, so the
-    // button does nothing and nothing is granted.
+    if (ads == nullptr || !ads->hasRewardVideo()) return;
+    // The grant keeps the amount of this offer and reaches the view through a handle: the view may be
+    // left, or its battle over, before the video's reward arrives.
+    const eng::Ref<GameVictoryView> view(this);
+    const int entry = mPaidEntry;
+    const int gold = baseGoldValue.getValue();
+    ads->offerRewardVideo([view, entry, gold] { grantX3Offered(view, entry, gold); }, "win_x3");
+}
+
+void GameVictoryView::grantX3Offered(const eng::Ref<GameVictoryView>& pView, int pEntry, int pGold) {
+    GameVictoryView* v = pView.get();
+    if (v != nullptr && v->gameObject().activeInHierarchy() && v->mPaidEntry == pEntry &&
+        pEntry == GamePlayView::battleEntries()) {
+        v->grantX3();
+        return;
+    }
+    // The view is gone: the offer is still paid, once, without touching any screen.
+    if (v != nullptr && v->mPaidEntry == pEntry) {
+        if (v->mX3Granted) return;
+        v->mX3Granted = true;
+    }
+    if (GameData::instance() == nullptr) return;
+    KFirebaseManager::on_win_x3_rewarded();
+    acquireGold(3 * pGold);
 }
 
 void GameVictoryView::grantX3() {

@@ -58,7 +58,7 @@ public:
     eng::Ref<eng::GameObject> btnClaim;
 
     void onClickQuit();
-    // Asks for a rewarded video whose reward is the x3 grant; with no video ready nothing happens.
+    // Offers a rewarded video ("win_x3") whose reward is the x3 grant; with no video ready nothing happens.
     void onClickClaim();
     void onClickRetry();
     // The x3 grant: three times the paid gold more, once per battle, then home.
@@ -70,6 +70,9 @@ protected:
 private:
     void showNormalGameResult();
     void showArenaResult();
+    // The reward of an offer made at pEntry for pGold: the x3 grant while the view still shows that
+    // result, else only the gold.
+    static void grantX3Offered(const eng::Ref<GameVictoryView>& pView, int pEntry, int pGold);
 
     int mPaidEntry = -1;
     bool mX3Granted = false;
