@@ -118,7 +118,11 @@ TEST_F(GameBattle, StartingArmyWinsMissionOneAndTheResultReachesTheScreens) {
     eng::ui::UiEvents::of(engine).send("EVENT_QUIT_GAME");
     EXPECT_TRUE(back.isBackEnabled());
     EXPECT_EQ(countOf(heard, "GoTo MenuHome"), 1);
-    EXPECT_TRUE(h.manager().blueSoldiers().empty());
+    // Home again: the board stands the roster's army afresh, and no enemy is left.
+    EXPECT_EQ(h.manager().blueSoldiers().size(), 9u);
+    for (const Soldier* s : h.manager().blueSoldiers())
+        EXPECT_EQ(s->curHp(), s->maxHp());
+    EXPECT_TRUE(h.manager().redSoldiers().empty());
     EXPECT_EQ(h.manager().gameState(), GAME_STATE::IDLE);
 }
 
@@ -146,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(FirstTen, GameCampaignMission, testing::Range(1, 11),
 TEST_F(GameBattle, AnEmptyBoardLosesAtOnceAndTheScreensHearTheDefeat) {
     BattleHarness h(1, BattleProfile::Player);
     equip(*h.gameData().slotManager(), {});
+    h.standBlueArmy();
     h.prepare();
     EXPECT_EQ(h.manager().gameState(), GAME_STATE::DEFEAT);
     h.headless().runFor(2.1);
