@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvents.h"
+#include "engine/ui/UiSystem.h"
 #include "screens/GameUI.h"
 
 #include <string>
@@ -77,7 +78,10 @@ void HomeBoardInput::update() {
     UnitEquippment* board = UnitEquippment::instance();
     if (board == nullptr) return;
     const eng::Input& input = gameObject().engine().input();
-    if (input.buttonDown(eng::MouseButton::Left)) board->handleMouseAction(true);
+    // A press on a widget (the troop popup's buttons, say) is the widget's, not the board's.
+    if (input.buttonDown(eng::MouseButton::Left) &&
+        eng::ui::UiSystem::of(gameObject().engine()).raycast(input.pointerPosition()) == nullptr)
+        board->handleMouseAction(true);
     if (input.buttonUp(eng::MouseButton::Left)) board->handleMouseAction(false);
 }
 

@@ -30,9 +30,9 @@ public:
     void hide();
 };
 
-// The home screen's part of the board: it hands pointer presses and releases to the board, and shows
-// the troop popup above a tapped cell ("EVENT_SHOW_TROPP_OPTION"; an event without a cell as source is
-// ignored) until "EVENT_HIDE_TROPP_OPTION". Runs only while its view is shown.
+// The home screen's part of the board: it hands pointer presses that no widget takes, and releases, to
+// the board, and shows the troop popup above a tapped cell ("EVENT_SHOW_TROPP_OPTION"; an event without a
+// cell as source is ignored) until "EVENT_HIDE_TROPP_OPTION". Runs only while its view is shown.
 class HomeBoardInput final : public eng::Component {
 public:
     eng::Ref<UnitQuickCommand> quickCommand;

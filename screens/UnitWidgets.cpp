@@ -36,10 +36,3 @@ void UnitStarView::setStar(int pStar) {
     for (int i = 0; i < pStar; ++i)
         (void)Extend::obtain(pool);
 }
-
-void HpInfoView::updateHp(int pCurrent, int pMaxValue) {
-    if (eng::ui::Text* hp = hpView.get()) hp->setText(std::to_string(pCurrent));
-    if (eng::ui::Image* bar = hpProgress.get())
-        bar->setFillAmount(pMaxValue > 0 ? static_cast<float>(pCurrent) / static_cast<float>(pMaxValue)
-                                         : 0.0f);
-}

@@ -1,6 +1,6 @@
 // Small widgets that show a unit: UnitCardView (rarity frame and background, level-1 icon, "Lv. n"),
-// UnitStarView (n stars from a list pool) and HpInfoView (a side's hp bar of the battle screen). Each
-// call sets a few widgets; they read the asset collection and nothing else.
+// UnitStarView (n stars from a list pool). Each call sets a few widgets; they read the asset collection
+// and the unit catalogue and nothing else.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -28,14 +28,4 @@ public:
 
     // Shows pStar stars (none for 0 or less).
     void setStar(int pStar);
-};
-
-class HpInfoView final : public eng::Component {
-public:
-    eng::Ref<eng::ui::Text> nameView;
-    eng::Ref<eng::ui::Image> hpProgress;
-    eng::Ref<eng::ui::Text> hpView;
-
-    // pMaxValue 0 or less shows an empty bar.
-    void updateHp(int pCurrent, int pMaxValue);
 };

@@ -142,6 +142,23 @@ TEST_P(GameCampaignMission, IsWonByAReachableArmy) {
     EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
 }
 
+TEST_F(GameBattle, TheBoardsArmyFightsTheSameBattleForTheSameSeed) {
+    auto run = [](std::vector<testkit::DeathRecord>& pDeaths) {
+        BattleHarness h(7, BattleProfile::Player);
+        h.gameData().setLevelToPlay(4);
+        equip(*h.gameData().slotManager(), reachableArmy(4));
+        EXPECT_EQ(h.play(), BattleResult::Victory);
+        pDeaths = h.deaths();
+        return h.stateHash();
+    };
+    std::vector<testkit::DeathRecord> first, second;
+    const uint64_t a = run(first);
+    const uint64_t b = run(second);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(first.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstTen, GameCampaignMission, testing::Range(1, 11),
                          [](const testing::TestParamInfo<int>& p) {
                              return "Mission" + std::to_string(p.param);

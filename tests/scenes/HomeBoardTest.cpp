@@ -175,6 +175,9 @@ TEST_F(HomeBoard, DropsMoveSwapMergeOrPutBack) {
 TEST(HomeBoardSave, AMergeOnTheBoardIsSavedAtOnce) {
     testkit::GameHarness game;
     ASSERT_EQ(game.bootError(), "");
+    // Past the first battle the game waits at home.
+    GameData::instance()->setLevelToPlay(3);
+    game.reboot();
     UnitEquippment* board = UnitEquippment::instance();
     ASSERT_NE(board, nullptr);
     // The new player's knifemen on cells 2, 4 and 8: cell 2 onto cell 4.
