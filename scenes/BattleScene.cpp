@@ -179,9 +179,15 @@ void addHomeBoard(eng::Engine& pEngine, BattleScene& pScene, const BattleTemplat
     for (UnitSlotPlacement* p : pScene.placements)
         board.placements.emplace_back(p);
     const eng::Color gold{1.0f, 0.79f, 0.16f, 1};
+    // The ring's own green times this comes out gold (#FFC928).
+    const eng::Color markerGold{2.5f, 0.79f, 0.4f, 1};
     eng::GameObject& marker = markerEffect(
         scenes, fxContainer.transform(), "MergeHighlightFx", eng::render::ParticleEffect::HealRing,
-        eng::render::ParticleEffect::Place, eng::render::ParticleEffect::Heal, gold);
+        eng::render::ParticleEffect::HealRing, eng::render::ParticleEffect::HealRing, markerGold);
+    // Gold rings that keep flowing: one on a partner, a wider one around a possible merge, a third, widest,
+    // on the merge target.
+    marker.transform().child(0).gameObject().getComponent<eng::render::ParticleEmitter>()->scale = 1.5f;
+    marker.transform().child(1).gameObject().getComponent<eng::render::ParticleEmitter>()->scale = 2.0f;
     marker.setActive(false);
     board.mergeHighLightList.emplace_back(marker.getComponent<eng::render::ParticleEmitter>());
     eng::GameObject& burst =
