@@ -25,6 +25,7 @@ namespace eng {
 class Prefs;
 }
 class AssetCollection;
+class BackUpData;
 class BoosterGroup;
 class CasinoGroup;
 class ChestGroup;
@@ -148,6 +149,8 @@ public:
     [[nodiscard]] const SaleEvent& saleEvent() const { return *mSaleEvent; }
     [[nodiscard]] EventInfo& xMas() { return *mXMas; }
     [[nodiscard]] IntegerData& backUpRecord() { return *mBackUpRecord; }
+    // The cloud backup's payload over backUpRecord, built once the profile is loaded.
+    [[nodiscard]] BackUpData& backUpData() { return *mBackUpData; }
     [[nodiscard]] DayGroup& dayGroup() { return *mDayGroup; }
     [[nodiscard]] BoosterGroup& boosterGroup() { return *mBoosterGroup; }
     // Built for the run, outside the saved tree.
@@ -204,6 +207,7 @@ private:
     std::unique_ptr<SaleEvent> mSaleEvent;
     std::unique_ptr<EventInfo> mXMas;
     IntegerData* mBackUpRecord = nullptr;
+    std::unique_ptr<BackUpData> mBackUpData;
     DayGroup* mDayGroup = nullptr;
     BoosterGroup* mBoosterGroup = nullptr;
     std::unique_ptr<UnitPackGroup> mUnitPackGroup;
