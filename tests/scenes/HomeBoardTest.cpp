@@ -7,6 +7,7 @@
 #include "battle/UnitSlotPlacement.h"
 #include "data/GameData.h"
 #include "data/GameEvents.h"
+#include "data/LogicGeneral.h"
 #include "data/SlotData.h"
 #include "data/SlotManager.h"
 #include "engine/core/Camera.h"
@@ -356,4 +357,27 @@ TEST_F(HomeBoard, ATroopSentToTheBarrackLeavesNoMarkerBehind) {
     // Moving a troop onto the emptied cell does not drag the freed effect along.
     drag(8, 4);
     EXPECT_FALSE(fx->activeSelf());
+}
+
+TEST_F(HomeBoard, TheEditorsTestBattleStandsItsBlueTeamAndStartsTheGame) {
+    int backs = 0;
+    int starts = 0;
+    board().hooks.back = [&] { ++backs; };
+    EventSubscription start =
+        Events::instance().AddListener<EventStartNormalGame>([&](const EventStartNormalGame&) { ++starts; });
+    GameData::teamBlue = {};
+    board().startTestBattle();
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(starts, 0) << "no blue team: nothing starts";
+    EXPECT_EQ(h.manager().blueSoldiers().size(), 9u);
+
+    GameData::teamBlue = LevelData{0, {{13, 1, 2}, {3, 2, 1}}};
+    board().startTestBattle();
+    GameData::teamBlue = {};
+    EXPECT_EQ(starts, 1);
+    ASSERT_EQ(h.manager().blueSoldiers().size(), 6u);
+    const int rarity1 = h.gameData().unitManager().find(1)->rarity;
+    const int rarity2 = h.gameData().unitManager().find(2)->rarity;
+    EXPECT_EQ(h.manager().blueTeamStrength(),
+              LogicGeneral::calcUnitStrength(rarity1, 2) + LogicGeneral::calcUnitStrength(rarity2, 1));
 }
