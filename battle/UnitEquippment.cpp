@@ -124,12 +124,20 @@ void UnitEquippment::loadUnits() {
                                                                   : eng::render::CellLook::Open);
             p->setInteractive(!mRunningTutMerge || p->slotId() == TUT_PICK_CELL);
         }
-    if (mRunningTutMerge && hooks.showTutMerge) {
-        UnitSlotPlacement* target = placement(TUT_TARGET_CELL);
-        UnitSlotPlacement* pick = placement(TUT_PICK_CELL);
-        if (target != nullptr && pick != nullptr) hooks.showTutMerge(target->transform(), pick->transform());
-    }
+    mTutMergePending = mRunningTutMerge;
+    tryShowTutMerge();
     updateHighlightState();
+}
+
+void UnitEquippment::tryShowTutMerge() {
+    if (!mTutMergePending || !hooks.showTutMerge) return;
+    UnitSlotPlacement* target = placement(TUT_TARGET_CELL);
+    UnitSlotPlacement* pick = placement(TUT_PICK_CELL);
+    if (target == nullptr || pick == nullptr) {
+        mTutMergePending = false;
+        return;
+    }
+    mTutMergePending = !hooks.showTutMerge(target->transform(), pick->transform());
 }
 
 void UnitEquippment::freeMergeFx() {
@@ -285,6 +293,8 @@ void UnitEquippment::handleMouseAction(bool pPressed) {
 }
 
 void UnitEquippment::update() {
+    // The board may stand up before the tutorial overlay has started.
+    if (mTutMergePending && !battleRuns()) tryShowTutMerge();
     eng::Engine& engine = gameObject().engine();
     const eng::Input& input = engine.input();
     UnitSlotPlacement* picked = mCurrentSelected.get();
@@ -356,6 +366,7 @@ void UnitEquippment::place(UnitSlotPlacement* pSlot) {
             burst->transform().setPosition(pSlot->position());
         if (mRunningTutMerge) {
             mRunningTutMerge = false;
+            mTutMergePending = false;
             if (hooks.hideTut) hooks.hideTut();
             for (const eng::Ref<UnitSlotPlacement>& ref : placements)
                 if (UnitSlotPlacement* p = ref.get()) p->setInteractive(true);

@@ -29,7 +29,8 @@ class UnitEquippment final : public eng::Component {
 public:
     // What the board asks of the screens; each may be empty.
     struct Hooks {
-        std::function<void(const eng::Transform&, const eng::Transform&)> showTutMerge;
+        // False when the tutorial overlay is not up yet: the board asks again next frame.
+        std::function<bool(const eng::Transform&, const eng::Transform&)> showTutMerge;
         std::function<void()> hideTut;
         std::function<void(int)> showUnitLevelUp;
         std::function<void()> back;
@@ -101,6 +102,7 @@ private:
     void showOnly(const std::vector<UnitSlotPlacement*>& pPartners, FxLook pLook, bool pCreate);
     [[nodiscard]] int levelToPlay() const;
     [[nodiscard]] eng::Transform* fxParent() const;
+    void tryShowTutMerge();
     [[nodiscard]] bool battleRuns() const;
 
     static inline eng::Ref<UnitEquippment> sInstance;
@@ -115,6 +117,7 @@ private:
     bool mDragging = false;
     bool mSuggestFxShown = false;
     bool mRunningTutMerge = false;
+    bool mTutMergePending = false; // the tutorial runs and its hand is not shown yet
     eng::Vec2 mLastMouseDownPosition{};
     SlotData* mDeploySlotData = nullptr;
     eng::ui::Subscription mUiEvents;

@@ -36,7 +36,9 @@ void buildSplash(eng::Scene& pScene) {
 UnitEquippment::Hooks homeBoardHooks() {
     UnitEquippment::Hooks hooks;
     hooks.showTutMerge = [](const eng::Transform& pCell1, const eng::Transform& pCell2) {
-        if (TutorialView* t = TutorialView::getInstance()) t->showTutMerge(pCell1, pCell2);
+        TutorialView* t = TutorialView::getInstance();
+        if (t != nullptr) t->showTutMerge(pCell1, pCell2);
+        return t != nullptr;
     };
     hooks.hideTut = [] {
         if (TutorialView* t = TutorialView::getInstance()) t->hideTut();

@@ -9,6 +9,7 @@
 #include "engine/ui/Popups.h"
 #include "engine/ui/UiEvents.h"
 #include "screens/BaseView.h"
+#include "screens/TutorialView.h"
 #include "screens/UnitQuickCommand.h"
 #include "screens/UnitWidgets.h"
 #include "tests/screens/ScreensFixture.h"
@@ -115,4 +116,34 @@ TEST(UnitWidgets, StarsAreTakenFromThePoolAndGivenBack) {
         EXPECT_EQ(shown(), star) << star;
     }
     EXPECT_EQ(stars.pool.size(), 5u) << "stars are reused";
+}
+
+TEST(HomeScreenTutorial, TheMergeTutorialIsPlayedThroughTheHomeView) {
+    GameHarness h;
+    ASSERT_EQ(h.bootError(), "");
+    data().setLevelToPlay(2);
+    h.reboot();
+    UnitEquippment* board = UnitEquippment::instance();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->runningTutMerge());
+    ASSERT_NE(TutorialView::getInstance(), nullptr);
+    EXPECT_TRUE(TutorialView::getInstance()->isShown());
+    eng::Engine& e = h.engine();
+    auto pixel = [&](int pCell) {
+        const eng::Vec3 v = eng::Camera::main(e)->worldToViewportPoint(board->placement(pCell)->position());
+        return eng::Vec2{v.x * e.input().screenSize().x, v.y * e.input().screenSize().y};
+    };
+    e.input().pushPointer(pixel(8));
+    e.input().pushButton(eng::MouseButton::Left, true);
+    h.runFrames(1);
+    ASSERT_EQ(board->currentSelected(), board->placement(8)) << "the tutorial's hand leaves the cell free";
+    h.runFor(0.6);
+    e.input().pushPointer(pixel(2));
+    h.runFrames(2);
+    e.input().pushButton(eng::MouseButton::Left, false);
+    h.runFrames(1);
+    EXPECT_FALSE(board->runningTutMerge());
+    EXPECT_FALSE(TutorialView::getInstance()->isShown());
+    ASSERT_NE(data().slotManager()->getSlotById(2), nullptr);
+    EXPECT_EQ(data().slotManager()->getSlotById(2)->unitLevel(), 2);
 }
