@@ -1,9 +1,11 @@
 #include "battle/GameBattleContext.h"
 
+#include "battle/CamController.h"
 #include "data/GameData.h"
 #include "data/LogicGeneral.h"
 #include "data/SlotData.h"
 #include "data/SlotManager.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/BackService.h"
 #include "engine/ui/UiEvents.h"
 
@@ -96,4 +98,12 @@ void GameBattleContext::setBackBtnEnable(bool pEnable) {
 
 void GameBattleContext::sendUiEvent(std::string_view pName) {
     eng::ui::UiEvents::of(mEngine).send(pName);
+}
+
+void GameBattleContext::switchCamToGame() {
+    if (CamController* cam = mEngine.scenes().findObjectOfType<CamController>()) cam->switchToGame();
+}
+
+void GameBattleContext::switchCamToHome() {
+    if (CamController* cam = mEngine.scenes().findObjectOfType<CamController>()) cam->switchToHome();
 }

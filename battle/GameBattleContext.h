@@ -3,7 +3,7 @@
 // the game's formulas (LogicGeneral). Presentation goes to the engine's UI services: the back switch of
 // BackService and named events through UiEvents (the controller hears its own "GoTo GamePlay" there);
 // the tutorial hints through the hooks the game scene installs (the tutorial overlay is a screen, above
-// this layer). The camera has no controller yet and does nothing.
+// this layer); the camera poses through the scene's CamController.
 // Every call reads a few fields or scans the roster once. Without player data (a scene built before
 // start-up) it answers an empty battle: no mission, no troops, an empty catalogue.
 #pragma once
@@ -50,6 +50,9 @@ public:
 
     // true force-enables the back action, false adds one disable.
     void setBackBtnEnable(bool pEnable) override;
+    // The scene's camera controller poses the camera; nothing without one.
+    void switchCamToGame() override;
+    void switchCamToHome() override;
     void sendUiEvent(std::string_view pName) override;
 
 private:

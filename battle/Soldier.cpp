@@ -3,6 +3,7 @@
 // live in SoldierTargeting.cpp, SoldierMovement.cpp and SoldierCombat.cpp.
 #include "battle/Soldier.h"
 
+#include "battle/DecalPainter.h"
 #include "battle/HpBarController.h"
 #include "battle/SoldierAttack.h"
 #include "battle/SoldierColorController.h"
@@ -26,6 +27,8 @@
 namespace {
 // The blood effect of a death: above the soldier, for a moment.
 constexpr float BLOOD_HEIGHT = 1.2f;
+// A death leaves one splatter, a little smaller than the painter's range.
+constexpr float DEATH_SPLATTER_SCALE = 0.6f;
 constexpr float BLOOD_SECONDS = 1.5f;
 
 template <class T> void remapPart(const eng::RefRemap& pMap, T*& pPart) {
@@ -117,6 +120,7 @@ void Soldier::fetchBloodPool() {
 }
 
 void Soldier::addPoolDemand(PoolDemand& pDemand) {
+    if (const DecalPainter* painter = DecalPainter::Instance()) painter->addPoolDemand(pDemand);
     fetchBloodPool();
     pDemand.add(mPoolBloodFx, 1);
     if (mSoldierAttack != nullptr) mSoldierAttack->addPoolDemand(pDemand);
@@ -364,6 +368,11 @@ void Soldier::beKilled() {
     if (mIsKilled) return;
     mIsKilled = true;
     if (SoldierManager* m = mSoldierManager.get()) m->killUnit(this);
+    if (DecalPainter* painter = DecalPainter::Instance()) {
+        const GameColor c = mSoldierTag == SoldierTag::BLUE ? VantrelGameLayer::BLUE_TEAM_COLOR
+                                                            : VantrelGameLayer::RED_TEAM_COLOR;
+        painter->paint(transform().position(), {c.r, c.g, c.b, c.a}, 1, DEATH_SPLATTER_SCALE);
+    }
     soldierSetState(SoldierState::DIE);
     if (mShadow) mShadow->setActive(false);
     setAnimBool(VantrelGameLayer::animHashRelax, false);

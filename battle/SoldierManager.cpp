@@ -2,9 +2,12 @@
 // SoldierManagerSpawn.cpp and SoldierManagerBoosters.cpp.
 #include "battle/SoldierManager.h"
 
+#include "battle/UnitEquippment.h"
+
 #include "battle/BattleContext.h"
 #include "battle/BomberBullet.h"
 #include "battle/BoosterMedkitBullet.h"
+#include "battle/UnitEquippment.h"
 #include "data/VantrelGameLayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -69,6 +72,10 @@ void SoldierManager::setPlaceFxTemplate(eng::GameObject* pTemplate) {
     mPoolPlaceFx = pTemplate != nullptr
                        ? std::make_unique<SimplePool<eng::GameObject>>(*pTemplate, &transform(), 0)
                        : nullptr;
+}
+
+void SoldierManager::setHomeBoard(UnitEquippment* pBoard) {
+    mHomeBoard = pBoard;
 }
 
 void SoldierManager::setBloodFxTemplates(eng::GameObject* pBlue, eng::GameObject* pRed) {
@@ -299,6 +306,8 @@ void SoldierManager::retryGame() {
     if (const LevelData* blue = mContext->editorBlueTeam()) {
         for (const UnitGroupData& troop : blue->data)
             (void)spawnUnit(troop, true, false);
+    } else if (UnitEquippment* board = mHomeBoard.get()) {
+        board->standUnits();
     } else {
         for (const UnitGroupData& troop : mContext->equippedTroops())
             (void)spawnUnit(troop, true, false);

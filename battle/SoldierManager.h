@@ -37,6 +37,7 @@ class BomberBullet;
 class BoosterMedkitBullet;
 class ProjectileAttack;
 class UnitBullet;
+class UnitEquippment;
 
 enum class GAME_STATE { IDLE = 0, RUN = 1, DEFEAT = 2, VICTORY = 3, PAUSE = 4 };
 
@@ -69,6 +70,8 @@ public:
     [[nodiscard]] eng::GameObject* fxBloodBlue() const { return mFxBloodBlue.get(); }
     [[nodiscard]] eng::GameObject* fxBloodRed() const { return mFxBloodRed.get(); }
     void setHomeView(eng::GameObject* pHomeView);
+    // The home board that stands the player's army (null: a retry stands the context's troops itself).
+    void setHomeBoard(UnitEquippment* pBoard);
 
     // --- Named UI events and bus handlers -----------------------------------------------------------
     // "GoTo GamePlay", "EVENT_RETRY_GAME", "EVENT_QUIT_GAME"; other names are ignored. Must be subscribed
@@ -195,6 +198,7 @@ private:
     eng::Ref<eng::GameObject> mFxBloodBlue;
     eng::Ref<eng::GameObject> mFxBloodRed;
     eng::Ref<eng::GameObject> mHomeView;
+    eng::Ref<UnitEquippment> mHomeBoard;
     eng::Ref<ProjectileAttack> mBoosterBombGunner;
     int mBlueTeamStrength = 0;
     int mRedTeamStrength = 0;

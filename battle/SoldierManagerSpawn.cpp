@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Tween.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,9 @@ void SoldierManager::reserveForFight(int pSoldiers) {
     engine.routines().reserve(ROUTINES * pSoldiers);
     engine.delays().reserve(DELAYS * pSoldiers);
     eng::Disposable::reserve(HANDLES * pSoldiers);
+    // A death's splatter fades by a tween.
+    eng::ui::TweenSystem& tweens = eng::ui::TweenSystem::of(engine);
+    tweens.reserve(tweens.runningCount() + pSoldiers);
 }
 
 void SoldierManager::warmPools() {

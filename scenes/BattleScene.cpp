@@ -1,9 +1,14 @@
 #include "scenes/BattleScene.h"
 
 #include "battle/BattleContext.h"
+#include "battle/CamController.h"
+#include "battle/DecalPainter.h"
+#include "battle/Map2.h"
 #include "battle/PoolManager.h"
 #include "battle/ProjectileAttack.h"
 #include "battle/SoldierManager.h"
+#include "battle/UnitEquippment.h"
+#include "battle/UnitSlotPlacement.h"
 #include "data/Constants.h"
 #include "data/VantrelGameLayer.h"
 #include "engine/core/Camera.h"
@@ -13,27 +18,16 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/Decal.h"
 #include "engine/render/Ground.h"
+#include "engine/render/Particle.h"
 #include "scenes/BattleTemplates.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace {
-
-// Vertical field of view (degrees) that fits the field to a screen of aspect pAspect (width / height).
-float fieldOfViewFor(float pAspect) {
-    if (pAspect > 2.166666f) return 32.0f;
-    if (pAspect > 1.625f) return (2.166666f - pAspect) * 10.0f / 0.541666f + 32.0f;
-    if (pAspect > 1.333333f) return (1.625f - pAspect) * -2.0f / 0.291667f + 42.0f;
-    return 40.0f;
-}
-
-// The battle pose of the camera, pulled back as more deployment rows unlock.
-eng::Vec3 battleCameraPosition(int pLevelToPlay) {
-    if (pLevelToPlay < Constants::SLOT_TO_UNLOCK[1]) return {13.0f, 7.0f, 0.0f};
-    if (pLevelToPlay < Constants::SLOT_TO_UNLOCK[2]) return {14.0f, 7.5f, 0.0f};
-    return {15.0f, 8.0f, 0.0f};
-}
 
 constexpr float GROUND_SIZE = 200.0f;
 constexpr float CELL_PITCH = 1.6f;
@@ -56,6 +50,7 @@ eng::GameObject& buildMap(eng::SceneManager& pScenes, eng::Transform& pParent, c
     cover.size = {GROUND_SIZE, 2.4f};
     cover.color = {0.851f, 0.702f, 0.510f, 1}; // #D9B382
     cover.order = 1;
+    map.addComponent<Map2>().roadCover = &road;
     return map;
 }
 
@@ -68,6 +63,7 @@ BattleScene buildBattleScene(eng::Engine& pEngine, const BattleTemplates& pTempl
     (void)VantrelGameLayer::loadValue(*layers.table);
 
     eng::SceneManager& scenes = pEngine.scenes();
+    const int cellLayer = std::max(0, layers.table->layerIndex("UnitSlotPlacement"));
     BattleScene s;
     eng::GameObject& root = *scenes.createObject("Battle");
     s.ground = scenes.createObject("Ground", &root.transform());
@@ -90,17 +86,41 @@ BattleScene buildBattleScene(eng::Engine& pEngine, const BattleTemplates& pTempl
         auto& tile = cell.addComponent<eng::render::FieldCell>();
         tile.size = CELL_PITCH * 0.92f;
         s.cells[static_cast<size_t>(id - 1)] = &tile;
+        // The pointer's ray finds the cell by this flat box on the cells' layer.
+        cell.setLayer(cellLayer);
+        cell.addComponent<eng::BoxCollider>(eng::Vec3{CELL_PITCH, 0.1f, CELL_PITCH});
+        s.placements[static_cast<size_t>(id - 1)] = &cell.addComponent<UnitSlotPlacement>();
     }
 
-    eng::GameObject& cameraObject = *scenes.createObject("MainCamera", &root.transform());
+    // The camera on its rig: the battle screen drags the rig along the field, the controller poses the
+    // camera for the home board or the battle.
+    eng::GameObject& rig = *scenes.createObject("CamRoot", &root.transform());
+    s.camRoot = &rig.addComponent<CamRootController>();
+    eng::GameObject& cameraObject = *scenes.createObject("MainCamera", &rig.transform());
     auto& camera = cameraObject.addComponent<eng::Camera>();
     s.camera = &camera;
     camera.mainCamera = true;
-    const eng::Vec2 screen = pEngine.input().screenSize();
-    camera.aspect = screen.x > 0 && screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
-    camera.fieldOfView = fieldOfViewFor(camera.aspect);
-    cameraObject.transform().setLocalPosition(battleCameraPosition(pContext.levelToPlay()));
-    cameraObject.transform().setLocalRotation(eng::Quat::euler(25, -90, 0));
+    s.camController = &cameraObject.addComponent<CamController>();
+    s.camController->setContext(&pContext);
+    s.camController->mainCamera = &camera;
+    s.camController->fitScreen(pEngine.input().screenSize());
+    s.camController->switchToHome();
+
+    // Splatters where soldiers die, just above the ground.
+    eng::GameObject& painter = *scenes.createObject("DecalPainter", &root.transform());
+    painter.setActive(false);
+    painter.transform().setLocalPosition({0, 0.01f, 0});
+    eng::GameObject& splatters = *scenes.createObject("Splatters", &painter.transform());
+    splatters.setActive(false);
+    s.decals = &painter.addComponent<DecalPainter>();
+    for (float size : {0.9f, 1.2f}) {
+        eng::GameObject& splatter = *scenes.createObject("Splatter", &splatters.transform());
+        auto& decal = splatter.addComponent<eng::render::Decal>();
+        decal.shape = eng::render::DecalShape::Splat;
+        decal.size = {size, size};
+        s.decals->templates.emplace_back(&decal);
+    }
+    painter.setActive(true);
 
     s.blueGroup = scenes.createObject("BlueGroup", &root.transform());
     s.redGroup = scenes.createObject("RedGroup", &root.transform());
@@ -128,4 +148,54 @@ BattleScene buildBattleScene(eng::Engine& pEngine, const BattleTemplates& pTempl
     s.manager->setBloodFxTemplates(pTemplates.fxBloodBlue, pTemplates.fxBloodRed);
     s.manager->setHomeView(s.homeView);
     return s;
+}
+
+namespace {
+// A marker or burst effect: a particle effect on the object and on its first two children.
+eng::GameObject& markerEffect(eng::SceneManager& pScenes, eng::Transform& pParent, const char* pName,
+                              eng::render::ParticleEffect pMain, eng::render::ParticleEffect pSub1,
+                              eng::render::ParticleEffect pSub2, eng::Color pTint) {
+    eng::GameObject& fx = *pScenes.createObject(pName, &pParent);
+    fx.addComponent<eng::render::ParticleEmitter>(pMain).tint = pTint;
+    for (eng::render::ParticleEffect sub : {pSub1, pSub2}) {
+        eng::GameObject& child = *pScenes.createObject(std::string(pName) + "Sub", &fx.transform());
+        child.addComponent<eng::render::ParticleEmitter>(sub).tint = pTint;
+    }
+    return fx;
+}
+} // namespace
+
+void addHomeBoard(eng::Engine& pEngine, BattleScene& pScene, const BattleTemplates& pTemplates) {
+    eng::SceneManager& scenes = pEngine.scenes();
+    eng::GameObject* root = pScene.manager->transform().parent() != nullptr
+                                ? &pScene.manager->transform().parent()->gameObject()
+                                : nullptr;
+    eng::GameObject& boardObject =
+        *scenes.createObject("UnitEquippment", root != nullptr ? &root->transform() : nullptr);
+    eng::GameObject& fxContainer = *scenes.createObject("FxContainer", &boardObject.transform());
+    UnitEquippment& board = boardObject.addComponent<UnitEquippment>();
+    board.fxContainer = &fxContainer;
+    board.soldierManager = pScene.manager;
+    for (UnitSlotPlacement* p : pScene.placements)
+        board.placements.emplace_back(p);
+    const eng::Color gold{1.0f, 0.79f, 0.16f, 1};
+    // The ring's own green times this comes out gold (#FFC928).
+    const eng::Color markerGold{2.5f, 0.79f, 0.4f, 1};
+    eng::GameObject& marker = markerEffect(
+        scenes, fxContainer.transform(), "MergeHighlightFx", eng::render::ParticleEffect::HealRing,
+        eng::render::ParticleEffect::HealRing, eng::render::ParticleEffect::HealRing, markerGold);
+    // Gold rings that keep flowing: one on a partner, a wider one around a possible merge, a third, widest,
+    // on the merge target.
+    marker.transform().child(0).gameObject().getComponent<eng::render::ParticleEmitter>()->scale = 1.5f;
+    marker.transform().child(1).gameObject().getComponent<eng::render::ParticleEmitter>()->scale = 2.0f;
+    marker.setActive(false);
+    board.mergeHighLightList.emplace_back(marker.getComponent<eng::render::ParticleEmitter>());
+    eng::GameObject& burst =
+        markerEffect(scenes, fxContainer.transform(), "MergeFx", eng::render::ParticleEffect::Explosion,
+                     eng::render::ParticleEffect::HealRing, eng::render::ParticleEffect::Dust, gold);
+    burst.setActive(false);
+    board.mergeFxList.emplace_back(burst.getComponent<eng::render::ParticleEmitter>());
+    board.placeFxPrefab = pTemplates.placeFx;
+    pScene.manager->setHomeBoard(&board);
+    pScene.board = &board;
 }

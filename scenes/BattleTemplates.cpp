@@ -353,17 +353,10 @@ eng::GameObject* effect(eng::Scene& pStore, const char* pName, ParticleEffect pE
     return fx;
 }
 
-// A side's blood: a spray where the soldier fell and a splat on the ground under it that fades out
-// within the effect's time on the field.
+// A side's blood: a spray where the soldier fell (the ground splatter is the decal painter's).
 eng::GameObject* blood(eng::Scene& pStore, const char* pName, eng::Color pColor) {
     eng::GameObject* fx = effect(pStore, pName, ParticleEffect::Blood);
     fx->getComponent<eng::render::ParticleEmitter>()->tint = pColor;
-    auto& splat = fx->addComponent<eng::render::Decal>();
-    splat.shape = eng::render::DecalShape::Splat;
-    splat.size = {1.1f, 1.1f};
-    splat.color = pColor;
-    splat.fadeDelay = 0.4f;
-    splat.fadeSeconds = 1.0f;
     return fx;
 }
 

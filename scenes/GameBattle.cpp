@@ -27,10 +27,11 @@ void BattleHost::onDestroy() {
 
 namespace {
 BattleHost& build(eng::Engine& pEngine, BattleContext& pContext, std::unique_ptr<BattleContext> pOwned,
-                  const std::filesystem::path& pAssetsRoot) {
+                  const std::filesystem::path& pAssetsRoot, bool pHomeBoard) {
     BattleTemplates templates = buildBattleTemplates(pEngine, pAssetsRoot);
-    const BattleScene scene =
+    BattleScene scene =
         buildBattleScene(pEngine, templates, pContext, pAssetsRoot / "physics" / "layers.json");
+    if (pHomeBoard) addHomeBoard(pEngine, scene, templates);
     return scene.manager->gameObject().addComponent<BattleHost>(pContext, std::move(pOwned), scene,
                                                                 std::move(templates));
 }
@@ -38,11 +39,11 @@ BattleHost& build(eng::Engine& pEngine, BattleContext& pContext, std::unique_ptr
 
 BattleHost& buildBattle(eng::Engine& pEngine, BattleContext& pContext,
                         const std::filesystem::path& pAssetsRoot) {
-    return build(pEngine, pContext, nullptr, pAssetsRoot);
+    return build(pEngine, pContext, nullptr, pAssetsRoot, false);
 }
 
 BattleHost& buildBattle(eng::Engine& pEngine, std::unique_ptr<BattleContext> pContext,
                         const std::filesystem::path& pAssetsRoot) {
     BattleContext& context = *pContext;
-    return build(pEngine, context, std::move(pContext), pAssetsRoot);
+    return build(pEngine, context, std::move(pContext), pAssetsRoot, true);
 }

@@ -3,7 +3,8 @@
 // to the named UI events when the scene is made, ahead of any screen. BattleHost keeps the battle
 // context, the templates and the subscription as long as the controller's object lives.
 // Building parses one animator controller per unit; nothing is spawned.
-// Not here: the player's army, which the home board (or a test) stands on its cells.
+// The game's battle also holds the home board, which stands the player's army; a test roster is stood by
+// the test.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -47,6 +48,6 @@ private:
 // the layer table does not load.
 BattleHost& buildBattle(eng::Engine& pEngine, BattleContext& pContext,
                         const std::filesystem::path& pAssetsRoot);
-// The same, the host owning the context.
+// The game's battle: the same, the host owning the context, with the home board over the player's roster.
 BattleHost& buildBattle(eng::Engine& pEngine, std::unique_ptr<BattleContext> pContext,
                         const std::filesystem::path& pAssetsRoot);

@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "battle/GameBattleContext.h"
+#include "battle/UnitEquippment.h"
 #include "data/AssetCollection.h"
 #include "data/GameInit.h"
 #include "engine/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "framework/KGame.h"
 #include "scenes/GameBattle.h"
 #include "scenes/GameScreens.h"
+#include "screens/GameUI.h"
 #include "screens/TutorialView.h"
 
 #include <memory>
@@ -30,6 +32,22 @@ void buildSplash(eng::Scene& pScene) {
     splash->addComponent<Splash>().backgroundLoader = loader;
 }
 
+// The home board's way to the screens above it.
+UnitEquippment::Hooks homeBoardHooks() {
+    UnitEquippment::Hooks hooks;
+    hooks.showTutMerge = [](const eng::Transform& pCell1, const eng::Transform& pCell2) {
+        TutorialView* t = TutorialView::getInstance();
+        if (t != nullptr) t->showTutMerge(pCell1, pCell2);
+        return t != nullptr;
+    };
+    hooks.hideTut = [] {
+        if (TutorialView* t = TutorialView::getInstance()) t->hideTut();
+    };
+    hooks.showUnitLevelUp = [](int pUnitId) { (void)GameUI::showUnitLevelUp(pUnitId); };
+    hooks.back = [] { GameUI::back(); };
+    return hooks;
+}
+
 // The game scene holds the battle over the player data and, above it, the screens.
 void buildGame(eng::Scene& pScene, GameSceneOptions pOptions) {
     pScene.createObject("GameRoot");
@@ -46,7 +64,8 @@ void buildGame(eng::Scene& pScene, GameSceneOptions pOptions) {
             if (TutorialView* t = TutorialView::getInstance()) t->hideTut();
         });
     try {
-        (void)buildBattle(engine, std::move(context), root / "assets");
+        BattleHost& battle = buildBattle(engine, std::move(context), root / "assets");
+        if (UnitEquippment* board = battle.scene().board) board->hooks = homeBoardHooks();
     } catch (const std::runtime_error& e) {
         eng::logError(std::string("game scene: no battle: ") + e.what());
     }

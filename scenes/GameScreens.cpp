@@ -19,11 +19,13 @@
 #include "online/FBManager.h"
 #include "online/KFirebaseManager.h"
 #include "screens/BaseView.h"
+#include "screens/CanvasController.h"
 #include "screens/GamePlayView.h"
 #include "screens/HudWidgets.h"
 #include "screens/LoadingView.h"
 #include "screens/ResultViews.h"
 #include "screens/TutorialView.h"
+#include "screens/UnitQuickCommand.h"
 
 #include <functional>
 #include <string>
@@ -213,6 +215,22 @@ GameObject& panel(Builder& b, GameObject& pView, Vec2 pSize) {
     return p;
 }
 
+// The home view's board wiring and the troop popup it places above a tapped cell.
+void buildHome(Builder& b, GameObject& pView) {
+    GameObject& popupObject = b.box("UnitQuickCommand", pView, {640, 360}, {300, 190});
+    b.image(popupObject, "ui_panel", true).type = ui::ImageType::Sliced;
+    UnitQuickCommand& popup = popupObject.addComponent<UnitQuickCommand>();
+    popup.unitNameView = &b.label(popupObject, "name", {150, 160}, {280, 36}, "", 26, DARK_TEXT);
+    popup.unitLevelView =
+        &b.label(popupObject, "level", {150, 124}, {280, 32}, "", 24, DARK_TEXT, ui::FontFace::Body);
+    (void)b.button(popupObject, "btnInfo", {75, 50}, {130, 64}, "b_normal_1", "INFO",
+                   call(popup, &UnitQuickCommand::onClickInfo));
+    (void)b.button(popupObject, "btnBarrack", {225, 50}, {130, 64}, "b_normal_1", "BARRACK",
+                   call(popup, &UnitQuickCommand::onClickMoveToBarrack));
+    popupObject.setActive(false);
+    pView.addComponent<HomeBoardInput>().quickCommand = &popup;
+}
+
 void buildPause(Builder& b, GameObject& pView) {
     GamePauseView& v = pView.addComponent<GamePauseView>();
     v.sceneView = &pView;
@@ -365,6 +383,7 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
 
     GameObject& root = *pScene.createObject("Canvas");
     canvas(root, 0);
+    root.addComponent<CanvasController>();
     GameObject& home = b.stretched("MenuHome", root);
     GameObject& play = b.stretched("GamePlay", root);
     GameObject& pause = b.stretched("GamePause", root);
@@ -372,6 +391,7 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     GameObject& defeat = b.stretched("GameDefeat", root);
     for (GameObject* view : {&play, &pause, &victory, &defeat})
         view->setActive(false);
+    buildHome(b, home);
     buildGamePlay(b, play);
     buildPause(b, pause);
     buildVictory(b, victory);

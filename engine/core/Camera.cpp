@@ -41,6 +41,14 @@ Vec3 Camera::worldToViewportPoint(Vec3 pWorld) const {
     return {(ndcX + 1.0f) * 0.5f, (ndcY + 1.0f) * 0.5f, view.z};
 }
 
+Camera::Ray Camera::viewportPointToRay(Vec2 pViewport) const {
+    const Transform& eye = transform();
+    const float tanHalf = std::tan(fieldOfView * 0.5f * DEG2RAD);
+    const Vec3 view{(pViewport.x * 2.0f - 1.0f) * tanHalf * aspect, (pViewport.y * 2.0f - 1.0f) * tanHalf,
+                    1.0f};
+    return {eye.position(), (eye.rotation() * view).normalized()};
+}
+
 Camera* Camera::main(Engine& pEngine) {
     for (Camera* camera : pEngine.scenes().findObjectsOfType<Camera>()) {
         if (camera->mainCamera && camera->isActiveAndEnabled()) return camera;

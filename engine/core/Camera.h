@@ -36,6 +36,13 @@ public:
     // in world units along the view direction. Points behind the eye (z <= 0)
     // come out mirrored; on the eye's plane x and y are finite but meaningless.
     [[nodiscard]] Vec3 worldToViewportPoint(Vec3 pWorld) const;
+    // The ray from the eye through viewport point pViewport (0..1, 0, 0 at the bottom left): its origin
+    // and unit direction, in world space.
+    struct Ray {
+        Vec3 origin;
+        Vec3 direction;
+    };
+    [[nodiscard]] Ray viewportPointToRay(Vec2 pViewport) const;
 
     // The first enabled camera marked main on an active object, in scene and
     // tree order; null when there is none.

@@ -131,7 +131,9 @@ TEST(BattleScreenshotTest, AFightOfFourHundredFiftyShowsBothSidesBarsAndEffectsA
         ASSERT_EQ(other.width, s.width);
         ASSERT_EQ(other.height, s.height);
         EXPECT_FALSE(testkit::ScreenshotWindow::save(other, s.name).empty());
-        EXPECT_NEAR(probeRatio(other) / ratio, 1.0, 0.04) << "nothing is stretched";
+        // The field of view follows the shape, so the probe changes size and its outline's whole pixels move
+        // the ratio a little; a stretch would move it by the change of aspect (a third for 21:9).
+        EXPECT_NEAR(probeRatio(other) / ratio, 1.0, 0.07) << "nothing is stretched";
         const Look l = look(other);
         EXPECT_GT(l.ground, other.width * other.height / 5);
         EXPECT_GT(l.blue, 300);

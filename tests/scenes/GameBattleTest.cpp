@@ -118,7 +118,11 @@ TEST_F(GameBattle, StartingArmyWinsMissionOneAndTheResultReachesTheScreens) {
     eng::ui::UiEvents::of(engine).send("EVENT_QUIT_GAME");
     EXPECT_TRUE(back.isBackEnabled());
     EXPECT_EQ(countOf(heard, "GoTo MenuHome"), 1);
-    EXPECT_TRUE(h.manager().blueSoldiers().empty());
+    // Home again: the board stands the roster's army afresh, and no enemy is left.
+    EXPECT_EQ(h.manager().blueSoldiers().size(), 9u);
+    for (const Soldier* s : h.manager().blueSoldiers())
+        EXPECT_EQ(s->curHp(), s->maxHp());
+    EXPECT_TRUE(h.manager().redSoldiers().empty());
     EXPECT_EQ(h.manager().gameState(), GAME_STATE::IDLE);
 }
 
@@ -138,6 +142,23 @@ TEST_P(GameCampaignMission, IsWonByAReachableArmy) {
     EXPECT_EQ(h.unitDieEvents(), static_cast<int>(h.deaths().size()));
 }
 
+TEST_F(GameBattle, TheBoardsArmyFightsTheSameBattleForTheSameSeed) {
+    auto run = [](std::vector<testkit::DeathRecord>& pDeaths) {
+        BattleHarness h(7, BattleProfile::Player);
+        h.gameData().setLevelToPlay(4);
+        equip(*h.gameData().slotManager(), reachableArmy(4));
+        EXPECT_EQ(h.play(), BattleResult::Victory);
+        pDeaths = h.deaths();
+        return h.stateHash();
+    };
+    std::vector<testkit::DeathRecord> first, second;
+    const uint64_t a = run(first);
+    const uint64_t b = run(second);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(first.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstTen, GameCampaignMission, testing::Range(1, 11),
                          [](const testing::TestParamInfo<int>& p) {
                              return "Mission" + std::to_string(p.param);
@@ -146,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(FirstTen, GameCampaignMission, testing::Range(1, 11),
 TEST_F(GameBattle, AnEmptyBoardLosesAtOnceAndTheScreensHearTheDefeat) {
     BattleHarness h(1, BattleProfile::Player);
     equip(*h.gameData().slotManager(), {});
+    h.standBlueArmy();
     h.prepare();
     EXPECT_EQ(h.manager().gameState(), GAME_STATE::DEFEAT);
     h.headless().runFor(2.1);

@@ -168,6 +168,8 @@ TEST(BattleRoad, FromMissionTwoTheHomeButtonLeavesAndThePauseButtonAppearsAfterT
     EXPECT_EQ(countOf(h.uiEvents(), "EVENT_QUIT_GAME"), 1);
     EXPECT_EQ(countOf(h.uiEvents(), "GoTo MenuHome"), homeBefore + 1);
     EXPECT_TRUE(h.visible("Canvas/MenuHome"));
-    EXPECT_TRUE(manager(h).blueSoldiers().empty());
+    // Home again: the fight is cleared and the board stands the roster's army afresh.
+    EXPECT_TRUE(manager(h).redSoldiers().empty());
+    EXPECT_EQ(manager(h).blueSoldiers().size(), 9u);
     EXPECT_TRUE(backs(h).isBackEnabled());
 }

@@ -169,14 +169,15 @@ TEST(ScreenLifetime, TheScreensSubscriptionsEndWithTheirObjects) {
         standArmy(h);
         h.runFor(2.6); // the battle screen subscribes on its first entry
         EXPECT_EQ(bus.listenerCount<EventUpdateLevelHp>(), hp + 1);
-        EXPECT_EQ(bus.listenerCount<EventStartNormalGame>(), start + 1);
+        // The screens' listener and the shown map's (its road cover).
+        EXPECT_EQ(bus.listenerCount<EventStartNormalGame>(), start + 2);
         const size_t ui = eng::ui::UiEvents::of(h.engine()).subscriberCount();
 
         eng::destroy(h.find("LoadingCanvas"));
         eng::destroy(h.find(PLAY));
         h.runFrames(1);
         EXPECT_EQ(bus.listenerCount<EventUpdateLevelHp>(), hp);
-        EXPECT_EQ(bus.listenerCount<EventStartNormalGame>(), start);
+        EXPECT_EQ(bus.listenerCount<EventStartNormalGame>(), start + 1);
         EXPECT_EQ(eng::ui::UiEvents::of(h.engine()).subscriberCount(), ui - 2);
         // What they listened to reaches nobody now.
         bus.Raise(EventStartNormalGame{});

@@ -5,6 +5,7 @@
 
 #include "battle/BattleContext.h"
 #include "battle/SoldierManager.h"
+#include "battle/UnitEquippment.h"
 #include "data/GameData.h"
 #include "data/GameEvents.h"
 #include "data/InfoGroup.h"
@@ -57,18 +58,20 @@ inline eng::ui::BackService& backs(testkit::GameHarness& pH) {
     return eng::ui::BackService::of(pH.engine());
 }
 
-// The roster's troops on their cells, as the home board stands them.
+// The roster's troops on their cells, stood afresh by the home board.
 inline void standArmy(testkit::GameHarness& pH) {
-    SoldierManager& m = manager(pH);
-    for (const UnitGroupData& troop : m.context()->equippedTroops())
-        (void)m.spawnUnit(troop, true, false);
+    (void)pH;
+    UnitEquippment* board = UnitEquippment::instance();
+    ASSERT_NE(board, nullptr);
+    board->loadUnits();
 }
 
-// Clears the roster's cells (an army that loses at once).
+// Clears the roster's cells and the board (an army that loses at once).
 inline void emptyBoard() {
     SlotManager& roster = *data().slotManager();
     while (!roster.slots().empty())
         ASSERT_TRUE(roster.moveUnitToBarrack(roster.slots().front()));
+    if (UnitEquippment* board = UnitEquippment::instance()) board->loadUnits();
 }
 
 // A click by path, failing with the harness's reason.

@@ -1,7 +1,9 @@
 #include "tests/testkit/BattleHarness.h"
 
+#include "battle/CamController.h"
 #include "battle/Soldier.h"
 #include "battle/SoldierManager.h"
+#include "battle/UnitEquippment.h"
 #include "data/AssetCollection.h"
 #include "data/GameData.h"
 #include "data/GameEvents.h"
@@ -49,6 +51,14 @@ int TestBattleContext::unitStrength(int pRarity, int pUnitLevel) const {
 
 int TestBattleContext::boosterLevel(int pLevelToPlay) const {
     return LogicGeneral::calcBoosterLevel(pLevelToPlay);
+}
+
+void TestBattleContext::switchCamToGame() {
+    if (CamController* cam = mEngine.scenes().findObjectOfType<CamController>()) cam->switchToGame();
+}
+
+void TestBattleContext::switchCamToHome() {
+    if (CamController* cam = mEngine.scenes().findObjectOfType<CamController>()) cam->switchToHome();
 }
 
 void TestBattleContext::sendUiEvent(std::string_view pName) {
@@ -126,6 +136,10 @@ const BattleTemplates& BattleHarness::templates() const {
 }
 
 void BattleHarness::standBlueArmy() {
+    if (UnitEquippment* board = scene().board) {
+        board->loadUnits();
+        return;
+    }
     for (const UnitGroupData& troop : battleContext().equippedTroops())
         (void)manager().spawnUnit(troop, true, false);
 }

@@ -57,6 +57,9 @@ public:
     [[nodiscard]] int unitStrength(int pRarity, int pUnitLevel) const override;
     [[nodiscard]] int boosterLevel(int pLevelToPlay) const override;
     void setBackBtnEnable(bool) override { ++backButtonChanges; }
+    // The scene's camera poses, as the game's context does.
+    void switchCamToGame() override;
+    void switchCamToHome() override;
     void sendUiEvent(std::string_view pName) override;
 
 private:
@@ -99,7 +102,8 @@ public:
     // Every named UI event sent since the harness was made, in order.
     [[nodiscard]] const std::vector<std::string>& uiEvents() const { return mUiEvents; }
 
-    // Stands the context's equipped troops on their cells as blue soldiers.
+    // Stands the context's equipped troops on their cells as blue soldiers: through the home board over a
+    // player profile, by the controller's spawns over a test roster.
     void standBlueArmy();
     // A large battle without a mission: pTroops troops a side at level 5, the units of pUnits in
     // turn (units 1, 2, 7 and 17 without), in rows of 15 cells 1.6 apart facing each other (the red army
