@@ -25,6 +25,7 @@ namespace eng {
 class Prefs;
 }
 class AssetCollection;
+class BHBattleEvent;
 class BoosterGroup;
 class CasinoGroup;
 class ChestGroup;
@@ -150,6 +151,10 @@ public:
     [[nodiscard]] IntegerData& backUpRecord() { return *mBackUpRecord; }
     [[nodiscard]] DayGroup& dayGroup() { return *mDayGroup; }
     [[nodiscard]] BoosterGroup& boosterGroup() { return *mBoosterGroup; }
+    // The arena group; null unless one was attached (nothing in play attaches one).
+    [[nodiscard]] BHBattleEvent* pvpBattleGroup() { return mPvpBattleGroup; }
+    // Adds the group to the tree under its own id, loads it and runs its after-load step.
+    BHBattleEvent& attachPvpBattleGroup(std::unique_ptr<BHBattleEvent> pGroup);
     // Built for the run, outside the saved tree.
     [[nodiscard]] UnitPackGroup& unitPackGroup() { return *mUnitPackGroup; }
     [[nodiscard]] DailyQuestManager& dailyQuestManager() { return *mDailyQuestManager; }
@@ -206,6 +211,7 @@ private:
     IntegerData* mBackUpRecord = nullptr;
     DayGroup* mDayGroup = nullptr;
     BoosterGroup* mBoosterGroup = nullptr;
+    BHBattleEvent* mPvpBattleGroup = nullptr;
     std::unique_ptr<UnitPackGroup> mUnitPackGroup;
     std::unique_ptr<DailyQuestManager> mDailyQuestManager;
 
