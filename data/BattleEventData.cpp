@@ -70,9 +70,11 @@ bool BattleEventData::handleGetEventResult(const std::optional<std::string>& pRe
         return true;
     }
     const bool ended = record.end_in <= 0;
-    // An ended season whose claim is over is the same season still, not a new one to reset and claim.
+    // An ended season whose claim is over, or whose reward is already stored, is the same season still
+    // (the claim clears the stored id): not a new one to reset and claim from the start.
     const bool claimedBefore = ended && id == getClaimedEventId();
-    const bool isNew = id != getEventId() && !claimedBefore;
+    const bool claiming = ended && id == mEventManager.getLastSeasonId();
+    const bool isNew = id != getEventId() && !claimedBefore && !claiming;
     if (isNew) {
         mPlayCount->setValue(0);
         mCurrentProgress->setValue(0);

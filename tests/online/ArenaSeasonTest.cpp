@@ -107,6 +107,23 @@ TEST_F(ArenaFixture, AnEndedSeasonIsClaimedUnderItsOwnIdOnceAndConfirmed) {
     EXPECT_EQ(arena().getLastSeasonReward().getTotalRewardOfType(GameReward::GEM, -1), 50);
 }
 
+TEST_F(ArenaFixture, AClaimCutOffAfterTheRewardResumesWithTheConfirmation) {
+    PvpBattleGroup& a = profile();
+    ASSERT_TRUE(season(seasonReply(7, 0, 86400)));
+    a.getBattleEventData().startPlayBattle();
+    server.script("claim_reward", {{claimReply(1, 2, 50)}, {"", 500}, {claimReply(2, 2, 0)}});
+    ASSERT_TRUE(season(seasonReply(7, 0, 0, 2)));
+    ASSERT_TRUE(waitFor([&] { return server.count("claim_reward") == 2 && !a.isFetchingEvent(); }, "claims"));
+    settle();
+    EXPECT_EQ(a.getBattleEventData().getClaimStatus(), 1);
+    // The next season reply still names the ended season: the exchange goes on where it stopped.
+    ASSERT_TRUE(season(seasonReply(7, 0, 0, 2)));
+    ASSERT_TRUE(waitFor([&] { return a.getBattleEventData().getClaimStatus() == 2; }, "confirmed claim"));
+    EXPECT_EQ(server.data("claim_reward"), (std::vector<std::string>{"5-7-0", "5-7-1", "5-7-1"}));
+    EXPECT_EQ(a.getBattleEventData().getPlayCount(), 1) << "not taken for a new season";
+    EXPECT_EQ(a.getLastSeasonReward().getTotalRewardOfType(GameReward::GEM, -1), 50);
+}
+
 TEST_F(ArenaFixture, AnEndedSeasonNeverSeenRunningIsClaimedUnderItsOwnId) {
     PvpBattleGroup& a = profile();
     ASSERT_TRUE(season(seasonReply(7, 0, 86400)));
