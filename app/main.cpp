@@ -10,6 +10,7 @@
 #include "framework/KConfig.h"
 #include "framework/Settings.h"
 #include "scenes/GameScenes.h"
+#include "scenes/StartupErrorScreen.h"
 #include "sdk/LinuxNativeBridge.h"
 #include "sdk/StoreApproveOverlay.h"
 #include "sdk/StoreStandIn.h"
@@ -246,6 +247,9 @@ int main(int pArgc, char** pArgv) {
         // A purchase is approved or declined on screen; headless runs have no approver, so it fails.
         StoreStandIn::of(engine).setApprover(std::make_shared<StoreApproveOverlay>(engine));
     }
+    // A stopped start-up shows its message in the window, which stays open until the player closes it.
+    eng::Disposable startupErrorWatch;
+    if (window) startupErrorWatch = watchStartupError(engine);
     registerGameScenes(engine.scenes());
     engine.scenes().loadSceneAsync("Splash");
 

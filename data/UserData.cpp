@@ -36,8 +36,11 @@ void from_json(const nlohmann::json& pJson, UserData::UserAccountResult& pOut) {
     if (!pJson.is_object()) throw nlohmann::json::type_error::create(302, "not an object", &pJson);
     pOut = UserData::UserAccountResult{};
     pOut.code = textField(pJson, "code");
-    if (const auto it = pJson.find("result"); it != pJson.end() && it->is_object())
-        pOut.result = it->get<UserData::UserAccountInfoResult>();
+    if (const auto it = pJson.find("result"); it != pJson.end() && it->is_object()) {
+        UserData::UserAccountInfoResult info;
+        from_json(*it, info);
+        pOut.result = std::move(info);
+    }
     pOut.parser();
 }
 

@@ -93,6 +93,12 @@ float Text::preferredWidth() const {
 
 std::vector<TextLine> Text::lines(float pWidth, float pHeight) const {
     std::vector<TextLine> out;
+    lines(pWidth, pHeight, out);
+    return out;
+}
+
+void Text::lines(float pWidth, float pHeight, std::vector<TextLine>& pOut) const {
+    pOut.clear();
     const std::string_view s = mShown;
     const bool wrap = horizontalOverflow == HorizontalOverflow::Wrap;
     size_t lineStart = 0;
@@ -117,7 +123,7 @@ std::vector<TextLine> Text::lines(float pWidth, float pHeight) const {
         size_t trimmed = end;
         while (trimmed > lineStart && s[trimmed - 1] == ' ')
             --trimmed;
-        out.push_back(
+        pOut.push_back(
             {lineStart, trimmed, gMeasure(s.substr(lineStart, trimmed - lineStart), fontSize, face)});
         lineStart = end;
         while (lineStart < hardEnd && s[lineStart] == ' ')
@@ -130,10 +136,9 @@ std::vector<TextLine> Text::lines(float pWidth, float pHeight) const {
     if (verticalOverflow == VerticalOverflow::Truncate) {
         const float lineHeight = static_cast<float>(fontSize) * lineSpacing;
         const size_t fit =
-            lineHeight > 0 ? static_cast<size_t>(std::max(0.0f, pHeight) / lineHeight + 1e-4f) : out.size();
-        if (out.size() > fit) out.resize(fit);
+            lineHeight > 0 ? static_cast<size_t>(std::max(0.0f, pHeight) / lineHeight + 1e-4f) : pOut.size();
+        if (pOut.size() > fit) pOut.resize(fit);
     }
-    return out;
 }
 
 } // namespace eng::ui

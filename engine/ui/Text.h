@@ -67,6 +67,8 @@ public:
 
     // The lines shown in a box pWidth x pHeight (canvas units).
     [[nodiscard]] std::vector<TextLine> lines(float pWidth, float pHeight) const;
+    // The same into pOut (cleared first; keeps its capacity, so a warm caller allocates nothing).
+    void lines(float pWidth, float pHeight, std::vector<TextLine>& pOut) const;
     // The width and height the text takes unwrapped.
     [[nodiscard]] float preferredWidth() const;
 
