@@ -3,6 +3,7 @@
 // their armies, the posted results, tickets and the price of extra plays.
 #include "data/BattleEventData.h"
 #include "data/PurchasePackData.h"
+#include "data/UserData.h"
 #include "framework/TimerTask.h"
 #include "tests/online/ArenaFixture.h"
 
@@ -262,6 +263,16 @@ TEST_F(ArenaFixture, TicketsAreTwentyAndThirtyAfterThePassIsBought) {
     data().onNewDay();
     EXPECT_EQ(a.getTicketStatus(), "30/30");
     EXPECT_EQ(a.getTodayWinCount(), 0);
+    ASSERT_TRUE(a.useTicket());
+
+    // Tickets, the pass and the track are saved with the player data.
+    const std::string firstSlot = a.getEventQuestsGroup().slotText(0);
+    h.reboot();
+    PvpBattleGroup& again = reattach();
+    EXPECT_EQ(again.getTicketStatus(), "29/30");
+    EXPECT_TRUE(again.getEventQuestsGroup().isBattlePassPurchased());
+    EXPECT_EQ(again.getTotalQuests(), static_cast<int>(data().tables().pvpQuestReward.rewards().size()));
+    EXPECT_EQ(again.getEventQuestsGroup().slotText(0), firstSlot);
 }
 
 TEST_F(ArenaFixture, ExtraPlaysCostAThirdThenTwoThirdsThenAWholeLevelsGold) {
@@ -326,6 +337,87 @@ TEST_F(ArenaFixture, ArmyTextsKeepOnlyTroopsThatReadAndFallBackOtherwise) {
     named.OpponentName = "Commander";
     EXPECT_EQ(named.OpponentShortName(20), "Commander");
     EXPECT_EQ(named.OpponentShortName(7), "Comm...");
+}
+
+TEST_F(ArenaFixture, SeasonRequestsNeedAnAccountAndTheUnlockAndAreThrottled) {
+    PvpBattleGroup& a = profile({.level = 11});
+    server.answer("get_event", seasonReply(7, 0, 86400));
+    EXPECT_FALSE(a.executeGetEvent(true)) << "mission 11 does not open the arena yet";
+    data().setLevelToPlay(12);
+    data().userData().setUserId(0);
+    EXPECT_FALSE(a.executeGetEvent(true)) << "no account";
+    data().userData().setUserId(5);
+
+    h.runFor(1);
+    EXPECT_TRUE(a.executeGetEvent(false));
+    ASSERT_TRUE(waitFor([&] { return server.count("get_event") == 1 && !a.isFetchingEvent(); }, "season"));
+    EXPECT_FALSE(a.executeGetEvent(false));
+    EXPECT_FALSE(a.executeGetEvent(true)) << "a forced request waits its own interval";
+    h.runFor(BHBattleEvent::FORCED_EVENT_INTERVAL);
+    EXPECT_FALSE(a.executeGetEvent(false));
+    EXPECT_TRUE(a.executeGetEvent(true));
+    h.runFor(600);
+    EXPECT_TRUE(a.executeGetEvent(false));
+    // The end of a battle opens every throttle.
+    a.endPlayBattle(GameData::GameState::DEFEAT);
+    EXPECT_TRUE(a.executeGetTopRank());
+    EXPECT_FALSE(a.executeGetTopRank());
+    a.forceQuit();
+    EXPECT_TRUE(a.executeGetTopRank());
+}
+
+TEST_F(ArenaFixture, RankingRepliesSetThePlayersRankAndShowTheirOwnRowOnce) {
+    PvpBattleGroup& a = profile();
+    ASSERT_TRUE(season(seasonReply(7, 0, 86400)));
+    int calls = 0;
+    GameBattleEventLeaderBoardResult shown;
+    a.onToprankFetched = [&](const GameBattleEventLeaderBoardResult& pRows) {
+        ++calls;
+        shown = pRows;
+    };
+    server.script(
+        "get_toprank",
+        {{R"({"code":"0","result":{"leaderboard":[{"account_id":"9","rank":1,"score":"900"},)"
+          R"({"account_id":"5","rank":2,"score":"800"},{"account_id":"5","rank":2,"score":"800"}]}})"},
+         {""},
+         {R"({"code":"4"})"}});
+    ASSERT_TRUE(a.executeGetTopRank());
+    ASSERT_TRUE(waitFor([&] { return calls == 1; }, "top ranks"));
+    ASSERT_EQ(shown.leaderboard.size(), 2u);
+    EXPECT_EQ(a.getUserRank(), 2);
+    EXPECT_EQ(a.getUserScore(), 800);
+    EXPECT_EQ(server.data("get_toprank")[0], "5-7");
+
+    a.refreshUpdateEventFlag();
+    ASSERT_TRUE(a.executeGetTopRank());
+    ASSERT_TRUE(waitFor([&] { return !a.isFetchingTopRank(); }, "empty reply"));
+    settle();
+    EXPECT_EQ(calls, 1) << "an empty reply calls no listener";
+
+    a.refreshUpdateEventFlag();
+    ASSERT_TRUE(a.executeGetTopRank());
+    ASSERT_TRUE(waitFor([&] { return calls == 2; }, "refusal"));
+    EXPECT_EQ(shown.leaderboard.size(), 2u) << "a refusal keeps the last list";
+    a.onToprankFetched = nullptr;
+}
+
+TEST_F(ArenaFixture, MilestonesCountFromTheSeasonTarget) {
+    PvpBattleGroup& a = profile();
+    ASSERT_TRUE(season(R"({"code":"0","result":{"pvp_id":"7","start_in":0,"end_in":86400}})"));
+    BattleEventData& d = a.getBattleEventData();
+    EXPECT_EQ(d.getTargetValue(), 0) << "a record without milestone rows has no target";
+    EXPECT_EQ(a.getProgressPercentage(), 100) << "and counts as complete";
+    EXPECT_EQ(a.getProgressDescription(), "N/A");
+    EXPECT_TRUE(a.canFight());
+
+    ASSERT_TRUE(season(seasonReply(7, 0, 86400)));
+    d.endPlayBattle(150);
+    EXPECT_EQ(a.getProgressPercentage(), 100);
+    EXPECT_EQ(a.getProgressDescription(), "150/10");
+    EXPECT_EQ(d.getMilestoneRewardStatus(0), BattleEventData::MILESTONE_REWARD_REACHED);
+    EXPECT_EQ(a.getNearestUnClaimMilestoneRewardIndex(), 0);
+    (void)a.getUnClaimMilestoneReward(true);
+    EXPECT_EQ(d.getMilestoneRewardStatus(0), BattleEventData::MILESTONE_REWARD_CLAIMED);
 }
 
 } // namespace
