@@ -37,7 +37,7 @@ TEST(ArenaShot, TheBattleScreenNamesBothPlayers) {
     PvpBattleGroup& a = testkit::makeArenaProfile(*h, server.base(), {.userName = "COMMANDER"});
     ASSERT_TRUE(window->attach(h->engine(), error)) << error;
     server.answer("get_event", seasonReply(3, 0, 86400));
-    server.answer("find_opponent", opponentReply(77, "<color=red>Rex</color>", "1,1,13|2,2,8|3,1,18"));
+    server.answer("find_opponent", opponentReply(77, "<color=red>Rex</color>", "1,1,13"));
     a.requestEventNow();
     ASSERT_TRUE(testkit::pumpUntil(*h, [&] { return a.getCurrentBattleInfo() != nullptr; }));
     standArmy(*h);
@@ -60,8 +60,8 @@ TEST(ArenaShot, TheBattleScreenNamesBothPlayers) {
     ASSERT_TRUE(runToResult(*h));
     h->runFor(1.5);
     const eng::render::Image result = window->captureFrame();
-    EXPECT_FALSE(
-        ScreenshotWindow::save(result, h->visible(VICTORY) ? "arena_victory" : "arena_defeat").empty());
+    EXPECT_TRUE(h->visible(VICTORY)) << "one knifeman troop against the starting army";
+    EXPECT_FALSE(ScreenshotWindow::save(result, "arena_victory").empty());
     h.reset();
     KConfig::setServerBase("");
 }
