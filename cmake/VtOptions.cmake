@@ -35,8 +35,12 @@ macro(vt_add_subdirs)
 endmacro()
 
 # vt_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+# Suites that open a window (they link vt_drawkit) are labelled "window".
 function(vt_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  if("vt_drawkit" IN_LIST T_LIBS)
+    list(APPEND T_LABELS window)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   find_package(GTest REQUIRED)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock vt_options

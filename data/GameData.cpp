@@ -2,6 +2,7 @@
 
 #include "data/AssetCollection.h"
 #include "data/BHBattleEvent.h"
+#include "data/BackUpData.h"
 #include "data/CasinoGroup.h"
 #include "data/DailyGroup.h"
 #include "data/DailyQuestManager.h"
@@ -91,6 +92,8 @@ GameData::GameData(std::string pRootKey, std::unique_ptr<DataSaver> pStore, Game
         postLoad();
         mDayGroup->checkNewDay();
         if (batch.remembered()) mStore->commit();
+        // After the load, so the backup starts from the saved record and units, not the defaults.
+        mBackUpData = std::make_unique<BackUpData>(mBackUpRecord, mEncryption);
         // Spends and wins reach the store by the end of their frame, so a crash right after loses nothing.
         if (eng::Engine::hasCurrent()) {
             mFrameEndSave = eng::Engine::current().addFrameHook(eng::FrameStage::FrameEnd, [this](float) {

@@ -26,6 +26,7 @@ class Prefs;
 }
 class AssetCollection;
 class BHBattleEvent;
+class BackUpData;
 class BoosterGroup;
 class CasinoGroup;
 class ChestGroup;
@@ -149,6 +150,8 @@ public:
     [[nodiscard]] const SaleEvent& saleEvent() const { return *mSaleEvent; }
     [[nodiscard]] EventInfo& xMas() { return *mXMas; }
     [[nodiscard]] IntegerData& backUpRecord() { return *mBackUpRecord; }
+    // The cloud backup's payload over backUpRecord, built once the profile is loaded.
+    [[nodiscard]] BackUpData& backUpData() { return *mBackUpData; }
     [[nodiscard]] DayGroup& dayGroup() { return *mDayGroup; }
     [[nodiscard]] BoosterGroup& boosterGroup() { return *mBoosterGroup; }
     // The arena group; null unless one was attached (nothing in play attaches one).
@@ -209,6 +212,7 @@ private:
     std::unique_ptr<SaleEvent> mSaleEvent;
     std::unique_ptr<EventInfo> mXMas;
     IntegerData* mBackUpRecord = nullptr;
+    std::unique_ptr<BackUpData> mBackUpData;
     DayGroup* mDayGroup = nullptr;
     BoosterGroup* mBoosterGroup = nullptr;
     BHBattleEvent* mPvpBattleGroup = nullptr;

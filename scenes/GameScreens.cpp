@@ -41,6 +41,9 @@ constexpr Vec2 REFERENCE{1280, 720};
 const eng::Color GOLD_TEXT{1.0f, 0.79f, 0.16f, 1};
 const eng::Color DARK_TEXT{0.25f, 0.16f, 0.08f, 1};
 const eng::Color CLEAR{1, 1, 1, 0};
+// The native size of the booster icons "b2" to "b4".
+constexpr Vec2 BOOSTER_SIZE{128, 128};
+constexpr float BOOSTER_SPACING = 24;
 
 // Builds boxes under a parent: stretched over it, or a point-anchored box whose centre sits at pAt
 // from the parent's bottom-left corner (or from pAnchor).
@@ -127,15 +130,15 @@ BattleInfoView& battleInfo(Builder& b, GameObject& pParent) {
     row.childControlWidth = true;
     row.childControlHeight = true;
     const char* names[2] = {"leftProgress", "rightProgress"};
-    const eng::Color colours[2] = {{0.24f, 0.65f, 0.96f, 1}, {1.0f, 0.32f, 0.34f, 1}};
+    const char* fills[2] = {"ui_bar_fill_blue", "ui_bar_fill_red"};
     for (int i = 0; i < 2; ++i) {
         GameObject& part = b.object(names[i], bar);
         ui::rectOf(part);
-        ui::Image& image = b.image(part, "ui_bar_fill");
+        ui::Image& image = b.image(part, fills[i]);
         image.type = ui::ImageType::Sliced;
-        image.color = colours[i];
         ui::LayoutElement& element = part.addComponent<ui::LayoutElement>();
         element.flexibleWidth = 1;
+        element.flexibleHeight = 1; // the bar's full height; else the row gives it none
         (i == 0 ? v.leftProgress : v.rightProgress) = &element;
         (i == 0 ? v.leftProgressImage : v.rightProgressImage) = &image;
     }
@@ -145,9 +148,10 @@ BattleInfoView& battleInfo(Builder& b, GameObject& pParent) {
 }
 
 BoosterView& boosterTemplate(Builder& b, GameObject& pRow) {
-    GameObject& o = b.box("Booster", pRow, {0, 0}, {120, 120});
+    GameObject& o = b.box("Booster", pRow, {0, 0}, BOOSTER_SIZE);
     BoosterView& v = o.addComponent<BoosterView>();
-    GameObject& icon = b.stretched("icon", o);
+    // Centred, not stretched: the icon is set at its native size, which would otherwise add to the box.
+    GameObject& icon = b.box("icon", o, {0, 0}, BOOSTER_SIZE, {0.5f, 0.5f});
     ui::Image& iconImage = b.image(icon, "b2", true);
     iconImage.preserveAspect = true;
     v.iconView = &iconImage;
@@ -158,7 +162,7 @@ BoosterView& boosterTemplate(Builder& b, GameObject& pRow) {
     coverImage.fillMethod = ui::FillMethod::Radial360;
     coverImage.fillOrigin = 2;
     v.loadingView = &coverImage;
-    GameObject& badge = b.box("badge", o, {104, 104}, {44, 44});
+    GameObject& badge = b.box("badge", o, {BOOSTER_SIZE.x - 12, BOOSTER_SIZE.y - 12}, {44, 44});
     b.image(badge, "ui_badge");
     v.quantityView = &b.label(badge, "quantity", {22, 22}, {44, 44}, "0", 24);
     o.setActive(false);
@@ -196,8 +200,7 @@ void buildGamePlay(Builder& b, GameObject& pView) {
     };
     v.battleInfoView = &battleInfo(b, pView);
     v.leftHp = &hpInfo(b, pView, "leftHp", {170, 590}, "ui_bar_fill");
-    v.rightHp = &hpInfo(b, pView, "rightHp", {1110, 590}, "ui_bar_fill");
-    v.rightHp->hpProgress->color = {1.0f, 0.32f, 0.34f, 1};
+    v.rightHp = &hpInfo(b, pView, "rightHp", {1110, 590}, "ui_bar_fill_red");
     v.tTapToStart =
         &b.label(pView, "tTapToStart", {640, 250}, {700, 60}, "TAP TO START", 48, GOLD_TEXT).gameObject();
     v.btnBackToHome = &b.button(pView, "btnBackToHome", {60, -60}, {90, 90}, "b_home_1", "",
@@ -207,9 +210,10 @@ void buildGamePlay(Builder& b, GameObject& pView) {
                            call(v, &GamePlayView::onClickPause));
     ui::rectOf(v.btnPause->gameObject()).setAnchors({1, 1}, {1, 1});
 
-    GameObject& row = b.box("boosters", pView, {0, 90}, {420, 130}, {0.5f, 0});
+    GameObject& row = b.box("boosters", pView, {0, 90},
+                            {3 * BOOSTER_SIZE.x + 2 * BOOSTER_SPACING, BOOSTER_SIZE.y}, {0.5f, 0});
     ui::LayoutGroup& layout = row.addComponent<ui::LayoutGroup>(ui::LayoutKind::Horizontal);
-    layout.spacing = 24;
+    layout.spacing = BOOSTER_SPACING;
     layout.childAlignment = ui::TextAnchor::MiddleCenter;
     v.poolBooster.emplace_back(&boosterTemplate(b, row));
     GameObject& cheat = b.stretched("gamePlayCheatView", pView);
@@ -228,26 +232,28 @@ GameObject& panel(Builder& b, GameObject& pView, Vec2 pSize) {
 void buildPause(Builder& b, GameObject& pView) {
     GamePauseView& v = pView.addComponent<GamePauseView>();
     v.sceneView = &pView;
-    GameObject& p = panel(b, pView, {560, 460});
-    b.label(p, "title", {280, 400}, {500, 70}, "PAUSED", 56, DARK_TEXT);
-    v.levelView = &b.label(p, "levelView", {280, 330}, {500, 50}, "", 36, DARK_TEXT);
+    GameObject& p = panel(b, pView, {560, 540});
+    b.label(p, "title", {280, 470}, {500, 70}, "PAUSED", 56, DARK_TEXT);
+    v.levelView = &b.label(p, "levelView", {280, 405}, {500, 50}, "", 36, DARK_TEXT);
     // Resume closes the view by the back action; the battle resumes as it closes.
-    b.button(p, "btnResume", {280, 230}, {360, 100}, "b_long_1", "RESUME",
+    b.button(p, "btnResume", {280, 315}, {360, 90}, "b_long_1", "RESUME",
              [] { (void)ui::BackService::current().back(); });
-    v.btnRetry = &b.button(p, "btnRetry", {280, 130}, {360, 100}, "b_long_3", "RETRY",
+    v.btnRetry = &b.button(p, "btnRetry", {280, 205}, {360, 90}, "b_long_3", "RETRY",
                            call(v, &GamePauseView::onClickRetry))
                       .gameObject();
-    b.button(p, "btnQuit", {280, 40}, {360, 70}, "b_close_1", "QUIT", call(v, &GamePauseView::onClickQuit));
+    b.button(p, "btnQuit", {280, 95}, {360, 90}, "b_long_2", "QUIT", call(v, &GamePauseView::onClickQuit));
     GameObject& cheats = b.stretched("btnHubCheat", p);
     cheats.setActive(false);
     v.btnHubCheat = &cheats;
 }
 
-ui::SkeletonGraphic& header(Builder& b, GameObject& pPanel, const char* pSkin) {
-    GameObject& o = b.box("headerAnimation", pPanel, {320, 560}, {520, 160});
+// The title ribbon over the panel's top edge: the skin picks its colour, the caption names the result.
+ui::SkeletonGraphic& header(Builder& b, GameObject& pPanel, const char* pSkin, const char* pCaption) {
+    GameObject& o = b.box("headerAnimation", pPanel, {320, 550}, {480, 120});
     ui::SkeletonGraphic& s = o.addComponent<ui::SkeletonGraphic>("header");
     s.raycastTarget = false;
     (void)s.setSkin(pSkin);
+    b.label(o, "title", {240, 60}, {440, 100}, pCaption, 60);
     return s;
 }
 
@@ -255,7 +261,7 @@ void buildVictory(Builder& b, GameObject& pView) {
     GameVictoryView& v = pView.addComponent<GameVictoryView>();
     v.sceneView = &pView;
     GameObject& p = panel(b, pView, {640, 560});
-    v.headerAnimation = &header(b, p, "victory");
+    v.headerAnimation = &header(b, p, "victory", "VICTORY!");
     v.levelView = &b.label(p, "levelView", {320, 450}, {600, 60}, "", 40, DARK_TEXT);
     GameObject& gold = b.box("rewardGoldHub", p, {200, 330}, {240, 80});
     b.image(b.box("icon", gold, {40, 40}, {72, 72}), "i_coin_1");
@@ -287,7 +293,7 @@ void buildDefeat(Builder& b, GameObject& pView) {
     GameDefeatView& v = pView.addComponent<GameDefeatView>();
     v.sceneView = &pView;
     GameObject& p = panel(b, pView, {640, 560});
-    v.headerAnimation = &header(b, p, "defeat");
+    v.headerAnimation = &header(b, p, "defeat", "DEFEAT");
     v.levelView = &b.label(p, "levelView", {320, 450}, {600, 60}, "", 40, DARK_TEXT);
     GameObject& gold = b.box("goldRewardHub", p, {320, 330}, {260, 80});
     b.image(b.box("icon", gold, {40, 40}, {72, 72}), "i_coin_1");

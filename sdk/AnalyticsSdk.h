@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,8 @@ public:
         mUserProperties[std::move(pName)] = std::move(pValue);
     }
     void setSessionTimeoutMinutes(int pMinutes) { mSessionTimeoutMinutes = pMinutes; }
+    // nullopt: no user id.
+    void setUserId(std::optional<std::string> pId) { mUserId = std::move(pId); }
     // Calls pDone with the dependency status ("available" here).
     void checkAndFixDependencies(const std::function<void(std::string_view)>& pDone) const;
 
@@ -44,6 +47,7 @@ public:
     [[nodiscard]] bool collectionEnabled() const { return mCollectionEnabled; }
     [[nodiscard]] const std::map<std::string, std::string>& userProperties() const { return mUserProperties; }
     [[nodiscard]] int sessionTimeoutMinutes() const { return mSessionTimeoutMinutes; }
+    [[nodiscard]] const std::optional<std::string>& userId() const { return mUserId; }
     // Empty when the preferences are not file-backed (events stay in memory).
     [[nodiscard]] const std::filesystem::path& filePath() const { return mFile; }
 
@@ -54,6 +58,7 @@ private:
     std::vector<AnalyticsEvent> mEvents;
     std::filesystem::path mFile;
     std::map<std::string, std::string> mUserProperties;
+    std::optional<std::string> mUserId;
     int mSessionTimeoutMinutes = 0;
     bool mCollectionEnabled = false;
 };
