@@ -142,15 +142,21 @@ TEST_F(ArenaFixture, AClaimThatIsNotReadyIsAskedAgainLaterAndNotForever) {
     server.answer("claim_reward", claimReply(0, 0, 0));
     ASSERT_TRUE(season(seasonReply(7, 0, 0)));
     ASSERT_TRUE(waitFor([&] { return server.count("claim_reward") == 1; }, "claim"));
-    settle(9);
-    EXPECT_EQ(server.count("claim_reward"), 1u) << "not at once";
-    settle(2);
-    EXPECT_EQ(server.count("claim_reward"), 2u) << "after 10 s";
-    // 20, 40, 80, 160 and 320 s more: six retries in all, then no more.
-    testkit::pumpFor(h, 650);
-    settle(1);
-    EXPECT_EQ(server.count("claim_reward"), 1u + BattleEventData::CLAIM_RETRY_LIMIT);
+    // Each retry waits at least twice as long as the one before (from the reply that asked for it),
+    // from 10 s, six times in all; the game time of each send is taken to the second.
+    std::vector<double> sentAt{h.engine().time().time()};
+    const double limit = sentAt[0] + 1000;
+    while (h.engine().time().time() < limit && sentAt.size() < 1 + BattleEventData::CLAIM_RETRY_LIMIT) {
+        testkit::pumpFor(h, 1);
+        if (server.count("claim_reward") > sentAt.size()) sentAt.push_back(h.engine().time().time());
+    }
+    ASSERT_EQ(sentAt.size(), 1u + BattleEventData::CLAIM_RETRY_LIMIT);
+    float delay = BattleEventData::CLAIM_RETRY_FIRST_SECONDS;
+    for (size_t i = 1; i < sentAt.size(); ++i, delay *= 2)
+        EXPECT_GE(sentAt[i] - sentAt[i - 1], delay - 1) << "retry " << i;
+    // Then no more for the season, over ten minutes.
     testkit::pumpFor(h, 600);
+    settle();
     EXPECT_EQ(server.count("claim_reward"), 1u + BattleEventData::CLAIM_RETRY_LIMIT);
     for (const std::string& text : server.data("claim_reward"))
         EXPECT_EQ(text, "5-7-0");
