@@ -1,6 +1,7 @@
 #include "data/GameData.h"
 
 #include "data/AssetCollection.h"
+#include "data/BHBattleEvent.h"
 #include "data/BackUpData.h"
 #include "data/CasinoGroup.h"
 #include "data/DailyGroup.h"
@@ -163,6 +164,14 @@ void GameData::startGame() {
     mJustPlayBattle = false;
 }
 
+BHBattleEvent& GameData::attachPvpBattleGroup(std::unique_ptr<BHBattleEvent> pGroup) {
+    BHBattleEvent* group = addData(std::move(pGroup));
+    group->load();
+    group->postLoad();
+    mPvpBattleGroup = group;
+    return *group;
+}
+
 void GameData::onNewDay() {
     mDailyGroup->onNewDay();
     mInfo->showBundlePack().setValue(false);
@@ -171,6 +180,7 @@ void GameData::onNewDay() {
     mDailyQuestManager->createQuest();
     mShop->onNewDay();
     mCasino->onNewDay();
+    if (mPvpBattleGroup != nullptr) mPvpBattleGroup->onNewDay();
     save();
     Events::instance().Raise(EventNewDay());
 }

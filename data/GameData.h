@@ -25,6 +25,7 @@ namespace eng {
 class Prefs;
 }
 class AssetCollection;
+class BHBattleEvent;
 class BackUpData;
 class BoosterGroup;
 class CasinoGroup;
@@ -153,6 +154,10 @@ public:
     [[nodiscard]] BackUpData& backUpData() { return *mBackUpData; }
     [[nodiscard]] DayGroup& dayGroup() { return *mDayGroup; }
     [[nodiscard]] BoosterGroup& boosterGroup() { return *mBoosterGroup; }
+    // The arena group; null unless one was attached (nothing in play attaches one).
+    [[nodiscard]] BHBattleEvent* pvpBattleGroup() { return mPvpBattleGroup; }
+    // Adds the group to the tree under its own id, loads it and runs its after-load step.
+    BHBattleEvent& attachPvpBattleGroup(std::unique_ptr<BHBattleEvent> pGroup);
     // Built for the run, outside the saved tree.
     [[nodiscard]] UnitPackGroup& unitPackGroup() { return *mUnitPackGroup; }
     [[nodiscard]] DailyQuestManager& dailyQuestManager() { return *mDailyQuestManager; }
@@ -210,6 +215,7 @@ private:
     std::unique_ptr<BackUpData> mBackUpData;
     DayGroup* mDayGroup = nullptr;
     BoosterGroup* mBoosterGroup = nullptr;
+    BHBattleEvent* mPvpBattleGroup = nullptr;
     std::unique_ptr<UnitPackGroup> mUnitPackGroup;
     std::unique_ptr<DailyQuestManager> mDailyQuestManager;
 

@@ -1,6 +1,8 @@
 #include "scenes/GameScreens.h"
 
+#include "data/GameData.h"
 #include "data/GameInit.h"
+#include "data/UserData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,8 +18,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/ViewSwitcher.h"
 #include "online/AdManager.h"
+#include "online/ArenaBattleRoad.h"
 #include "online/FBManager.h"
 #include "online/KFirebaseManager.h"
+#include "online/PvpBattleGroup.h"
 #include "screens/BaseView.h"
 #include "screens/CanvasController.h"
 #include "screens/GamePlayView.h"
@@ -184,6 +188,19 @@ void buildGamePlay(Builder& b, GameObject& pView) {
     ui::rectOf(v.leftName->gameObject()).setAnchors({0, 1}, {0, 1});
     v.rightName = &b.label(*v.pvpHub, "rightName", {-310, -36}, {360, 48}, "", 32);
     ui::rectOf(v.rightName->gameObject()).setAnchors({1, 1}, {1, 1});
+    // The player's account and the opponent of the arena battle in progress.
+    v.arenaPlayers = [] {
+        GamePlayView::ArenaPlayers players;
+        GameData* data = GameData::instance();
+        if (data != nullptr && data->hasUserData()) {
+            const UserData& user = data->userData();
+            players.own = {user.getUserName(), std::to_string(user.getAccountId())};
+        }
+        if (const PvpBattleGroup* arena = ArenaBattleRoad::group())
+            if (const BattleInfo* opponent = arena->getBattleOpponent())
+                players.opponent = {opponent->OpponentName, std::to_string(opponent->Id)};
+        return players;
+    };
     v.battleInfoView = &battleInfo(b, pView);
     v.leftHp = &hpInfo(b, pView, "leftHp", {170, 590}, "ui_bar_fill");
     v.rightHp = &hpInfo(b, pView, "rightHp", {1110, 590}, "ui_bar_fill_red");

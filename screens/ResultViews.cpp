@@ -1,5 +1,6 @@
 #include "screens/ResultViews.h"
 
+#include "data/BHBattleEvent.h"
 #include "data/GameData.h"
 #include "data/GameEvents.h"
 #include "data/GameReward.h"
@@ -38,6 +39,12 @@ GameData::GAME_MODE mode(const GameData& pData) {
     return pData.currentGameMode();
 }
 
+// The arena group, when the player data holds one.
+BHBattleEvent* arenaGroup() {
+    GameData* data = GameData::instance();
+    return data != nullptr ? data->pvpBattleGroup() : nullptr;
+}
+
 void acquireGold(int pGold) {
     GameReward::createGold(pGold)->acquire();
 }
@@ -70,7 +77,9 @@ void GamePauseView::onDisable() {
 
 void GamePauseView::onClickQuit() {
     disableResumeGame = true;
-    // An arena battle would also be given up on the arena group, which does not exist yet.
+    const GameData* data = GameData::instance();
+    if (data != nullptr && mode(*data) == GameData::GAME_MODE::PVP)
+        if (BHBattleEvent* group = arenaGroup()) group->forceQuit();
     send(*this, "EVENT_QUIT_GAME");
 }
 
@@ -148,7 +157,8 @@ void GameVictoryView::showNormalGameResult() {
 }
 
 void GameVictoryView::showArenaResult() {
-    // The arena group that would record the result does not exist yet; nothing is paid here.
+    // The arena group records the win and posts it; nothing is paid here.
+    if (BHBattleEvent* group = arenaGroup()) group->endPlayBattle(GameData::GameState::VICTORY);
     setText(levelView, "YOU GOT");
     setActive(x2Flag, false);
     setActive(rewardGemHub, false);
@@ -213,6 +223,7 @@ void GameDefeatView::onEnable() {
     if (mode(*data) == GameData::GAME_MODE::NORMAL) {
         showNormalGameResult();
     } else if (mode(*data) == GameData::GAME_MODE::PVP) {
+        if (BHBattleEvent* group = arenaGroup()) group->endPlayBattle(GameData::GameState::DEFEAT);
         setText(levelView, "YOU LOST");
         setActive(btnRetry, false);
     }
