@@ -19,8 +19,9 @@ namespace eng::render {
 struct FontLibrary::Face {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-    std::array<float, 128> ascii{}; // unscaled advances
-    float digit = 0;                // the widest digit's advance, unscaled
+    std::array<float, 128> ascii{};     // unscaled advances
+    float digit = 0;                    // the widest digit's advance, unscaled
+    std::array<float, 10> digitShift{}; // each digit's move to centre its ink in the cell, unscaled
     int ascent = 0, descent = 0;
 
     [[nodiscard]] float scale(float pPixels) const { return stbtt_ScaleForPixelHeight(&info, pPixels); }
@@ -136,6 +137,11 @@ bool FontLibrary::load(std::string& pError) {
             f->ascii[c] = static_cast<float>(adv);
         }
         f->digit = *std::max_element(f->ascii.begin() + '0', f->ascii.begin() + '9' + 1);
+        for (int d = 0; d < 10; ++d) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            if (stbtt_GetCodepointBox(&f->info, '0' + d, &x0, &y0, &x1, &y1) && x1 > x0)
+                f->digitShift[static_cast<size_t>(d)] = (f->digit - static_cast<float>(x1 - x0)) / 2 - x0;
+        }
         int gap = 0;
         stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &gap);
         mFaces[i] = f.release();
@@ -173,6 +179,12 @@ float FontLibrary::measure(FontId pFont, std::string_view pUtf8, float pPixels) 
     for (size_t i = 0; i < pUtf8.size();)
         sum += f->unscaledAdvance(nextCodepoint(pUtf8, i));
     return sum * f->scale(pPixels);
+}
+
+float FontLibrary::cellOffset(FontId pFont, char32_t pCp, float pPixels) const {
+    const Face* f = face(pFont);
+    if (!f || pCp < '0' || pCp > '9') return 0;
+    return f->digitShift[pCp - '0'] * f->scale(pPixels);
 }
 
 float FontLibrary::ascent(FontId pFont, float pPixels) const {

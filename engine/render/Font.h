@@ -56,6 +56,9 @@ public:
     // Advance of pCp at pPixels per em.
     [[nodiscard]] float advance(FontId pFont, char32_t pCp, float pPixels) const;
     [[nodiscard]] float measure(FontId pFont, std::string_view pUtf8, float pPixels) const;
+    // Where the glyph of pCp sits from the pen at pPixels: a digit is moved so that its ink is centred in
+    // its tabular cell, every other glyph stays at 0.
+    [[nodiscard]] float cellOffset(FontId pFont, char32_t pCp, float pPixels) const;
     // Height of the ascender above the baseline at pPixels per em.
     [[nodiscard]] float ascent(FontId pFont, float pPixels) const;
     // The icon font's code point for pName ("account", "lock"), 0 for a name it lacks.

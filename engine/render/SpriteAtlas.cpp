@@ -136,6 +136,19 @@ void drawGlyph(Canvas& pCanvas, const GlyphSdf& pG, int pX, int pY, Color pFill,
         }
 }
 
+// The pixels of a distance bitmap inside its outline (inclusive bounds; empty when x1 < x0).
+struct InkBox {
+    int x0, y0, x1, y1;
+};
+InkBox inkBox(const GlyphSdf& pG) {
+    InkBox b{pG.width, pG.height, -1, -1};
+    for (int y = 0; y < pG.height; ++y)
+        for (int x = 0; x < pG.width; ++x)
+            if (pG.pixels[static_cast<size_t>(y) * pG.width + x] >= 128)
+                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+    return b;
+}
+
 // A line of display text centred on (pCx, pCy) at pPixels, shrunk to fit pMaxWidth.
 void drawLabel(Canvas& pCanvas, const FontLibrary& pFonts, std::string_view pText, float pCx, float pCy,
                float pPixels, float pMaxWidth, Color pOutline) {
@@ -154,9 +167,20 @@ void drawLabel(Canvas& pCanvas, const FontLibrary& pFonts, std::string_view pTex
     }
 }
 
+// The canvas as 8-bit premultiplied RGBA.
+Image toImage(const Canvas& pCanvas, int pW, int pH) {
+    Image out;
+    out.width = pW;
+    out.height = pH;
+    out.rgba.resize(static_cast<size_t>(pW) * pH * 4);
+    for (size_t i = 0; i < out.rgba.size(); ++i)
+        out.rgba[i] = static_cast<uint8_t>(std::lround(clamp01(pCanvas.px[i]) * 255));
+    return out;
+}
+
 } // namespace
 
-Image SpriteAtlas::rasterise(const ui::SpriteDesc& pDesc, const FontLibrary& pFonts, bool pWithLabel) {
+Image SpriteAtlas::rasteriseBody(const ui::SpriteDesc& pDesc) {
     const int w = std::max(8, static_cast<int>(std::lround(pDesc.width)));
     const int h = std::max(8, static_cast<int>(std::lround(pDesc.height)));
     Canvas canvas(w, h);
@@ -190,25 +214,44 @@ Image SpriteAtlas::rasterise(const ui::SpriteDesc& pDesc, const FontLibrary& pFo
             canvas.over(x, y, mix(outline, body, inner), cover);
         }
 
-    const bool hasLabel = pWithLabel && !pDesc.label.empty();
+    return toImage(canvas, w, h);
+}
+
+bool SpriteAtlas::rasteriseFace(const ui::SpriteDesc& pDesc, const FontLibrary& pFonts, Image& pOut) {
+    if (pDesc.icon.empty() && pDesc.label.empty()) return false;
+    const int w = std::max(8, static_cast<int>(std::lround(pDesc.width)));
+    const int h = std::max(8, static_cast<int>(std::lround(pDesc.height)));
+    Canvas canvas(w, h);
+    const float bodyH = static_cast<float>(h) - SHADOW;
+    Color outline = pDesc.outline;
+    outline.a = std::max(outline.a, pDesc.fill.a);
+    const bool hasLabel = !pDesc.label.empty();
     std::string unitLabel;
     if (pDesc.icon.starts_with("unit:")) {
-        if (pWithLabel) unitLabel = pDesc.icon.substr(5);
+        unitLabel = pDesc.icon.substr(5);
     } else if (!pDesc.icon.empty() || !pDesc.label.empty()) {
         const char32_t cp = pFonts.icon(pDesc.icon);
         const bool wide = static_cast<float>(w) > bodyH * 1.6f;
-        // With a label the icon goes left on wide sprites, above on others.
-        const float iconPx = bodyH * (hasLabel && !wide ? 0.5f : 0.62f);
+        // With a label the icon goes left on wide sprites, above on others. Its ink, not its em, spans
+        // the share of the body's height.
+        const float iconInk = bodyH * (hasLabel && !wide ? 0.42f : 0.6f);
+        float iconPx = iconInk;
+        if (GlyphSdf probe; cp != 0 && pFonts.sdf(FontId::Icons, cp, iconPx, probe)) {
+            const InkBox box = inkBox(probe);
+            const int ink = std::max(box.x1 - box.x0, box.y1 - box.y0) + 1;
+            if (ink > 1) iconPx *= iconInk / static_cast<float>(ink);
+        }
         float icx = static_cast<float>(w) / 2, icy = bodyH / 2;
         if (hasLabel && wide) icx = bodyH * 0.55f;
         if (hasLabel && !wide) icy = bodyH * 0.38f;
         GlyphSdf g;
         if (cp != 0 && pFonts.sdf(FontId::Icons, cp, iconPx, g)) {
-            const float ink = static_cast<float>(FontLibrary::SDF_PAD);
-            const float gw = static_cast<float>(g.width) - 2 * ink,
-                        gh = static_cast<float>(g.height) - 2 * ink;
-            drawGlyph(canvas, g, static_cast<int>(std::lround(icx - gw / 2 - ink)),
-                      static_cast<int>(std::lround(icy - gh / 2 - ink)), Color::white(), outline, 2.5f);
+            // The ink's middle on the icon's centre (the glyph's box may hold space beside it).
+            const InkBox box = inkBox(g);
+            drawGlyph(canvas, g,
+                      static_cast<int>(std::lround(icx - static_cast<float>(box.x0 + box.x1 + 1) / 2)),
+                      static_cast<int>(std::lround(icy - static_cast<float>(box.y0 + box.y1 + 1) / 2)),
+                      Color::white(), outline, 2.5f);
         }
         if (hasLabel) {
             const float lx =
@@ -223,20 +266,15 @@ Image SpriteAtlas::rasterise(const ui::SpriteDesc& pDesc, const FontLibrary& pFo
         drawLabel(canvas, pFonts, unitLabel, static_cast<float>(w) / 2, bodyH / 2, bodyH * 0.3f,
                   static_cast<float>(w) * 0.86f, outline);
 
-    Image out;
-    out.width = w;
-    out.height = h;
-    out.rgba.resize(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < out.rgba.size(); ++i)
-        out.rgba[i] = static_cast<uint8_t>(std::lround(clamp01(canvas.px[i]) * 255));
-    return out;
+    pOut = toImage(canvas, w, h);
+    return true;
 }
 
 void SpriteAtlas::build(const std::map<std::string, ui::SpriteDesc, std::less<>>& pSprites,
                         const FontLibrary& pFonts) {
     struct Item {
         std::string name;
-        bool bare;
+        bool face; // the icon and label layer of the sprite name
         const ui::SpriteDesc* desc;
         Image image;
     };
@@ -248,12 +286,14 @@ void SpriteAtlas::build(const std::map<std::string, ui::SpriteDesc, std::less<>>
     missing.label = "?";
     ui::SpriteDesc white;
     white.shape = SpriteShape::Rect;
-    for (const auto& [name, desc] : pSprites) {
-        items.push_back({name, false, &desc, rasterise(desc, pFonts, true)});
-        if (desc.icon.starts_with("unit:"))
-            items.push_back({name, true, &desc, rasterise(desc, pFonts, false)});
-    }
-    items.push_back({MISSING, false, &missing, rasterise(missing, pFonts)});
+    const auto add = [&](const std::string& pName, const ui::SpriteDesc& pDesc) {
+        items.push_back({pName, false, &pDesc, rasteriseBody(pDesc)});
+        Image face;
+        if (rasteriseFace(pDesc, pFonts, face)) items.push_back({pName, true, &pDesc, std::move(face)});
+    };
+    for (const auto& [name, desc] : pSprites)
+        add(name, desc);
+    add(MISSING, missing);
     Image block;
     block.width = block.height = 8;
     block.rgba.assign(8 * 8 * 4, 255);
@@ -289,18 +329,28 @@ void SpriteAtlas::build(const std::map<std::string, ui::SpriteDesc, std::less<>>
         for (int r = 0; r < im.height; ++r)
             std::copy_n(&im.rgba[static_cast<size_t>(r) * im.width * 4], im.width * 4,
                         &mImage.rgba[(static_cast<size_t>(ay + r) * WIDTH + ax) * 4]);
-        AtlasSprite s;
+        AtlasSprite& s = mSprites[items[i].name];
         // Texel centres at the edges, so a stretched flat sprite keeps crisp sides.
-        s.u0 = (static_cast<float>(ax) + 0.5f) / WIDTH;
-        s.u1 = (static_cast<float>(ax + im.width) - 0.5f) / WIDTH;
-        s.v1 = (static_cast<float>(ay) + 0.5f) / static_cast<float>(height); // image row 0 is texture row 0
-        s.v0 = (static_cast<float>(ay + im.height) - 0.5f) / static_cast<float>(height);
+        const float u0 = (static_cast<float>(ax) + 0.5f) / WIDTH;
+        const float u1 = (static_cast<float>(ax + im.width) - 0.5f) / WIDTH;
+        const float v1 = (static_cast<float>(ay) + 0.5f) / static_cast<float>(height); // image row 0 on top
+        const float v0 = (static_cast<float>(ay + im.height) - 0.5f) / static_cast<float>(height);
+        if (items[i].face) {
+            s.face = {u0, v0, u1, v1};
+            s.hasFace = true;
+            continue;
+        }
+        s.u0 = u0, s.u1 = u1, s.v0 = v0, s.v1 = v1;
         s.width = items[i].desc->width;
         s.height = items[i].desc->height;
         s.border = items[i].desc->border;
         if (items[i].desc->icon.starts_with("unit:")) s.unit = items[i].desc->icon;
-        (items[i].bare ? mBare : mSprites)[items[i].name] = s;
     }
+    for (const auto& [name, sprite] : mSprites)
+        if (!sprite.unit.empty()) {
+            AtlasSprite& b = mBare[name] = sprite;
+            b.hasFace = false;
+        }
     mSprites[WHITE].width = mSprites[WHITE].height = 8;
     // Sample the white block's middle only, away from its transparent surroundings.
     AtlasSprite& w = mSprites[WHITE];

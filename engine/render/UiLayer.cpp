@@ -167,8 +167,9 @@ void UiLayer::emitImage(const ui::DrawItem& pItem, const ui::Image& pImage) {
     if (!sprite->unit.empty() && mRenderer && mRenderer->picture(sprite->unit, portrait)) {
         const AtlasSprite* bare = mAtlas.bare(pImage.shownSprite());
         emitSprite(pItem, bare ? *bare : *sprite, mAtlas.texture(), box, &pImage, c, mode, value);
-        AtlasSprite shown = {portrait.u0,   portrait.v0,    portrait.u1, portrait.v1,
-                             sprite->width, sprite->height, 0,           {}};
+        AtlasSprite shown;
+        shown.u0 = portrait.u0, shown.v0 = portrait.v0, shown.u1 = portrait.u1, shown.v1 = portrait.v1;
+        shown.width = sprite->width, shown.height = sprite->height;
         emitSprite(pItem, shown, portrait.texture, box, &pImage, c, mode, value);
         return;
     }
@@ -187,6 +188,20 @@ void UiLayer::emitSprite(const ui::DrawItem& pItem, const AtlasSprite& pSprite, 
         pRect = {cx - pSprite.width * k / 2, cy - pSprite.height * k / 2, cx + pSprite.width * k / 2,
                  cy + pSprite.height * k / 2};
     }
+    emitBody(pItem, pSprite, pRect, pImage, pColor, pMode, pValue);
+    if (!pSprite.hasFace || pSprite.width <= 0 || pSprite.height <= 0) return;
+    // The icon and label at the sprite's own aspect, as large as the box allows, centred in it.
+    const float w = pRect.x1 - pRect.x0, h = pRect.y1 - pRect.y0;
+    const float k = std::min(w / pSprite.width, h / pSprite.height);
+    const float cx = (pRect.x0 + pRect.x1) / 2, cy = (pRect.y0 + pRect.y1) / 2;
+    const float hw = pSprite.width * k / 2, hh = pSprite.height * k / 2;
+    quad({cx - hw, cy - hh, cx + hw, cy + hh},
+         {pSprite.face.u0, pSprite.face.v0, pSprite.face.u1, pSprite.face.v1}, pColor, pMode, pValue);
+}
+
+void UiLayer::emitBody(const ui::DrawItem& pItem, const AtlasSprite& pSprite, Box pRect,
+                       const ui::Image* pImage, Color pColor, Mode pMode, uint8_t pValue) {
+    const ui::ImageType type = pImage ? pImage->type : ui::ImageType::Simple;
     Box uv{pSprite.u0, pSprite.v0, pSprite.u1, pSprite.v1};
     if (type == ui::ImageType::Sliced && pSprite.border > 0) {
         const float w = pRect.x1 - pRect.x0, h = pRect.y1 - pRect.y0;

@@ -2,10 +2,11 @@
 // batched quad renderer over the sprite atlas and the glyph atlas (one shader), broken into a new draw
 // call only where the clip rectangle or the sprite texture (a troop portrait) changes. Images draw
 // simple, 9-sliced or filled (horizontal, vertical, radial 90/180/360), with preserveAspect and the grey
-// and emissive materials; texts draw their wrapped lines and colour runs, display text outlined with a
-// shadow; a focused input field shows a blinking caret; skeleton figures draw as a sprite per skin with
-// a little motion. Masks clip with the scissor (the draw list's clip is already the intersection).
-// Cost: a warm frame allocates nothing (vertices and batches keep their capacity).
+// and emissive materials (a sprite's icon and label drawn over the body at the sprite's own aspect); texts
+// draw their wrapped lines and colour runs, display text outlined with a shadow; a focused input field shows
+// a blinking caret; skeleton figures draw as a sprite per skin with a little motion. Masks clip with the
+// scissor (the draw list's clip is already the intersection). Cost: a warm frame allocates nothing (vertices
+// and batches keep their capacity).
 #pragma once
 
 #include "engine/render/Font.h"
@@ -66,6 +67,9 @@ private:
     void emitImage(const ui::DrawItem& pItem, const ui::Image& pImage);
     void emitSprite(const ui::DrawItem& pItem, const AtlasSprite& pSprite, GLuint pTexture, Box pRect,
                     const ui::Image* pImage, Color pColor, Mode pMode, uint8_t pValue);
+    // The sprite's body, sliced, filled or stretched into pRect as the image says.
+    void emitBody(const ui::DrawItem& pItem, const AtlasSprite& pSprite, Box pRect, const ui::Image* pImage,
+                  Color pColor, Mode pMode, uint8_t pValue);
     void emitRadial(Box pRect, Box pUv, const ui::Image& pImage, Color pColor, Mode pMode, uint8_t pValue);
     void emitSkeleton(const ui::DrawItem& pItem, const ui::SkeletonGraphic& pSkeleton);
     void emitText(const ui::DrawItem& pItem, const ui::Text& pText);

@@ -61,9 +61,9 @@ void UiLayer::emitText(const ui::DrawItem& pItem, const ui::Text& pText) {
                     c.a *= base.a;
                 }
                 const char32_t cp = nextCodepoint(shown, at);
+                const float gx = pen + mFonts.cellOffset(font, cp, size) * s + dx;
                 if (const Glyph* g = mFonts.glyph(font, cp, pixels); g && !g->blank)
-                    quad({pen + g->x0 * k + dx, by + g->y0 * k + dy, pen + g->x1 * k + dx,
-                          by + g->y1 * k + dy},
+                    quad({gx + g->x0 * k, by + g->y0 * k + dy, gx + g->x1 * k, by + g->y1 * k + dy},
                          {g->u0, g->v0, g->u1, g->v1}, c, mode, 0);
                 pen += mFonts.advance(font, cp, size) * s;
             }

@@ -86,4 +86,25 @@ TEST(FontTest, Utf8DecodingSurvivesDamagedBytes) {
     }
 }
 
+// Digits share one cell width, and each digit's ink sits in the middle of its cell: a narrow "1" must not
+// hug the left edge ("x154" would read "x1 54").
+TEST(FontTest, DigitInkIsCentredInItsCell) {
+    FontLibrary fonts;
+    std::string error;
+    if (!loadOrSkip(fonts, error)) GTEST_SKIP() << error;
+    constexpr float px = 64;
+    for (const FontId font : {FontId::Display, FontId::Body}) {
+        const float cell = fonts.advance(font, '0', px);
+        for (char32_t d = '0'; d <= '9'; ++d) {
+            eng::render::GlyphSdf g;
+            ASSERT_TRUE(fonts.sdf(font, d, px, g));
+            const float inkCentre =
+                fonts.cellOffset(font, d, px) + static_cast<float>(g.xoff) + static_cast<float>(g.width) / 2;
+            EXPECT_NEAR(inkCentre, cell / 2, 1.5f)
+                << "digit " << static_cast<char>(d) << " of face " << static_cast<int>(font);
+        }
+        EXPECT_EQ(fonts.cellOffset(font, 'A', px), 0.0f);
+    }
+}
+
 } // namespace

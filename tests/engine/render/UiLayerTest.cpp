@@ -282,4 +282,51 @@ TEST(UiLayerScreenshotTest, PanelsButtonsFillsAndMasks) {
     EXPECT_TRUE(isRed(at(withPortrait, static_cast<int>(p.center().x), static_cast<int>(p.center().y))));
 }
 
+// A sprite's icon keeps its aspect whatever the box: a wide 9-sliced and a tall stretched "close" button
+// each show a square X about 60% of the box's short side, centred, instead of one smeared with the body.
+TEST(UiLayerScreenshotTest, IconsKeepTheirAspectInAnyBox) {
+    std::string error;
+    auto window = testkit::ScreenshotWindow::open(1280, 720, error);
+    if (!window) GTEST_SKIP() << error;
+    testkit::HeadlessEngine h;
+    ASSERT_TRUE(window->attach(h.engine(), error)) << error;
+    rendertest::DemoScreen s(h);
+    s.root->setActive(false);
+    eng::GameObject& canvas = h.create("IconCanvas");
+    canvas.addComponent<eng::ui::Canvas>().matchWidthOrHeight = 1;
+    struct Case {
+        eng::Vec2 at, size;
+        eng::ui::ImageType type;
+    };
+    const Case cases[] = {{{400, 560}, {600, 90}, eng::ui::ImageType::Sliced},
+                          {{1000, 300}, {90, 300}, eng::ui::ImageType::Simple},
+                          {{400, 250}, {200, 200}, eng::ui::ImageType::Sliced}};
+    std::vector<eng::GameObject*> boxes;
+    for (const Case& c : cases) {
+        eng::GameObject& b = s.box("wide", canvas, {0, 0}, {0, 0}, c.at, c.size, "b_close_1");
+        b.getComponent<eng::ui::Image>()->type = c.type;
+        boxes.push_back(&b);
+    }
+    (void)window->captureFrame();
+    const Image shot = window->captureFrame();
+    testkit::ScreenshotWindow::save(shot, "ui_icon_aspect");
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const eng::Rect r = rendertest::DemoScreen::rectOf(*boxes[i]);
+        int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
+        for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x) {
+                const uint8_t* p = at(shot, x, y);
+                if (p[0] < 235 || p[1] < 235 || p[2] < 235) continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        ASSERT_GE(x1, x0) << "case " << i << ": no white icon";
+        const float w = static_cast<float>(x1 - x0 + 1), hgt = static_cast<float>(y1 - y0 + 1);
+        const float shortSide = std::min(r.width, r.height);
+        EXPECT_NEAR(w / hgt, 1.0f, 0.2f) << "case " << i << ": the X is " << w << " x " << hgt;
+        EXPECT_GE(hgt, 0.4f * shortSide) << "case " << i;
+        EXPECT_LE(hgt, 0.75f * shortSide) << "case " << i;
+        EXPECT_NEAR((x0 + x1) / 2.0f, r.center().x, 4) << "case " << i;
+    }
+}
+
 } // namespace
