@@ -175,6 +175,10 @@ BoosterView& boosterTemplate(Builder& b, GameObject& pRow) {
 void buildGamePlay(Builder& b, GameObject& pView) {
     GamePlayView& v = pView.addComponent<GamePlayView>();
     v.sceneView = &pView;
+    // Drags anywhere on the screen move the camera: a clear surface under every control, the start
+    // button over it; both pass their drags up to the view's object.
+    pView.addComponent<GamePlayDragSurface>().view = &v;
+    b.stretched("dragSurface", pView).addComponent<ui::Image>("ui_white").color = CLEAR;
     // The whole screen takes the start tap; the other controls lie above it.
     v.btnStart = &b.button(pView, "btnStart", {640, 360}, REFERENCE, "ui_white", "",
                            call(v, &GamePlayView::onClickStart));

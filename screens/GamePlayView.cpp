@@ -1,5 +1,6 @@
 #include "screens/GamePlayView.h"
 
+#include "battle/CamController.h"
 #include "data/GameData.h"
 #include "data/GameEvents.h"
 #include "data/GameUtils.h"
@@ -223,4 +224,34 @@ void GamePlayView::onClickPause() {
 void GamePlayView::onClickBackToHome() {
     GameUI::setBackBtnEnable(true);
     eng::ui::UiEvents::of(gameObject().engine()).send("EVENT_QUIT_GAME");
+}
+
+void GamePlayView::onBeginDrag(eng::Vec2 pPosition) {
+    startDragPosition = pPosition;
+}
+
+void GamePlayView::onDrag(eng::Vec2 pPosition) {
+    const float dx = pPosition.x - startDragPosition.x;
+    startDragPosition = pPosition;
+    if (CamRootController* rig = CamRootController::instance()) rig->drag(dx);
+}
+
+void GamePlayView::onEndDrag() {
+    if (CamRootController* rig = CamRootController::instance()) rig->enDrag();
+}
+
+void GamePlayDragSurface::remapRefs(const eng::RefRemap& pMap) {
+    pMap.apply(view);
+}
+
+void GamePlayDragSurface::beginDrag(const eng::ui::PointerEvent& pEvent) {
+    if (GamePlayView* v = view.get()) v->onBeginDrag(pEvent.position);
+}
+
+void GamePlayDragSurface::drag(const eng::ui::PointerEvent& pEvent) {
+    if (GamePlayView* v = view.get()) v->onDrag(pEvent.position);
+}
+
+void GamePlayDragSurface::endDrag(const eng::ui::PointerEvent&) {
+    if (GamePlayView* v = view.get()) v->onEndDrag();
 }

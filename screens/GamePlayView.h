@@ -5,11 +5,14 @@
 // (EventPrepareForBattle, EventStartBattle, EventUseBooster) and "EVENT_QUIT_GAME". Its subscriptions are
 // made on the first entry and end with the object. On a mission 4 with two or more reinforcements the
 // tutorial points at the reinforcement button once it is ready; that check is dropped when the battle
-// ends, is quit or retried, or the view hides.
+// ends, is quit or retried, or the view hides. Horizontal drags over the screen move the battle camera's
+// rig (GamePlayDragSurface passes the view the drag notices).
 #pragma once
 
 #include "engine/core/Disposable.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Subscription.h"
 #include "framework/Events.h"
 #include "screens/BaseView.h"
@@ -59,6 +62,7 @@ public:
     bool canPressToStart = false;
     bool pretendingPause = false;
     bool eventReg = false;
+    eng::Vec2 startDragPosition{};
     // Where the arena's names come from; without it neither player has an account ("PLAYER_0").
     std::function<ArenaPlayers()> arenaPlayers;
 
@@ -73,6 +77,10 @@ public:
     void onClickBooster(BoosterView& pView);
     void checkToShowBoosterView();
     void updateHp(const EventUpdateLevelHp& pEvent);
+    // Camera drag: pPosition in window pixels.
+    void onBeginDrag(eng::Vec2 pPosition);
+    void onDrag(eng::Vec2 pPosition);
+    void onEndDrag();
 
 protected:
     void onEnable() override;
@@ -90,4 +98,20 @@ private:
     // One click listener per pool element, replaced when the element is set up again.
     std::vector<eng::ui::Subscription> mBoosterClicks;
     eng::Disposable mBoosterCheck;
+};
+
+// The battle screen's surface for drags: on the view's object, so a drag that starts anywhere on the screen
+// (the full-screen start button included) reaches it; passes the notices to the view.
+class GamePlayDragSurface final : public eng::Cloneable<GamePlayDragSurface, eng::ui::PointerTarget> {
+public:
+    GamePlayDragSurface() = default;
+    GamePlayDragSurface(const GamePlayDragSurface&) = default;
+    void remapRefs(const eng::RefRemap& pMap) override;
+
+    eng::Ref<GamePlayView> view;
+
+    [[nodiscard]] bool handlesDrag() const override { return true; }
+    void beginDrag(const eng::ui::PointerEvent& pEvent) override;
+    void drag(const eng::ui::PointerEvent& pEvent) override;
+    void endDrag(const eng::ui::PointerEvent& pEvent) override;
 };

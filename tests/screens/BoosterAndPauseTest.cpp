@@ -1,6 +1,8 @@
 // The battle HUD by clicks from mission 2 on: the booster buttons with their counts and cool-downs, the
 // bars, and the pause view by its button and by Escape, resumed by back, left by quit or retry.
+#include "battle/CamController.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -187,6 +189,23 @@ TEST_F(Hud, PauseHoldsTheBattleAndBackResumesIt) {
     ASSERT_TRUE(clicked(h, at(PAUSE, "panel/btnResume")));
     EXPECT_TRUE(h.visible(PLAY));
     EXPECT_EQ(countOf(h.busEvents(), "resume"), 2);
+}
+
+// A horizontal drag over the battle screen moves the camera's rig by the pointer's steps, and the rig
+// springs back once the drag ends.
+TEST_F(Hud, DragsOverTheScreenMoveTheCameraRig) {
+    enter(2, {-1, -1, -1});
+    ASSERT_TRUE(clicked(h, at(PLAY, "btnStart")));
+    CamRootController* rig = CamRootController::instance();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_FLOAT_EQ(rig->transform().localPosition().z, 0);
+    ASSERT_TRUE(h.drag(at(PLAY, "dragSurface"), {-60, 0}, 6));
+    // The first 10 px start the drag; each later step of -10 px moves the rig 0.1 forward.
+    const float moved = rig->transform().localPosition().z;
+    EXPECT_GT(moved, 0.35f);
+    EXPECT_LE(moved, 0.6f + 1e-4f);
+    h.runFor(1);
+    EXPECT_NEAR(rig->transform().localPosition().z, 0, 1e-4f) << "back after the drag";
 }
 
 TEST_F(Hud, QuitAndRetryFromThePauseViewResumeNothing) {
