@@ -200,7 +200,16 @@ template <class F> void Engine::forEachLiveComponent(F&& pFn) {
         size_t base;
         ~Pop() { stack.resize(base); }
     } pop{mWalkStack, base};
-    liveComponents(mWalkStack);
+    if (mLiveListEpoch != mLiveEpoch) {
+        mLiveList.clear();
+        liveComponents(mLiveList);
+        mLiveListEpoch = mLiveEpoch;
+    }
+    // Grown as the list grows (geometrically): a range insert would size it to fit exactly, and a list
+    // that grows by one now and then would then reallocate every time.
+    if (base + mLiveList.size() > mWalkStack.capacity())
+        mWalkStack.reserve(std::max(base + mLiveList.capacity(), 2 * mWalkStack.capacity()));
+    mWalkStack.insert(mWalkStack.end(), mLiveList.begin(), mLiveList.end());
     const size_t end = mWalkStack.size();
     // By index: a nested walk may grow the stack.
     for (size_t i = base; i < end; ++i)
@@ -294,6 +303,7 @@ void Engine::destroyNow(Component& pComponent) {
     if (it != list.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
+        liveSetChanged();
     }
 }
 

@@ -4,8 +4,10 @@
 // build their own and swap services through the setters. Lower layers
 // (physics, navigation, animation, tweens, rendering) plug into the frame only
 // through addFrameHook. Single-threaded: call everything from the main thread.
-// Cost: each component dispatch (fixedUpdate, update, lateUpdate, the platform notices) walks the open
-// scenes' trees once into a list it keeps, so a frame allocates nothing of its own once warm.
+// Cost: the live components are listed in scene then tree order and the list is kept until something
+// changes it (a component or object going live or not, an object moved, re-ordered or removed); each
+// dispatch (fixedUpdate, update, lateUpdate, the platform notices) copies that list and walks no tree,
+// so a frame allocates nothing of its own once warm.
 #pragma once
 
 #include "engine/core/Delays.h"
@@ -143,6 +145,7 @@ private:
     friend class GameObject;
     friend class SceneManager;
     friend class Scene;
+    friend class Transform;
     friend void destroy(GameObject*);
     friend void destroy(Component*);
 
@@ -165,6 +168,8 @@ private:
     void runHooks(FrameStage pStage, float pDt);
     // Appends every live component to pOut, in scene then tree order.
     void liveComponents(std::vector<Component*>& pOut) const;
+    // Marks the kept list of live components stale (see mLiveEpoch).
+    void liveSetChanged() { ++mLiveEpoch; }
     // Calls pFn(Component*) for each component that was live when the walk began (the list is taken
     // first, onto the shared walk stack above the lists of the walks it is nested in, so a hook may
     // start another walk and a warm walk does not allocate).
@@ -192,6 +197,12 @@ private:
     std::vector<SystemEntry> mSystems; // creation order; destroyed in reverse
     // The lists of the component walks, nested walks stacked, kept with its capacity.
     std::vector<Component*> mWalkStack;
+    // The live components as of mLiveListEpoch; rebuilt by a walk that finds mLiveEpoch moved on. Every
+    // path that makes a component live or not, or moves or removes an object, bumps mLiveEpoch, so the
+    // list never holds a component that was freed.
+    std::vector<Component*> mLiveList;
+    uint64_t mLiveEpoch = 1;
+    uint64_t mLiveListEpoch = 0;
     // The queues of starts and destroys, and the spare buffer each swaps with to run a batch.
     std::vector<Ref<Component>> mPendingStarts, mStartBatch;
     std::vector<std::pair<Ref<Object>, bool>> mPendingDestroys, mDestroyBatch;

@@ -50,6 +50,7 @@ void GameObject::refreshLive() {
     const bool wanted = !mDestroyed && activeInHierarchy();
     if (wanted == mLive) return; // children follow their parent, so they are in line too
     mLive = wanted;
+    mEngine->liveSetChanged();
     // Index loops and a child snapshot: hooks may add components or move children. The snapshot sits
     // on the engine's shared stack above those of the calls that are walking the parents.
     for (size_t i = 0; i < mComponents.size(); ++i)
@@ -69,6 +70,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> pComponent) {
     Component* c = pComponent.get();
     c->mGameObject = this;
     mComponents.push_back(std::move(pComponent));
+    mEngine->liveSetChanged();
     c->refreshLive();
 }
 
@@ -91,6 +93,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     assert(it != list.end());
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
+    mEngine->liveSetChanged();
     mParent = nullptr;
     mScene = nullptr;
     mTransform.invalidate(); // every new home is reached through here or is a fresh object

@@ -39,6 +39,7 @@ void Scene::adopt(std::unique_ptr<GameObject> pObject) {
     pObject->mParent = nullptr;
     pObject->mScene = this;
     mRoots.push_back(std::move(pObject));
+    mEngine->liveSetChanged();
 }
 
 void Scene::setLoaded(bool pLoaded) {

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -124,6 +125,7 @@ void Transform::setSiblingIndex(int pIndex) {
         std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
     else if (to < from)
         std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+    mOwner->mEngine->liveSetChanged();
 }
 
 void Transform::setAsLastSibling() {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using ::testing::ElementsAre;
@@ -159,6 +160,62 @@ TEST(FrameTest, HookDisposedFromInsideItselfAndHooksAddedDuringAPass) {
     });
     h.runFrames(2);
     EXPECT_THAT(out, ElementsAre("once", "added"));
+}
+
+struct Tag : eng::Component {
+    std::vector<std::string>* out = nullptr;
+    std::string name;
+    void update() override { out->push_back(name); }
+};
+
+// The components' list is kept between frames; each change made between two frames must show in the
+// order of the next frame's calls, and nothing removed may be called.
+TEST(FrameTest, UpdateOrderFollowsChangesMadeBetweenFrames) {
+    using Obj = eng::GameObject&;
+    using Out = std::vector<std::string>&;
+    struct Case {
+        const char* what;
+        std::function<void(Obj, Obj, Obj, Out)> change;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Obj, Obj, Obj, Out) {}, {"a", "b", "c"}},
+        {"sibling order", [](Obj, Obj, Obj c, Out) { c.transform().setSiblingIndex(0); }, {"c", "a", "b"}},
+        {"re-parented",
+         [](Obj a, Obj, Obj c, Out) { c.transform().setParent(&a.transform()); },
+         {"a", "c", "b"}},
+        {"object inactive", [](Obj, Obj b, Obj, Out) { b.setActive(false); }, {"a", "c"}},
+        {"component disabled",
+         [](Obj, Obj b, Obj, Out) { b.getComponent<Tag>()->setEnabled(false); },
+         {"a", "c"}},
+        {"destroyed", [](Obj a, Obj, Obj, Out) { eng::destroy(&a); }, {"b", "c"}},
+        {"component added",
+         [](Obj a, Obj, Obj, Out out) {
+             Tag& t = a.addComponent<Tag>();
+             t.out = &out;
+             t.name = "a2";
+         },
+         {"a", "a2", "b", "c"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        testkit::HeadlessEngine h;
+        std::vector<std::string> out;
+        eng::GameObject* objects[3];
+        for (int i = 0; i < 3; ++i) {
+            const std::string name(1, static_cast<char>('a' + i));
+            objects[i] = &h.create(name);
+            Tag& t = objects[i]->addComponent<Tag>();
+            t.out = &out;
+            t.name = name;
+        }
+        h.runFrames(2);
+        k.change(*objects[0], *objects[1], *objects[2], out);
+        h.runFrames(1); // starts what was added, deletes what was destroyed
+        out.clear();
+        h.runFrames(1);
+        EXPECT_EQ(out, k.order);
+    }
 }
 
 TEST(HeadlessRunnerTest, RunsAtSixtyFramesAndAdvancesTheVirtualClock) {
