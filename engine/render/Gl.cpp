@@ -44,6 +44,18 @@ GlTexture makeTexture() {
     return GlTexture(n);
 }
 
+GlFramebuffer makeFramebuffer() {
+    GLuint n = 0;
+    glGenFramebuffers(1, &n);
+    return GlFramebuffer(n);
+}
+
+GlRenderbuffer makeRenderbuffer() {
+    GLuint n = 0;
+    glGenRenderbuffers(1, &n);
+    return GlRenderbuffer(n);
+}
+
 namespace {
 
 std::string infoLog(GLuint pObject, bool pProgram) {

@@ -56,6 +56,8 @@ using GlRenderbuffer = GlName<gldetail::deleteRenderbuffer>;
 [[nodiscard]] GlBuffer makeBuffer();
 [[nodiscard]] GlVertexArray makeVertexArray();
 [[nodiscard]] GlTexture makeTexture();
+[[nodiscard]] GlFramebuffer makeFramebuffer();
+[[nodiscard]] GlRenderbuffer makeRenderbuffer();
 
 // A linked vertex + fragment program. Sources are GLSL 330 core without the #version line (it is
 // prepended).

@@ -2,19 +2,6 @@
 
 namespace eng::render {
 
-namespace {
-GlFramebuffer makeFramebuffer() {
-    GLuint n = 0;
-    glGenFramebuffers(1, &n);
-    return GlFramebuffer(n);
-}
-GlRenderbuffer makeRenderbuffer() {
-    GLuint n = 0;
-    glGenRenderbuffers(1, &n);
-    return GlRenderbuffer(n);
-}
-} // namespace
-
 bool RenderTarget::create(int pWidth, int pHeight, int pSamples) {
     *this = RenderTarget();
     if (pWidth <= 0 || pHeight <= 0) return false;

@@ -24,20 +24,8 @@ using eng::render::Image;
 constexpr int TROOPS = 75;
 constexpr int SHOOTERS[] = {3, 12, 4, 12, 13, 12, 16, 12, 18, 12, 11, 12, 9, 12, 2, 7, 17};
 
-int countPixels(const Image& pImage, const std::function<bool(int, int, int)>& pMatch) {
-    int n = 0;
-    for (int y = 0; y < pImage.height; ++y)
-        for (int x = 0; x < pImage.width; ++x) {
-            const uint8_t* p = pImage.pixel(x, y);
-            if (pMatch(p[0], p[1], p[2])) ++n;
-        }
-    return n;
-}
-
-bool near(int pR, int pG, int pB, int pR0, int pG0, int pB0, int pTolerance) {
-    return std::abs(pR - pR0) <= pTolerance && std::abs(pG - pG0) <= pTolerance &&
-           std::abs(pB - pB0) <= pTolerance;
-}
+using testkit::countPixels;
+using testkit::near;
 
 // The bounding box of the probe's magenta pixels: width over height.
 double probeRatio(const Image& pImage) {

@@ -6,6 +6,8 @@
 
 #include "engine/render/Image.h"
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,5 +49,22 @@ private:
     eng::Engine* mEngine = nullptr;
     eng::render::Renderer* mRenderer = nullptr;
 };
+
+// How many pixels of pImage pMatch(r, g, b) accepts.
+inline int countPixels(const eng::render::Image& pImage, const std::function<bool(int, int, int)>& pMatch) {
+    int n = 0;
+    for (int y = 0; y < pImage.height; ++y)
+        for (int x = 0; x < pImage.width; ++x) {
+            const uint8_t* p = pImage.pixel(x, y);
+            if (pMatch(p[0], p[1], p[2])) ++n;
+        }
+    return n;
+}
+
+// Whether (pR, pG, pB) lies within pTolerance of (pR0, pG0, pB0) on every channel.
+inline bool near(int pR, int pG, int pB, int pR0, int pG0, int pB0, int pTolerance) {
+    return std::abs(pR - pR0) <= pTolerance && std::abs(pG - pG0) <= pTolerance &&
+           std::abs(pB - pB0) <= pTolerance;
+}
 
 } // namespace testkit
