@@ -1,5 +1,7 @@
 #include "scenes/GameScreens.h"
 
+#include "scenes/ScreenBuilder.h"
+
 #include "data/GameData.h"
 #include "data/GameInit.h"
 #include "data/UserData.h"
@@ -36,79 +38,11 @@
 
 namespace {
 
-using eng::GameObject;
-using eng::Vec2;
-namespace ui = eng::ui;
+using namespace screen_layout;
 
-constexpr Vec2 REFERENCE{1280, 720};
-const eng::Color GOLD_TEXT{1.0f, 0.79f, 0.16f, 1};
-const eng::Color DARK_TEXT{0.25f, 0.16f, 0.08f, 1};
-const eng::Color CLEAR{1, 1, 1, 0};
 // The native size of the booster icons "b2" to "b4".
 constexpr Vec2 BOOSTER_SIZE{128, 128};
 constexpr float BOOSTER_SPACING = 24;
-
-// Builds boxes under a parent: stretched over it, or a point-anchored box whose centre sits at pAt
-// from the parent's bottom-left corner (or from pAnchor).
-struct Builder {
-    eng::Scene& scene;
-
-    GameObject& object(const char* pName, GameObject& pParent) {
-        return *scene.createObject(pName, &pParent.transform());
-    }
-    GameObject& stretched(const char* pName, GameObject& pParent) {
-        GameObject& o = object(pName, pParent);
-        ui::rectOf(o).stretch();
-        return o;
-    }
-    GameObject& box(const char* pName, GameObject& pParent, Vec2 pAt, Vec2 pSize, Vec2 pAnchor = {0, 0}) {
-        GameObject& o = object(pName, pParent);
-        ui::RectTransform& r = ui::rectOf(o);
-        r.setAnchors(pAnchor, pAnchor);
-        r.anchoredPosition = pAt;
-        r.sizeDelta = pSize;
-        return o;
-    }
-    ui::Image& image(GameObject& pObject, const char* pSprite, bool pRaycast = false) {
-        ui::Image& i = pObject.addComponent<ui::Image>(pSprite);
-        i.raycastTarget = pRaycast;
-        return i;
-    }
-    ui::Text& label(GameObject& pParent, const char* pName, Vec2 pAt, Vec2 pSize, std::string pText,
-                    int pFont, eng::Color pColor = eng::Color::white(),
-                    ui::FontFace pFace = ui::FontFace::Display) {
-        GameObject& o = box(pName, pParent, pAt, pSize);
-        ui::Text& t = o.addComponent<ui::Text>(std::move(pText));
-        t.fontSize = pFont;
-        t.face = pFace;
-        t.color = pColor;
-        t.raycastTarget = false;
-        return t;
-    }
-    ui::Button& button(GameObject& pParent, const char* pName, Vec2 pAt, Vec2 pSize, const char* pSprite,
-                       const char* pCaption, std::function<void()> pClick) {
-        GameObject& o = box(pName, pParent, pAt, pSize);
-        image(o, pSprite, true).type = ui::ImageType::Sliced;
-        ui::Button& b = o.addComponent<ui::Button>();
-        if (pCaption != nullptr && *pCaption != '\0') {
-            GameObject& caption = stretched("label", o);
-            ui::Text& t = caption.addComponent<ui::Text>(pCaption);
-            t.fontSize = 34;
-            t.face = ui::FontFace::Display;
-            t.raycastTarget = false;
-        }
-        b.onClick.addForever(std::move(pClick));
-        return b;
-    }
-};
-
-// Calls pMethod on the component while it lives.
-template <class T> std::function<void()> call(T& pView, void (T::*pMethod)()) {
-    eng::Ref<T> ref = &pView;
-    return [ref, pMethod] {
-        if (T* v = ref.get()) (v->*pMethod)();
-    };
-}
 
 HpInfoView& hpInfo(Builder& b, GameObject& pParent, const char* pName, Vec2 pAt, const char* pFill) {
     GameObject& o = b.box(pName, pParent, pAt, {260, 28});
@@ -226,14 +160,6 @@ void buildGamePlay(Builder& b, GameObject& pView) {
     GameObject& cheat = b.stretched("gamePlayCheatView", pView);
     cheat.setActive(false);
     v.gamePlayCheatView = &cheat;
-}
-
-GameObject& panel(Builder& b, GameObject& pView, Vec2 pSize) {
-    GameObject& dim = b.stretched("dim", pView);
-    b.image(dim, "ui_overlay", true);
-    GameObject& p = b.box("panel", pView, {640, 360}, pSize);
-    b.image(p, "ui_panel").type = ui::ImageType::Sliced;
-    return p;
 }
 
 // The home view's board wiring and the troop popup it places above a tapped cell.
@@ -405,39 +331,22 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     GameObject& root = *pScene.createObject("Canvas");
     canvas(root, 0);
     root.addComponent<CanvasController>();
-    GameObject& home = b.stretched("MenuHome", root);
-    GameObject& play = b.stretched("GamePlay", root);
-    GameObject& pause = b.stretched("GamePause", root);
-    GameObject& victory = b.stretched("GameVictory", root);
-    GameObject& defeat = b.stretched("GameDefeat", root);
-    for (GameObject* view : {&play, &pause, &victory, &defeat})
-        view->setActive(false);
-    buildHome(b, home);
-    buildGamePlay(b, play);
-    buildPause(b, pause);
-    buildVictory(b, victory);
-    buildDefeat(b, defeat);
-    ui::ViewSwitcher& views = root.addComponent<ui::ViewSwitcher>();
-    views.addView("GoTo MenuHome", home);
-    views.addView("GoTo GamePlay", play);
-    views.addView("GoTo GamePause", pause);
-    views.addView("GoTo GameVictory", victory);
-    views.addView("GoTo GameDefeat", defeat);
-    (void)views.setBackTarget("GoTo GamePlay", "GoTo GamePause");
-    (void)views.setBackTarget("GoTo GamePause", "GoTo GamePlay");
-    (void)views.show("GoTo MenuHome");
-
     GameObject& popupLayer = *pScene.createObject("PopupCanvas");
     canvas(popupLayer, 10);
     ui::rectOf(popupLayer);
     GameObject& templates = b.stretched("Templates", popupLayer);
     templates.setActive(false);
-    eng::Ref<GameObject> infoTemplate = &popupInfoTemplate(b, templates);
-    eng::Ref<GameObject> layer = &popupLayer;
-    ui::Popups::of(pScene.engine()).registerPopup("PopupInfo", [infoTemplate, layer]() -> GameObject* {
-        if (!infoTemplate || !layer) return nullptr;
-        return eng::instantiate(*infoTemplate, &layer->transform());
-    });
+    ScreenContext screens{b, root, root.addComponent<ui::ViewSwitcher>(), popupLayer, templates};
+
+    buildHome(b, screens.addView("MenuHome"));
+    buildGamePlay(b, screens.addView("GamePlay"));
+    buildPause(b, screens.addView("GamePause"));
+    buildVictory(b, screens.addView("GameVictory"));
+    buildDefeat(b, screens.addView("GameDefeat"));
+    (void)screens.views.setBackTarget("GoTo GamePlay", "GoTo GamePause");
+    (void)screens.views.setBackTarget("GoTo GamePause", "GoTo GamePlay");
+    screens.registerPopup("PopupInfo", popupInfoTemplate(b, templates));
+    (void)screens.views.show("GoTo MenuHome");
 
     GameObject& tutorial = *pScene.createObject("TutorialCanvas");
     buildTutorial(b, tutorial, canvas(tutorial, 20));
