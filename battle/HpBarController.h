@@ -10,6 +10,7 @@ class GameObject;
 
 class HpBarController : public eng::Cloneable<HpBarController> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     HpBarController() = default;
     HpBarController(const HpBarController&) = default;
     void remapRefs(const eng::RefRemap& pMap) override;

@@ -49,5 +49,5 @@ void SoldierColorController::advance(float pDt) {
 }
 
 void SoldierColorController::update() {
-    advance(gameObject().engine().time().deltaTime());
+    if (mTweenDuration > 0) advance(gameObject().engine().time().deltaTime());
 }

@@ -17,6 +17,7 @@ struct SkinLevel {
 
 class SoldierSkinController : public eng::Cloneable<SoldierSkinController> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     SoldierSkinController() = default;
     SoldierSkinController(const SoldierSkinController&) = default;
     void remapRefs(const eng::RefRemap& pMap) override;

@@ -38,6 +38,7 @@ struct AnimatorStateInfo {
 
 class Animator final : public Cloneable<Animator>, private anim::EventSink {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     Animator() = default;
     explicit Animator(std::shared_ptr<const anim::Controller> pController);
     Animator(const Animator& pOther);

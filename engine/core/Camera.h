@@ -16,6 +16,7 @@ class Engine;
 
 class Camera final : public Cloneable<Camera> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     Camera() = default;
     Camera(const Camera&) = default;
 

@@ -41,7 +41,7 @@ void Component::refreshLive() {
             if (!wanted() || mLive) return;
         }
         mLive = true;
-        mGameObject->mEngine->liveSetChanged();
+        if (mFrameHooks != NO_FRAME_HOOKS) mGameObject->mEngine->liveSetChanged();
         if (!mStarted && !mStartQueued) {
             mStartQueued = true;
             mGameObject->engine().queueStart(*this);
@@ -49,7 +49,7 @@ void Component::refreshLive() {
         detail::guarded("onEnable", [this] { onEnable(); });
     } else {
         mLive = false;
-        mGameObject->mEngine->liveSetChanged();
+        if (mFrameHooks != NO_FRAME_HOOKS) mGameObject->mEngine->liveSetChanged();
         stopAllRoutines();
         detail::guarded("onDisable", [this] { onDisable(); });
     }

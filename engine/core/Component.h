@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -54,6 +55,14 @@ public:
     // Named message, delivered by GameObject::sendMessage (animation clip events).
     virtual void onMessage(std::string_view pName) { (void)pName; }
 
+    // The per-frame hooks the component's class overrides; the frame's walks pass it by for the others,
+    // and it going live or not costs them nothing when it uses none. Every one by default; a class that
+    // overrides none (or only some) says so. Asked once, when the component is added to its object.
+    enum FrameHook : uint8_t { FIXED_UPDATE = 1, UPDATE = 2, LATE_UPDATE = 4 };
+    static constexpr uint8_t NO_FRAME_HOOKS = 0;
+    static constexpr uint8_t ALL_FRAME_HOOKS = FIXED_UPDATE | UPDATE | LATE_UPDATE;
+    [[nodiscard]] virtual uint8_t frameHooks() const { return ALL_FRAME_HOOKS; }
+
     // Platform notices, sent to every live component.
     virtual void onApplicationPause(bool pPaused) { (void)pPaused; }
     virtual void onApplicationFocus(bool pFocused) { (void)pFocused; }
@@ -86,6 +95,7 @@ private:
     bool mLive = false;
     bool mDestroyed = false; // being torn down
     bool mDestroyQueued = false;
+    uint8_t mFrameHooks = ALL_FRAME_HOOKS; // frameHooks(), taken when attached
 };
 
 // One-line cloning by copy construction: class Foo : public eng::Cloneable<Foo> { ... };

@@ -5,6 +5,7 @@
 #include "engine/services/Platform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -94,13 +95,13 @@ void Engine::frameNanos(int64_t pNanos) {
     detail::guarded("http poll", [this] { mHttp->poll(); });
     runHooks(FrameStage::PreUpdate, mTime.deltaTime());
     runPendingStarts();
-    dispatch(&Component::update, "update");
+    dispatch(&Component::update, Component::UPDATE, "update");
     mRoutines.tick();
     mDelays.tick();
     runHooks(FrameStage::Tweens, mTime.deltaTime());
     runHooks(FrameStage::Animate, mTime.deltaTime());
     runHooks(FrameStage::Crowd, mTime.deltaTime());
-    dispatch(&Component::lateUpdate, "lateUpdate");
+    dispatch(&Component::lateUpdate, Component::LATE_UPDATE, "lateUpdate");
     if (mPlatform) mPlatform->beginRender();
     runHooks(FrameStage::Render, mTime.unscaledDeltaTime());
     runHooks(FrameStage::Draw, mTime.unscaledDeltaTime());
@@ -113,7 +114,7 @@ void Engine::runFixedSteps() {
     while (mTime.takeFixedStep()) {
         runPendingStarts();
         mTime.mInFixedStep = true;
-        dispatch(&Component::fixedUpdate, "fixedUpdate");
+        dispatch(&Component::fixedUpdate, Component::FIXED_UPDATE, "fixedUpdate");
         const float dt = mTime.fixedDeltaTime();
         runHooks(FrameStage::PhysicsStep, dt);
         runHooks(FrameStage::PhysicsContacts, dt);
@@ -192,7 +193,28 @@ void Engine::liveComponents(std::vector<Component*>& pOut) const {
     });
 }
 
-template <class F> void Engine::forEachLiveComponent(F&& pFn) {
+void Engine::refreshLiveLists() {
+    if (mLiveListEpoch == mLiveEpoch) return;
+    for (auto& list : mHookLists)
+        list.clear();
+    auto walk = [this](auto& self, const GameObject& o) -> void {
+        if (!o.mLive) return;
+        for (const auto& c : o.mComponents)
+            if (c->mLive && c->mFrameHooks != Component::NO_FRAME_HOOKS)
+                for (size_t i = 0; i < mHookLists.size(); ++i)
+                    if ((c->mFrameHooks & (1u << i)) != 0) mHookLists[i].push_back(c.get());
+        for (const auto& child : o.mChildren)
+            self(self, *child);
+    };
+    mScenes->forEachOpenScene([&](Scene& s) {
+        for (const auto& r : s.mRoots)
+            walk(walk, *r);
+        return true;
+    });
+    mLiveListEpoch = mLiveEpoch;
+}
+
+template <class F> void Engine::forEachLiveComponent(F&& pFn, uint8_t pHook) {
     const size_t base = mWalkStack.size();
     // The walk's list is popped however the walk ends.
     struct Pop {
@@ -200,28 +222,31 @@ template <class F> void Engine::forEachLiveComponent(F&& pFn) {
         size_t base;
         ~Pop() { stack.resize(base); }
     } pop{mWalkStack, base};
-    if (mLiveListEpoch != mLiveEpoch) {
-        mLiveList.clear();
-        liveComponents(mLiveList);
-        mLiveListEpoch = mLiveEpoch;
+    if (pHook == 0) {
+        liveComponents(mWalkStack); // the rare notices walk the tree
+    } else {
+        refreshLiveLists();
+        const std::vector<Component*>& list = mHookLists[static_cast<size_t>(std::countr_zero(pHook))];
+        // Grown as the lists grow (geometrically): a range insert would size it to fit exactly, and a
+        // list that grows by one now and then would then reallocate every time.
+        if (base + list.size() > mWalkStack.capacity())
+            mWalkStack.reserve(std::max(base + list.capacity(), 2 * mWalkStack.capacity()));
+        mWalkStack.insert(mWalkStack.end(), list.begin(), list.end());
     }
-    // Grown as the list grows (geometrically): a range insert would size it to fit exactly, and a list
-    // that grows by one now and then would then reallocate every time.
-    if (base + mLiveList.size() > mWalkStack.capacity())
-        mWalkStack.reserve(std::max(base + mLiveList.capacity(), 2 * mWalkStack.capacity()));
-    mWalkStack.insert(mWalkStack.end(), mLiveList.begin(), mLiveList.end());
     const size_t end = mWalkStack.size();
     // By index: a nested walk may grow the stack.
     for (size_t i = base; i < end; ++i)
         pFn(mWalkStack[i]);
 }
 
-void Engine::dispatch(void (Component::*pHook)(), const char* pWhere) {
+void Engine::dispatch(void (Component::*pHook)(), uint8_t pHookBit, const char* pWhere) {
     // Deletion happens only in phases 3 and 13, so the pointers stay valid here;
     // each is re-checked because earlier calls may disable it.
-    forEachLiveComponent([&](Component* c) {
-        if (c->mLive && c->mStarted) detail::guarded(pWhere, [&] { (c->*pHook)(); });
-    });
+    forEachLiveComponent(
+        [&](Component* c) {
+            if (c->mLive && c->mStarted) detail::guarded(pWhere, [&] { (c->*pHook)(); });
+        },
+        pHookBit);
 }
 
 void Engine::sendApplicationPause(bool pPaused) {
@@ -302,8 +327,7 @@ void Engine::destroyNow(Component& pComponent) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &pComponent; });
     if (it != list.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
-        list.erase(it);
-        liveSetChanged();
+        list.erase(it); // no longer live, so in no list
     }
 }
 

@@ -4,10 +4,11 @@
 // build their own and swap services through the setters. Lower layers
 // (physics, navigation, animation, tweens, rendering) plug into the frame only
 // through addFrameHook. Single-threaded: call everything from the main thread.
-// Cost: the live components are listed in scene then tree order and the list is kept until something
-// changes it (a component or object going live or not, an object moved, re-ordered or removed); each
-// dispatch (fixedUpdate, update, lateUpdate, the platform notices) copies that list and walks no tree,
-// so a frame allocates nothing of its own once warm.
+// Cost: the live components that use each per-frame hook (Component::frameHooks) are listed in scene
+// then tree order and the lists are kept until something changes them (such a component going live or
+// not, an object moved, re-ordered or removed); each dispatch (fixedUpdate, update, lateUpdate) copies
+// its list and walks no tree, so a frame allocates nothing of its own once warm. Components that use no
+// hook cost the frame nothing. The rare platform notices walk the tree.
 #pragma once
 
 #include "engine/core/Delays.h"
@@ -170,11 +171,13 @@ private:
     void liveComponents(std::vector<Component*>& pOut) const;
     // Marks the kept list of live components stale (see mLiveEpoch).
     void liveSetChanged() { ++mLiveEpoch; }
-    // Calls pFn(Component*) for each component that was live when the walk began (the list is taken
-    // first, onto the shared walk stack above the lists of the walks it is nested in, so a hook may
-    // start another walk and a warm walk does not allocate).
-    template <class F> void forEachLiveComponent(F&& pFn);
-    void dispatch(void (Component::*pHook)(), const char* pWhere);
+    // Calls pFn(Component*) for each component that was live when the walk began, of all of them or of
+    // those that use pHook (the list is taken first, onto the shared walk stack above the lists of the
+    // walks it is nested in, so a hook may start another walk and a warm walk does not allocate).
+    template <class F> void forEachLiveComponent(F&& pFn, uint8_t pHook = 0);
+    // Brings the kept hook lists up to date with mLiveEpoch.
+    void refreshLiveLists();
+    void dispatch(void (Component::*pHook)(), uint8_t pHookBit, const char* pWhere);
     void processDestroys();
     void destroyNow(GameObject& pObject);
     void destroyNow(Component& pComponent);
@@ -197,10 +200,10 @@ private:
     std::vector<SystemEntry> mSystems; // creation order; destroyed in reverse
     // The lists of the component walks, nested walks stacked, kept with its capacity.
     std::vector<Component*> mWalkStack;
-    // The live components as of mLiveListEpoch; rebuilt by a walk that finds mLiveEpoch moved on. Every
-    // path that makes a component live or not, or moves or removes an object, bumps mLiveEpoch, so the
-    // list never holds a component that was freed.
-    std::vector<Component*> mLiveList;
+    // The live components that use fixedUpdate, update and lateUpdate, as of mLiveListEpoch; rebuilt by a
+    // walk that finds mLiveEpoch moved on. Every path that makes such a component live or not, or moves
+    // or removes an object, bumps mLiveEpoch, so no list holds a component that was freed.
+    std::array<std::vector<Component*>, 3> mHookLists;
     uint64_t mLiveEpoch = 1;
     uint64_t mLiveListEpoch = 0;
     // The queues of starts and destroys, and the spare buffer each swaps with to run a batch.

@@ -49,8 +49,7 @@ bool GameObject::isDestroyQueued() const {
 void GameObject::refreshLive() {
     const bool wanted = !mDestroyed && activeInHierarchy();
     if (wanted == mLive) return; // children follow their parent, so they are in line too
-    mLive = wanted;
-    mEngine->liveSetChanged();
+    mLive = wanted;              // the hook lists change through the components' own refreshes
     // Index loops and a child snapshot: hooks may add components or move children. The snapshot sits
     // on the engine's shared stack above those of the calls that are walking the parents.
     for (size_t i = 0; i < mComponents.size(); ++i)
@@ -69,9 +68,9 @@ void GameObject::attachComponent(std::unique_ptr<Component> pComponent) {
     assert(!mDestroyed && "addComponent on an object being destroyed");
     Component* c = pComponent.get();
     c->mGameObject = this;
+    c->mFrameHooks = c->frameHooks();
     mComponents.push_back(std::move(pComponent));
-    mEngine->liveSetChanged();
-    c->refreshLive();
+    c->refreshLive(); // changes the hook lists when it goes live
 }
 
 void GameObject::sendMessage(std::string_view pName) {
@@ -122,6 +121,7 @@ std::unique_ptr<GameObject> GameObject::cloneTree(const GameObject& pSource, Ref
         std::unique_ptr<Component> cc = c->clone();
         if (!cc) continue;
         cc->mGameObject = copy.get();
+        cc->mFrameHooks = c->mFrameHooks;
         pMap.add(*c, *cc);
         pClones.push_back(cc.get());
         copy->mComponents.push_back(std::move(cc));

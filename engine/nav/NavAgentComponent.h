@@ -19,6 +19,7 @@ class NavSystem;
 
 class NavAgent final : public Cloneable<NavAgent> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     NavAgent() = default;
     explicit NavAgent(const nav::AgentParams& pParams) : mParams(pParams) {}
     NavAgent(const NavAgent& pOther);

@@ -100,6 +100,7 @@ private:
 
 class SphereCollider final : public Cloneable<SphereCollider, Collider> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     SphereCollider() = default;
     explicit SphereCollider(float pRadius) : mRadius(pRadius) {}
     [[nodiscard]] float radius() const { return mRadius; }
@@ -114,6 +115,7 @@ private:
 // Upright (along the object's local y): height is the whole length, caps included.
 class CapsuleCollider final : public Cloneable<CapsuleCollider, Collider> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     CapsuleCollider() = default;
     CapsuleCollider(float pRadius, float pHeight) : mRadius(pRadius), mHeight(pHeight) {}
     [[nodiscard]] float radius() const { return mRadius; }
@@ -130,6 +132,7 @@ private:
 
 class BoxCollider final : public Cloneable<BoxCollider, Collider> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     BoxCollider() = default;
     explicit BoxCollider(Vec3 pSize) : mSize(pSize) {}
     // Full edge lengths in local units.
@@ -145,6 +148,7 @@ private:
 // the ground that bullets and grenades land on. The centre offset moves the plane.
 class PlaneCollider final : public Cloneable<PlaneCollider, Collider> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     [[nodiscard]] physics::Shape shapeFor(Vec3 pScale) const override;
 };
 

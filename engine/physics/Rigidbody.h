@@ -33,6 +33,7 @@ enum class ForceMode {
 
 class Rigidbody final : public Cloneable<Rigidbody> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     static constexpr Vec3 DEFAULT_GRAVITY{0, -9.81f, 0};
 
     Rigidbody() = default;

@@ -15,6 +15,7 @@ enum class DecalShape { Shadow, Splat };
 
 class Decal final : public Cloneable<Decal> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     Decal() = default;
     Decal(const Decal&) = default;
 

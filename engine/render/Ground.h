@@ -12,6 +12,7 @@ namespace eng::render {
 
 class GroundRenderer final : public Cloneable<GroundRenderer> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     GroundRenderer() = default;
     GroundRenderer(const GroundRenderer&) = default;
 
@@ -36,6 +37,7 @@ enum class CellLook { Open, Locked, Move, Swap, Merge, Deploy };
 
 class FieldCell final : public Cloneable<FieldCell> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     FieldCell() = default;
     FieldCell(const FieldCell&) = default;
 

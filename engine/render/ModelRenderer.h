@@ -23,6 +23,7 @@ namespace eng::render {
 
 class ModelRenderer final : public Cloneable<ModelRenderer> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     ModelRenderer() = default;
     explicit ModelRenderer(std::string pModel) : model(std::move(pModel)) {}
     ModelRenderer(const ModelRenderer& pOther) = default;

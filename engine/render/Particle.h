@@ -19,6 +19,7 @@ enum class ParticleEffect { Explosion, Muzzle, Flame, Dust, Heal, HealRing, Plac
 
 class ParticleEmitter final : public Cloneable<ParticleEmitter> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     ParticleEmitter() = default;
     explicit ParticleEmitter(ParticleEffect pEffect) : effect(pEffect) {}
     ParticleEmitter(const ParticleEmitter&) = default;
@@ -38,6 +39,7 @@ protected:
 
 class Trail final : public Cloneable<Trail> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     Trail() = default;
     Trail(const Trail&) = default;
 

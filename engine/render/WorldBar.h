@@ -13,6 +13,7 @@ namespace eng::render {
 
 class WorldBar final : public Cloneable<WorldBar> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     WorldBar() = default;
     WorldBar(const WorldBar&) = default;
 

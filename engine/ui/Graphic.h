@@ -47,6 +47,7 @@ enum class UiMaterial { Default, Grey, Emissive };
 
 class Image final : public Cloneable<Image, Graphic> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     Image() = default;
     explicit Image(std::string pSprite) : sprite(std::move(pSprite)) {}
 

@@ -19,6 +19,7 @@ class RectTransform;
 
 class LayoutElement final : public Cloneable<LayoutElement> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;

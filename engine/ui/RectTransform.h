@@ -23,6 +23,7 @@ class ScrollRect;
 
 class RectTransform final : public Cloneable<RectTransform> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     RectTransform() = default;
     // The copy takes the layout values; the cached parts and boxes are found again when it goes live.
     RectTransform(const RectTransform& pOther);

@@ -46,6 +46,7 @@ using TextMeasure = float (*)(std::string_view pText, int pFontSize, FontFace pF
 
 class Text final : public Cloneable<Text, Graphic> {
 public:
+    [[nodiscard]] uint8_t frameHooks() const override { return NO_FRAME_HOOKS; }
     Text() = default;
     explicit Text(std::string pText) { setText(std::move(pText)); }
 

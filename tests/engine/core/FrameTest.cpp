@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <limits>
+#include <set>
 
 using ::testing::ElementsAre;
 
@@ -215,6 +216,44 @@ TEST(FrameTest, UpdateOrderFollowsChangesMadeBetweenFrames) {
         out.clear();
         h.runFrames(1);
         EXPECT_EQ(out, k.order);
+    }
+}
+
+// A component that declares only some frame hooks gets those and still starts; the others pass it by,
+// also after the live list was rebuilt.
+TEST(FrameTest, DeclaredFrameHooksAreTheOnlyOnesCalled) {
+    struct Partial : Recorder {
+        explicit Partial(uint8_t pHooks) : hooks(pHooks) {}
+        uint8_t hooks;
+        [[nodiscard]] uint8_t frameHooks() const override { return hooks; }
+    };
+    struct Case {
+        uint8_t hooks;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {eng::Component::ALL_FRAME_HOOKS, {"start", "fixedUpdate", "update", "lateUpdate"}},
+        {eng::Component::UPDATE, {"start", "update"}},
+        {eng::Component::FIXED_UPDATE | eng::Component::LATE_UPDATE, {"start", "fixedUpdate", "lateUpdate"}},
+        {eng::Component::NO_FRAME_HOOKS, {"start"}},
+    };
+    // The kinds of call made.
+    auto kinds = [](const std::vector<std::string>& pOut) {
+        return std::set<std::string>(pOut.begin(), pOut.end());
+    };
+    for (const Case& k : cases) {
+        testkit::HeadlessEngine h;
+        std::vector<std::string> out;
+        eng::GameObject& o = h.create("o");
+        auto& rec = o.addComponent<Partial>(k.hooks);
+        rec.out = &out;
+        h.runFrames(4);
+        EXPECT_EQ(kinds(out), kinds(k.calls)) << int(k.hooks);
+        o.setActive(false);
+        o.setActive(true);
+        out.clear();
+        h.runFrames(4);
+        EXPECT_EQ(kinds(out), kinds({k.calls.begin() + 1, k.calls.end()})) << int(k.hooks);
     }
 }
 
