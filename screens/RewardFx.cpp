@@ -198,6 +198,15 @@ RewardFx* RewardFx::instance = nullptr;
 
 void RewardFx::awake() {
     instance = this;
+    // Granted packs fly their gold and gems through whichever effect is live; other hooks stay as set.
+    PackGrantHooks hooks = PurchasePackData::grantHooks();
+    hooks.showRewardFx = [](const std::vector<const GameReward*>& pRewards) {
+        for (const GameReward* reward : pRewards) {
+            if (RewardFx* fx = RewardFx::instance; fx != nullptr && reward != nullptr)
+                fx->showRewardFx(*reward);
+        }
+    };
+    PurchasePackData::setGrantHooks(std::move(hooks));
 }
 
 void RewardFx::onDestroy() {
