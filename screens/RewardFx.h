@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "framework/Events.h"
+#include "screens/NotCopied.h"
 
 #include <vector>
 
@@ -19,15 +20,16 @@ namespace eng {
 class GameObject;
 class Transform;
 namespace ui {
+class RectTransform;
 class Text;
-}
+} // namespace ui
 } // namespace eng
 
 class FlyingEvent {
 public:
     // The number of tokens, drawn from the amount and type.
     float value = 0;
-    // The start, in the world space of the canvas.
+    // The start, in canvas units (origin bottom left, as a box's canvasRect).
     eng::Vec2 pos{};
     int type = 0; // GameReward::T
     // The currency the burst carries.
@@ -58,7 +60,7 @@ protected:
     void start() override;
 
 private:
-    EventSubscription mChange;
+    NotCopied<EventSubscription> mChange;
 };
 
 class RewardFx final : public eng::Cloneable<RewardFx> {
@@ -66,11 +68,11 @@ public:
     // Set when the component wakes; cleared when it is destroyed.
     static RewardFx* instance;
 
-    std::vector<eng::Ref<eng::Transform>> mTransformPool;
-    eng::Ref<eng::Transform> GoldTarget;
-    eng::Ref<eng::Transform> CashTarget;
-    eng::Ref<eng::Transform> PvpTarget;
-    eng::Ref<eng::Transform> center;
+    std::vector<eng::Ref<eng::ui::RectTransform>> mTransformPool;
+    eng::Ref<eng::ui::RectTransform> GoldTarget;
+    eng::Ref<eng::ui::RectTransform> CashTarget;
+    eng::Ref<eng::ui::RectTransform> PvpTarget;
+    eng::Ref<eng::ui::RectTransform> center;
     eng::Ref<CurrencyView> goldView;
     eng::Ref<CurrencyView> gemView;
     // Token pools; element 0 is the template.
@@ -79,10 +81,10 @@ public:
     std::vector<eng::Ref<eng::GameObject>> mMedalFlyingPool;
     std::vector<eng::Ref<eng::GameObject>> mTrophyFlyingPool;
 
-    // From center's position.
+    // From the centre of center's box.
     void showRewardFx(const GameReward& reward);
-    // Starts a burst of gold (also mission gold) or gems from pos; nothing for other rewards or below
-    // level 4.
+    // Starts a burst of gold (also mission gold) or gems from pos (canvas units, as a box's
+    // canvasRect().center()); nothing for other rewards or below level 4.
     void showRewardFx(const GameReward& reward, eng::Vec3 pos);
     void remapRefs(const eng::RefRemap& pMap) override;
 

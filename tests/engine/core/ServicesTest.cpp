@@ -1,3 +1,4 @@
+#include "engine/platform/DesktopUrlOpener.h"
 #include "tests/testkit/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,32 @@ TEST(ServicesTest, DefaultsFailSafelyAndCanBeSwapped) {
     EXPECT_EQ(&eng::Engine::current(), &e);
     e.setResources(nullptr); // back to the asset folder
     EXPECT_EQ(e.resources().loadText("../CMakeLists.txt"), std::nullopt);
+}
+
+// The desktop opener starts a program with the address as its argument: only plain web addresses pass.
+TEST(DesktopUrlOpenerTest, OnlyWebAddressesAreOpened) {
+    const struct {
+        const char* url;
+        bool web;
+    } cases[] = {
+        {"https://vantrel.example/privacy", true},
+        {"http://vantrel.example", true},
+        {"", false},
+        {"https://", false},
+        {"ftp://vantrel.example", false},
+        {"file:///etc/passwd", false},
+        {"--help", false},
+        {" https://vantrel.example", false},
+        {"https://vantrel.example/a b", true},
+        {"https://vantrel.example/\n--x", false},
+        {"https://vantrel.example/\x7f", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(eng::DesktopUrlOpener::isWebAddress(c.url), c.web) << c.url;
+    }
+    // Refused addresses start nothing and do not throw.
+    eng::DesktopUrlOpener opener;
+    opener.open("file:///etc/passwd");
 }
 
 } // namespace
