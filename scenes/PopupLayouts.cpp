@@ -166,6 +166,7 @@ RewardViewer& buildRewardCell(Builder& b, GameObject& pParent, const char* pName
     GameObject& quantity = b.box("quantityHub", o, {pSize.x / 2, -24}, {pSize.x + 40, 48});
     v.smallIcon = &b.image(b.box("smallIcon", quantity, {24, 24}, {40, 40}), "i_coin_1");
     v.quantityView = &b.label(quantity, "quantityView", {(pSize.x + 40) / 2 + 20, 24}, {pSize.x, 48}, "", 36);
+    v.quantityHub = &quantity;
     quantity.setActive(false);
     return v;
 }
