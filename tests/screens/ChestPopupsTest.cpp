@@ -4,6 +4,7 @@
 #include "data/Constants.h"
 #include "data/GameReward.h"
 #include "data/GameUtils.h"
+#include "data/LogicGeneral.h"
 #include "data/PlayerGroups.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Popups.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 using namespace screens_test;
@@ -183,6 +185,28 @@ TEST_F(ChestPopups, AChestClosedBeforeItsRevealStillGrantsOnce) {
     EXPECT_EQ(gems(), gem0);
     h.reboot();
     EXPECT_EQ(units(), 2);
+}
+
+TEST_F(ChestPopups, ADrawThatFindsNothingShowsAndGrantsNothing) {
+    // Every weighted pick finds no weight.
+    struct Nothing final : LogicGeneral::DrawSource {
+        int weightedPick(std::span<const int>) override { return -1; }
+        int uniformIndex(int) override { return 0; }
+        int rangeInclusive(int pMin, int) override { return pMin; }
+    } nothing;
+    LogicGeneral::setDrawSource(&nothing);
+    const int gold0 = gold(), gem0 = gems();
+    auto chest = GameReward::createUnitChest({1000, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1});
+    PopupChestReward* popup = GameUI::showPopupChestReward(*chest, true, {});
+    LogicGeneral::setDrawSource(nullptr);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->grantedReward(), nullptr);
+    EXPECT_EQ(popup->grantedReward()->rewardType(), GameReward::NONE);
+    ASSERT_TRUE(h.runUntil([&] { return h.visible(path(*popup, "resultView/chesttHub/btnContinue")); }, 60));
+    EXPECT_FALSE(h.visible(path(*popup, "resultView/unitInfoHub")));
+    EXPECT_EQ(units(), 0);
+    EXPECT_EQ(gold(), gold0);
+    EXPECT_EQ(gems(), gem0);
 }
 
 TEST_F(ChestPopups, ACrateReopensAtTenFifteenThenTwentyFivePercentOff) {
