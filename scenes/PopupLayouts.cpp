@@ -14,11 +14,6 @@ using namespace screen_layout;
 constexpr Vec2 CELL{200, 200};
 constexpr Vec2 CHEST_FIGURE{420, 340};
 
-ui::Text& centred(ui::Text& pText) {
-    ui::rectOf(pText.gameObject()).setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    return pText;
-}
-
 UnitStarView& stars(Builder& b, GameObject& pParent, Vec2 pAt) {
     GameObject& row = b.box("unitStarView", pParent, pAt, {200, 36});
     ui::LayoutGroup& layout = row.addComponent<ui::LayoutGroup>(ui::LayoutKind::Horizontal);
@@ -26,7 +21,7 @@ UnitStarView& stars(Builder& b, GameObject& pParent, Vec2 pAt) {
     layout.childAlignment = ui::TextAnchor::MiddleCenter;
     UnitStarView& view = row.addComponent<UnitStarView>();
     GameObject& star = b.box("star", row, {0, 0}, {32, 32});
-    view.pool.emplace_back(&b.image(star, "ui_badge"));
+    view.pool.emplace_back(&b.image(star, "ui_star"));
     star.setActive(false);
     return view;
 }
@@ -108,12 +103,12 @@ GameObject& chestShopTemplate(Builder& b, GameObject& pTemplates) {
     v.chestAnimation = &chestStage(b, o, stage);
     v.chestView = stage;
     GameObject& result = resultStage(b, o, v);
-    v.noteView = &b.label(result, "noteView", {640, 505}, {1000, 40},
+    v.noteView = &b.label(result, "noteView", {640, 515}, {1000, 40},
                           "YOUR NEXT GOLDEN CRATE BRINGS A LEGENDARY!", 28, GOLD_TEXT, ui::FontFace::Body)
                       .gameObject();
     GameObject& nav = b.stretched("navView", result);
     v.navView = &nav;
-    v.messageView = &centred(b.label(nav, "messageView", {640, 235}, {1100, 50}, "", 32));
+    v.messageView = &b.label(nav, "messageView", {640, 235}, {1100, 50}, "", 32);
     v.btnCancel = &closeButton(b, v, nav, "btnCancel", {470, 120}, "b_normal_3", "NO, THANKS");
     ui::Button& buy = b.button(nav, "btnBuy", {810, 120}, {300, 96}, "b_long_3", "", [] {});
     v.btnBuy = &buy.gameObject();
@@ -147,8 +142,13 @@ RewardViewer& buildRewardCell(Builder& b, GameObject& pParent, const char* pName
     RewardViewer& v = o.addComponent<RewardViewer>();
     GameObject& frame = b.stretched("frameHub", o);
     v.frameHub = &frame;
-    v.rarirtyBackground = &b.image(b.stretched("rarirtyBackground", frame), "ui_white");
-    ui::Image& border = b.image(b.stretched("rarirtyFrame", frame), "ui_frame");
+    // The background's colour shows as a rim around the inset frame.
+    ui::Image& back = b.image(b.stretched("rarirtyBackground", frame), "ui_frame");
+    back.type = ui::ImageType::Sliced;
+    v.rarirtyBackground = &back;
+    GameObject& inset = b.stretched("rarirtyFrame", frame);
+    ui::rectOf(inset).sizeDelta = {-20, -20};
+    ui::Image& border = b.image(inset, "ui_frame");
     border.type = ui::ImageType::Sliced;
     v.rarirtyFrame = &border;
     GameObject& big = b.box("bigIcon", frame, {0, 12}, {128, 128}, {0.5f, 0.5f});

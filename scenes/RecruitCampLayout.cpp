@@ -8,8 +8,7 @@ namespace {
 using namespace screen_layout;
 
 constexpr Vec2 CARD{340, 400};
-const char* const CONTENT[] = {"1 TROOP, MOSTLY COMMON", "1 TROOP, RARE OR BETTER LIKELY",
-                               "1 TROOP, EPIC POSSIBLE"};
+const char* const CONTENT[] = {"1 TROOP, MOSTLY COMMON", "1 TROOP, OFTEN RARE", "1 TROOP, EPIC POSSIBLE"};
 const char* const CARD_ICON[] = {"icon_rifleman_1", "icon_bazooka_1", "icon_general_1"};
 
 ShopRecruitItem& packCard(Builder& b, GameObject& pView, RecruitCamp& pCamp, int pIdx, Vec2 pAt) {
@@ -18,8 +17,9 @@ ShopRecruitItem& packCard(Builder& b, GameObject& pView, RecruitCamp& pCamp, int
     b.image(card, "ui_panel").type = ui::ImageType::Sliced;
     ShopRecruitItem& item = card.addComponent<ShopRecruitItem>();
     item.recruitCamp = &pCamp;
-    item.headerView =
-        &b.label(card, "headerView", {CARD.x / 2, CARD.y - 40}, {CARD.x - 20, 50}, "", 34, DARK_TEXT);
+    GameObject& ribbon = b.box("ribbon", card, {CARD.x / 2, CARD.y - 44}, {CARD.x - 40, 60});
+    b.image(ribbon, "ui_button_blue").type = ui::ImageType::Sliced;
+    item.headerView = &b.label(ribbon, "headerView", {(CARD.x - 40) / 2, 30}, {CARD.x - 60, 50}, "", 32);
     GameObject& icon = b.box("icon", card, {CARD.x / 2, 225}, {150, 150});
     b.image(icon, CARD_ICON[pIdx]).preserveAspect = true;
     item.contentNoteViewer = &b.label(card, "contentNoteViewer", {CARD.x / 2, 122}, {CARD.x - 20, 40},

@@ -51,11 +51,11 @@ TEST_F(RecruitCampScreen, PacksShowTheirGoldPriceOrTheirRequiredMission) {
     data().info().setCurrentGold(10000);
     open();
     ASSERT_TRUE(h.visible(CAMP));
-    EXPECT_EQ(h.text(pack(0, "headerView")), "PRIVATE PACK");
+    EXPECT_EQ(h.text(pack(0, "ribbon/headerView")), "PRIVATE PACK");
     EXPECT_EQ(h.text(pack(0, "button/coinHub/coinViewer")), "2,912");
-    EXPECT_EQ(h.text(pack(1, "headerView")), "SERGEANT PACK");
+    EXPECT_EQ(h.text(pack(1, "ribbon/headerView")), "SERGEANT PACK");
     EXPECT_EQ(h.text(pack(1, "button/noteHub/noteViewer")), "REQ. LEVEL 25");
-    EXPECT_EQ(h.text(pack(2, "headerView")), "GENERAL PACK");
+    EXPECT_EQ(h.text(pack(2, "ribbon/headerView")), "GENERAL PACK");
     EXPECT_EQ(h.text(pack(2, "button/noteHub/noteViewer")), "REQ. LEVEL 75");
     EXPECT_FALSE(h.visible(pack(1, "button/coinHub")));
     EXPECT_FALSE(clicked(h, pack(1, "button")));
