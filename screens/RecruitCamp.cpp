@@ -252,6 +252,10 @@ void ShopRecruitItem::grantVideo(const eng::Ref<ShopRecruitItem>& pItem,
     // The camp or its popup is gone: the pack is still granted, in a new popup without the re-buy.
     shop.recruitPackAcquired(pPackIdx);
     shop.recruitPackLevelWatchAd()[at(pPackIdx)] = LogicGeneral::levelToPlay();
+    if (item != nullptr) {
+        if (RecruitCamp* camp = item->recruitCamp.get()) camp->refreshBonusStatus();
+        (void)item->setData(pPackIdx);
+    }
     std::unique_ptr<GameReward> reward = drawPack(pPackIdx);
     if (!reward) reward = std::make_unique<GameReward>();
     if (GameUI::showRecruitCampOpen(*reward, nullptr) == nullptr) reward->acquire();

@@ -103,6 +103,25 @@ TEST_F(RecruitCampScreen, ClaimingTheMilestoneOpensItsChestAndMovesTheBar) {
     EXPECT_TRUE(data().shop().isRecruitMilestoneClaimed(0));
 }
 
+TEST_F(RecruitCampScreen, AChestNotYetReachedShowsItsTooltipForOneAndAQuarterSeconds) {
+    boot(5);
+    data().shop().recruitPackTotalUnits().setValue(10);
+    open();
+    const std::string tip = CAMP + std::string("/bonus/bonusToolTip");
+    ASSERT_FALSE(h.visible(tip));
+    ASSERT_TRUE(clicked(h, CAMP + std::string("/bonus/btnChest")));
+    EXPECT_EQ(eng::ui::Popups::of(h.engine()).openCount(), 0u);
+    EXPECT_TRUE(h.visible(tip));
+    const std::string text = h.text(tip + "/bonusValueViewer").value_or("");
+    EXPECT_EQ(text.rfind("1 ", 0), 0u) << text;
+    EXPECT_NE(text.find("RARE"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 5), " CARD") << text;
+    h.runFor(1.1);
+    EXPECT_TRUE(h.visible(tip));
+    h.runFor(0.25);
+    EXPECT_FALSE(h.visible(tip));
+}
+
 TEST_F(RecruitCampScreen, TheChestPopupOffersTheRebuyFromMissionFour) {
     for (int mission : {3, 4}) {
         SCOPED_TRACE(mission);
