@@ -4,6 +4,7 @@
 #include "engine/ui/SkeletonGraphic.h"
 #include "screens/ChestPopups.h"
 #include "screens/PopupReward.h"
+#include "screens/RewardFx.h"
 #include "screens/RewardViewer.h"
 #include "screens/UnitWidgets.h"
 
@@ -89,7 +90,12 @@ GameObject& chestRewardTemplate(Builder& b, GameObject& pTemplates) {
     GameObject& freeHub = b.stretched("btnRecruitFreeHub", buy.gameObject());
     b.label(freeHub, "label", {150, 48}, {280, 60}, "FREE", 38);
     v.btnRecruitFreeHub = &freeHub;
-    GameObject& currency = b.box("hubCurrency", result, {-150, -50}, {260, 70}, {1, 1});
+    // The player's gold while the pack can be bought again.
+    GameObject& currency = b.box("hubCurrency", result, {-170, -50}, {280, 70}, {1, 1});
+    b.image(currency, "ui_bar_track").type = ui::ImageType::Sliced;
+    b.image(b.box("icon", currency, {35, 35}, {60, 60}), "i_coin_1");
+    CurrencyView& gold = currency.addComponent<CurrencyView>();
+    gold.valueView = &b.label(currency, "value", {160, 35}, {200, 56}, "", 34);
     v.hubCurrency = &currency;
     currency.setActive(false);
     return o;

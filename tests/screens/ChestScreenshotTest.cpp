@@ -5,6 +5,7 @@
 #include "data/ShopGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Image.h"
+#include "engine/ui/Popups.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
@@ -131,4 +132,26 @@ TEST_F(ChestShot, ACrateAtItsResultOffersTheReopening) {
     EXPECT_GT(message.yMin(), buy.yMax());
     EXPECT_GE(message.xMin(), 0);
     EXPECT_LE(message.xMax(), 1280);
+}
+
+TEST_F(ChestShot, ARecruitPackPopupOffersThePackAgain) {
+    data().info().setCurrentGold(50000);
+    eng::ui::UiEvents::of(h->engine()).send("GoTo MenuRecruitCamp");
+    h->runFor(0.2);
+    ASSERT_TRUE(clicked(*h, "Canvas/MenuRecruitCamp/pack0/button"));
+    eng::GameObject* top = eng::ui::Popups::of(h->engine()).top();
+    ASSERT_NE(top, nullptr);
+    PopupChestReward* popup = top->getComponent<PopupChestReward>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(h->runUntil([&] { return popup->btnPurchaseRecruitPack->activeInHierarchy(); }, 60));
+    h->runFor(0.3);
+    const eng::render::Image image = shot("recruit_popup_rebuy");
+    EXPECT_LT(magentaPixels(image), 100);
+    const eng::Rect& buy = eng::ui::rectOf(*popup->btnPurchaseRecruitPack).canvasRect();
+    const eng::Rect& cancel = eng::ui::rectOf(*popup->btnRecruitCancel).canvasRect();
+    const eng::Rect& gold = eng::ui::rectOf(*popup->hubCurrency).canvasRect();
+    EXPECT_LE(cancel.xMax(), buy.xMin());
+    EXPECT_GE(gold.xMin(), 0);
+    EXPECT_LE(gold.xMax(), 1280);
+    EXPECT_LE(gold.yMax(), 720);
 }

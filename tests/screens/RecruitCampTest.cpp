@@ -2,6 +2,7 @@
 // and the chest popup's re-buy offer by mission.
 #include "screens/RecruitCamp.h"
 #include "data/GameReward.h"
+#include "data/GameUtils.h"
 #include "data/ShopGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Popups.h"
@@ -141,6 +142,10 @@ TEST_F(RecruitCampScreen, TheChestPopupOffersTheRebuyFromMissionFour) {
             60));
         EXPECT_EQ(h.visible(at + "btnPurchaseRecruitPack"), mission > 3);
         EXPECT_EQ(h.visible(at + "btnRecruitContinue"), mission <= 3);
+        // The gold the player holds shows exactly while the popup belongs to a pack.
+        EXPECT_TRUE(h.visible(eng::ui::UiSystem::pathOf(popup->gameObject()) + "/resultView/hubCurrency"));
+        EXPECT_EQ(h.text(eng::ui::UiSystem::pathOf(popup->gameObject()) + "/resultView/hubCurrency/value"),
+                  GameUtils::formatDollarNumber(gold()));
         if (mission > 3) {
             EXPECT_EQ(h.text(at + "btnPurchaseRecruitPack/btnRecruitGoldCostHub/btnRecruitGoldCostViewer"),
                       popup->shopRecruitItem->getGoldCost());
