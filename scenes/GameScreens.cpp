@@ -345,11 +345,11 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     buildPause(b, screens.addView("GamePause"));
     buildVictory(b, screens.addView("GameVictory"));
     buildDefeat(b, screens.addView("GameDefeat"));
+    buildRecruitCamp(screens);
     (void)screens.views.setBackTarget("GoTo GamePlay", "GoTo GamePause");
     (void)screens.views.setBackTarget("GoTo GamePause", "GoTo GamePlay");
     screens.registerPopup("PopupInfo", popupInfoTemplate(b, templates));
     buildRewardPopups(screens);
-    buildRecruitCamp(screens);
     (void)screens.views.show("GoTo MenuHome");
 
     GameObject& tutorial = *pScene.createObject("TutorialCanvas");
