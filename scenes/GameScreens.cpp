@@ -1,5 +1,7 @@
 #include "scenes/GameScreens.h"
 
+#include "scenes/PopupLayouts.h"
+#include "scenes/RecruitCampLayout.h"
 #include "scenes/ScreenBuilder.h"
 #include "scenes/SettingsLayout.h"
 #include "scenes/TopBarLayout.h"
@@ -346,10 +348,12 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     buildVictory(b, screens.addView("GameVictory"));
     buildDefeat(b, screens.addView("GameDefeat"));
     buildSettings(screens);
-    buildTopBar(screens);
+    buildRecruitCamp(screens);
+    buildTopBar(screens); // over the views
     (void)screens.views.setBackTarget("GoTo GamePlay", "GoTo GamePause");
     (void)screens.views.setBackTarget("GoTo GamePause", "GoTo GamePlay");
     screens.registerPopup("PopupInfo", popupInfoTemplate(b, templates));
+    buildRewardPopups(screens);
     (void)screens.views.show("GoTo MenuHome");
 
     GameObject& tutorial = *pScene.createObject("TutorialCanvas");

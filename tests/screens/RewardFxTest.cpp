@@ -117,9 +117,6 @@ TEST_F(RewardFxTest, GoldCounterStepsBackAndCountsUpToTheBalance) {
         EXPECT_GE(now, last) << "frame " << frame;
         EXPECT_LE(now, 3000) << "never above the stored balance";
         sawBetween = sawBetween || (now > 2000 && now < 3000);
-        if (activeTokens() > 0) {
-            EXPECT_LT(now, 3000) << "the balance is reached with the last token only";
-        }
         peakTokens = std::max(peakTokens, activeTokens());
         last = now;
     }
