@@ -109,7 +109,7 @@ void buildHome(ScreenContext& pScreens) {
     home.myScene = &view;
     home.canvas = pScreens.canvas.getComponent<ui::Canvas>();
 
-    ui::Text& level = b.label(view, "levelView", {0, -60}, {500, 64}, "LEVEL 1", 52);
+    ui::Text& level = b.label(view, "levelView", {0, -54}, {500, 64}, "LEVEL 1", 52);
     ui::rectOf(level.gameObject()).setAnchors({0.5f, 1}, {0.5f, 1});
     home.levelView = &level;
     home.missionProgress = &missionBar(b, view);
@@ -126,7 +126,7 @@ void buildHome(ScreenContext& pScreens) {
     // The left column: the screens that spend; the right column: the ones that give.
     const Vec2 left{0, 0.5f}, right{1, 0.5f};
     BtnSpineController* spine = nullptr;
-    ui::Button& shop = sideButton(b, view, "btnShop", {90, 150}, "b_shop_1", "SHOP",
+    ui::Button& shop = sideButton(b, view, "btnShop", {90, 165}, "b_shop_1", "SHOP",
                                   call(home, &MenuHome::onClickShop), left, &spine);
     home.btnShop = &shop;
     home.btnShopSpine = spine;
@@ -137,23 +137,23 @@ void buildHome(ScreenContext& pScreens) {
     home.shopSaleOffFlag = &sale;
     home.notifShop = &badge(b, shop, SIDE_BUTTON);
 
-    ui::Button& recruit = sideButton(b, view, "btnRecruitCamp", {90, 0}, "b_chest_1", "RECRUIT",
+    ui::Button& recruit = sideButton(b, view, "btnRecruitCamp", {90, 0}, "b_home_recruit", "RECRUIT",
                                      call(home, &MenuHome::onClickRecruitCamp), left, &spine);
     home.btnRecruitCamp = &recruit;
     home.btnRecruitSpine = spine;
     home.notifRecruit = &badge(b, recruit, SIDE_BUTTON);
 
-    ui::Button& barrack = sideButton(b, view, "btnBarrack", {90, -150}, "b_unit_1", "BARRACK",
+    ui::Button& barrack = sideButton(b, view, "btnBarrack", {90, -165}, "b_unit_1", "BARRACK",
                                      send(view, "GoTo MenuBarrack"), left);
     home.btnBarrack = &barrack;
     home.notifBarrack = &badge(b, barrack, SIDE_BUTTON);
 
-    ui::Button& myTroop = sideButton(b, view, "btnMyTroop", {90, -150}, "b_unit_1", "TROOPS",
+    ui::Button& myTroop = sideButton(b, view, "btnMyTroop", {90, -165}, "b_unit_1", "TROOPS",
                                      call(home, &MenuHome::onClickTroopInfo), left);
     myTroop.gameObject().setActive(false);
     home.btnMyTroop = &myTroop;
 
-    ui::Button& casino = sideButton(b, view, "btnCasino", {-90, 150}, "b_spin_1", "SPIN",
+    ui::Button& casino = sideButton(b, view, "btnCasino", {-90, 165}, "b_home_spin", "SPIN",
                                     send(view, "GoTo MenuCasino"), right, &spine);
     home.btnCasino = &casino;
     home.btnCasinoSpine = spine;
@@ -166,7 +166,7 @@ void buildHome(ScreenContext& pScreens) {
     home.btnDailyGift = &daily;
     home.notifDaily = &badge(b, daily, SIDE_BUTTON);
 
-    ui::Button& arena = sideButton(b, view, "btnArena", {-90, -150}, "b_normal_3", "ARENA",
+    ui::Button& arena = sideButton(b, view, "btnArena", {-90, -165}, "b_home_arena", "ARENA",
                                    call(home, &MenuHome::onClickArena), right);
     home.btnArena = &arena;
 
@@ -175,9 +175,9 @@ void buildHome(ScreenContext& pScreens) {
     ui::rectOf(setting.gameObject()).setAnchors({0, 1}, {0, 1});
     home.btnSetting = &setting;
 
-    ui::Button& bundle = b.button(view, "btnBundlePack", {90, 300}, {130, 130}, "b_gem_1", "",
+    ui::Button& bundle = b.button(view, "btnBundlePack", {175, -60}, {100, 100}, "b_gem_1", "",
                                   call(home, &MenuHome::onClickBundlePack));
-    ui::rectOf(bundle.gameObject()).setAnchors(left, left);
+    ui::rectOf(bundle.gameObject()).setAnchors({0, 1}, {0, 1});
     bundle.gameObject().getComponent<ui::Image>()->color = CLEAR;
     GameObject& icon = b.stretched("iconBundle", bundle.gameObject());
     ui::SkeletonGraphic& bundleFigure = icon.addComponent<ui::SkeletonGraphic>("bundle");
@@ -185,7 +185,7 @@ void buildHome(ScreenContext& pScreens) {
     (void)bundleFigure.setAnimation(0, "idle", true);
     home.iconBundle = &bundleFigure;
     home.bundlePackDescription =
-        &b.label(bundle.gameObject(), "bundlePackDescription", {65, -18}, {200, 32}, "", 24, GOLD_TEXT);
+        &b.label(bundle.gameObject(), "bundlePackDescription", {50, -14}, {200, 32}, "", 24, GOLD_TEXT);
     bundle.gameObject().setActive(false);
     home.btnBundlePack = &bundle;
 

@@ -1,14 +1,19 @@
 // The home screen drawn: a new player's first look (level 1, under the first battle's overlay, which is
 // lifted away for the picture) and a player at level 16 with every button, written to build/screenshots.
+#include "data/CasinoGroup.h"
+#include "data/GameEvents.h"
+#include "data/InfoGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/TimerTask.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/testkit/ScreenshotWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace screens_test;
@@ -74,10 +79,15 @@ TEST_F(HomeShot, LevelSixteenShowsEveryButtonOnTheScreenApart) {
     ASSERT_NE(data().slotManager()->addUnitToBarrack(1, 1, true), nullptr);
     h->reboot();
     ASSERT_EQ(h->bootError(), "");
+    // The free spin used and a bundle offer running: both countdowns show.
+    data().casino().StartFreeSpinCountdown();
+    (void)data().info().bundlePackTimer().start(5400);
+    Events::instance().Raise(EventSpinNoti{});
+    Events::instance().Raise(EventUpdatePromotionState{});
     const eng::render::Image image = shot("home_level_16");
     EXPECT_LT(missingSpritePixels(image), 100);
     const eng::Rect screen{0, 0, 1280, 720};
-    std::vector<eng::Rect> boxes;
+    std::vector<std::pair<std::string, eng::Rect>> boxes;
     for (const char* name : BUTTONS) {
         SCOPED_TRACE(name);
         const eng::GameObject* o = h->find(std::string("Canvas/MenuHome/") + name);
@@ -86,11 +96,11 @@ TEST_F(HomeShot, LevelSixteenShowsEveryButtonOnTheScreenApart) {
         const eng::Rect box = eng::ui::rectOf(const_cast<eng::GameObject&>(*o)).canvasRect();
         EXPECT_TRUE(box.xMin() >= 0 && box.yMin() >= 0 && box.xMax() <= screen.xMax() &&
                     box.yMax() <= screen.yMax());
-        for (const eng::Rect& other : boxes)
+        for (const auto& [otherName, other] : boxes)
             EXPECT_FALSE(box.xMin() < other.xMax() && other.xMin() < box.xMax() &&
                          box.yMin() < other.yMax() && other.yMin() < box.yMax())
-                << "overlaps another button";
-        boxes.push_back(box);
+                << "overlaps " << otherName;
+        boxes.emplace_back(name, box);
     }
     EXPECT_GT(greenPixels(image, *h->find("Canvas/MenuHome/btnFight")), 3000) << "the big green Fight button";
     EXPECT_TRUE(h->visible("Canvas/MenuHome/btnBarrack/notif"));
