@@ -6,6 +6,7 @@
 #include "data/GameReward.h"
 #include "data/InfoGroup.h"
 #include "engine/core/GameObject.h"
+#include "framework/TimerTask.h"
 #include "screens/RewardFx.h"
 #include "tests/testkit/GameHarness.h"
 
