@@ -5,6 +5,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/net/CurlHttp.h"
+#include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Renderer.h"
 #include "framework/KConfig.h"
@@ -246,6 +247,7 @@ int main(int pArgc, char** pArgv) {
             std::fprintf(stderr, "vantrel: %s\n", error.c_str());
             return 1;
         }
+        engine.setUrlOpener(std::make_unique<eng::DesktopUrlOpener>());
         // A purchase is approved or declined on screen; headless runs have no approver, so it fails.
         StoreStandIn::of(engine).setApprover(std::make_shared<StoreApproveOverlay>(engine));
         // A stand-in ad plays as a full-screen overlay; headless runs have no presenter, so shows fail.

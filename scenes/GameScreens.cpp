@@ -2,6 +2,8 @@
 
 #include "scenes/HomeLayout.h"
 #include "scenes/ScreenBuilder.h"
+#include "scenes/SettingsLayout.h"
+#include "scenes/TopBarLayout.h"
 
 #include "data/GameData.h"
 #include "data/GameInit.h"
@@ -328,6 +330,8 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     buildPause(b, screens.addView("GamePause"));
     buildVictory(b, screens.addView("GameVictory"));
     buildDefeat(b, screens.addView("GameDefeat"));
+    buildSettings(screens);
+    buildTopBar(screens);
     (void)screens.views.setBackTarget("GoTo GamePlay", "GoTo GamePause");
     (void)screens.views.setBackTarget("GoTo GamePause", "GoTo GamePlay");
     screens.registerPopup("PopupInfo", popupInfoTemplate(b, templates));

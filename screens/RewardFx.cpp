@@ -51,6 +51,11 @@ eng::GameObject* obtainToken(std::vector<eng::Ref<eng::GameObject>>& pPool) {
     return clone;
 }
 
+eng::Vec2 canvasOrigin(eng::GameObject& pObject) {
+    const eng::Rect& r = eng::ui::rectOf(pObject).canvasRect();
+    return {r.xMin(), r.yMin()};
+}
+
 // One running burst, shared by its routine and its tokens' arrivals. A burst whose counter or target
 // is destroyed while it runs hides its tokens and ends.
 struct Burst {
@@ -87,11 +92,16 @@ eng::Routine runBurst(RewardFx* pFx, FlyingEvent pEvent, std::vector<eng::Ref<en
         eng::GameObject* token = obtainToken(*pPool);
         if (token == nullptr) co_return;
         pBurst->tokens.emplace_back(token);
+        // Tokens are boxes anchored at their layer's bottom-left corner: canvas points less the layer's.
+        eng::ui::RectTransform& box = eng::ui::rectOf(*token);
         eng::Transform& tr = token->transform();
         tweens.killTarget(token);
-        const eng::Vec3 o{Extend::random(-d, d), Extend::random(-d, d), 0};
-        const eng::Vec3 start{pEvent.pos.x, pEvent.pos.y, tr.position().z};
-        tr.setPosition(start + o);
+        const eng::Transform* layer = tr.parent();
+        const eng::Vec2 origin = layer != nullptr ? canvasOrigin(layer->gameObject()) : eng::Vec2{};
+        const eng::Vec2 o{Extend::random(-d, d), Extend::random(-d, d)};
+        const eng::Vec2 start = pEvent.pos - origin;
+        box.setAnchors({0, 0}, {0, 0});
+        box.anchoredPosition = start + o;
         tr.setLocalScale(eng::Vec3::one());
         const float w = 0.75f * Extend::random(0.25f, 1.0f);
 
@@ -103,12 +113,11 @@ eng::Routine runBurst(RewardFx* pFx, FlyingEvent pEvent, std::vector<eng::Ref<en
             .append(tweens.scale(tr, eng::Vec3{s2, s2, 1}, 0.4f))
             .settings()
             .setUnscaled();
-        const eng::Vec3 end = pBurst->target->transform().position();
+        const eng::Vec2 end = pBurst->target->canvasRect().center() - origin;
         tweens.sequence(token)
-            .append(tweens.moveWorld(tr, start + o * 2.0f, 0.15f).setEase(eng::ui::Ease::OutSine))
+            .append(tweens.move(box, start + o * 2.0f, 0.15f).setEase(eng::ui::Ease::OutSine))
             .appendInterval(w)
-            .append(
-                tweens.moveWorld(tr, eng::Vec3{end.x, end.y, start.z}, 0.4f).setEase(eng::ui::Ease::InSine))
+            .append(tweens.move(box, end, 0.4f).setEase(eng::ui::Ease::InSine))
             .settings()
             .setUnscaled();
 
@@ -198,6 +207,15 @@ RewardFx* RewardFx::instance = nullptr;
 
 void RewardFx::awake() {
     instance = this;
+    // Granted packs fly their gold and gems through whichever effect is live; other hooks stay as set.
+    PackGrantHooks hooks = PurchasePackData::grantHooks();
+    hooks.showRewardFx = [](const std::vector<const GameReward*>& pRewards) {
+        for (const GameReward* reward : pRewards) {
+            if (RewardFx* fx = RewardFx::instance; fx != nullptr && reward != nullptr)
+                fx->showRewardFx(*reward);
+        }
+    };
+    PurchasePackData::setGrantHooks(std::move(hooks));
 }
 
 void RewardFx::onDestroy() {
@@ -206,8 +224,12 @@ void RewardFx::onDestroy() {
 
 void RewardFx::showRewardFx(const GameReward& reward) {
     const eng::ui::RectTransform* from = center.get();
-    showRewardFx(reward,
-                 from != nullptr ? from->transform().position() : gameObject().transform().position());
+    eng::Vec2 at{};
+    if (from != nullptr)
+        at = from->canvasRect().center();
+    else if (const eng::ui::RectTransform* own = gameObject().getComponent<eng::ui::RectTransform>())
+        at = own->canvasRect().center();
+    showRewardFx(reward, eng::Vec3{at.x, at.y, 0});
 }
 
 void RewardFx::showRewardFx(const GameReward& reward, eng::Vec3 pos) {

@@ -29,7 +29,7 @@ class FlyingEvent {
 public:
     // The number of tokens, drawn from the amount and type.
     float value = 0;
-    // The start, in the world space of the canvas.
+    // The start, in canvas units (origin bottom left, as a box's canvasRect).
     eng::Vec2 pos{};
     int type = 0; // GameReward::T
     // The currency the burst carries.
@@ -81,10 +81,10 @@ public:
     std::vector<eng::Ref<eng::GameObject>> mMedalFlyingPool;
     std::vector<eng::Ref<eng::GameObject>> mTrophyFlyingPool;
 
-    // From center's position.
+    // From the centre of center's box.
     void showRewardFx(const GameReward& reward);
-    // Starts a burst of gold (also mission gold) or gems from pos; nothing for other rewards or below
-    // level 4.
+    // Starts a burst of gold (also mission gold) or gems from pos (canvas units, as a box's
+    // canvasRect().center()); nothing for other rewards or below level 4.
     void showRewardFx(const GameReward& reward, eng::Vec3 pos);
     void remapRefs(const eng::RefRemap& pMap) override;
 

@@ -1,0 +1,106 @@
+// The settings view and a flying burst over the home view, drawn to build/screenshots and checked for
+// what a player must see.
+#include "data/GameReward.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEvents.h"
+#include "screens/RewardFx.h"
+#include "tests/screens/ScreensFixture.h"
+#include "tests/testkit/ScreenshotWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace screens_test;
+using testkit::GameHarness;
+using testkit::ScreenshotWindow;
+
+namespace {
+
+// Pixels near pColour inside the canvas box of the object at pPath (canvas y grows upwards).
+int pixelsIn(const eng::render::Image& pImage, const eng::GameObject& pObject, int pR, int pG, int pB) {
+    const eng::Rect& box = eng::ui::rectOf(const_cast<eng::GameObject&>(pObject)).canvasRect();
+    int n = 0;
+    for (int y = pImage.height - static_cast<int>(box.yMax());
+         y < pImage.height - static_cast<int>(box.yMin()); ++y)
+        for (int x = static_cast<int>(box.xMin()); x < static_cast<int>(box.xMax()); ++x) {
+            if (x < 0 || y < 0 || x >= pImage.width || y >= pImage.height) continue;
+            const uint8_t* p = pImage.pixel(x, y);
+            if (testkit::near(p[0], p[1], p[2], pR, pG, pB, 40)) ++n;
+        }
+    return n;
+}
+
+int magenta(const eng::render::Image& pImage) {
+    return testkit::countPixels(
+        pImage, [](int r, int g, int b) { return r > 150 && b > 150 && std::abs(r - b) < 40 && g * 6 < r; });
+}
+
+class WidgetsShot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        window = ScreenshotWindow::open(1280, 720, error);
+        if (!window) GTEST_SKIP() << error;
+        h = std::make_unique<GameHarness>();
+        ASSERT_EQ(h->bootError(), "");
+        data().setLevelToPlay(6);
+        data().info().setCurrentGold(2000);
+        data().info().setCurrentGem(100);
+        h->reboot();
+        ASSERT_TRUE(window->attach(h->engine(), error)) << error;
+        h->runFrames(2);
+    }
+    eng::render::Image shot(const std::string& pName) {
+        eng::render::Image image = window->captureFrame();
+        EXPECT_FALSE(ScreenshotWindow::save(image, pName).empty()) << pName;
+        return image;
+    }
+
+    std::unique_ptr<ScreenshotWindow> window; // before the harness: it outlives the engine
+    std::unique_ptr<GameHarness> h;
+};
+
+TEST_F(WidgetsShot, SettingsView) {
+    eng::ui::UiEvents::of(h->engine()).send("GoTo MenuSetting");
+    h->runFrames(2);
+    ASSERT_TRUE(clicked(*h, "Canvas/MenuSetting/panel/btnSound"));
+    h->runFrames(2);
+    const eng::render::Image image = shot("settings_view");
+    EXPECT_LT(magenta(image), 100);
+    const eng::GameObject* on = h->find("Canvas/MenuSetting/panel/btnMusic");
+    const eng::GameObject* off = h->find("Canvas/MenuSetting/panel/btnSound");
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    EXPECT_GT(pixelsIn(image, *on, 0x52, 0xC4, 0x1A), 500) << "the on switch is green";
+    EXPECT_GT(pixelsIn(image, *off, 0xFF, 0x51, 0x57), 500) << "the off switch is red";
+    EXPECT_FALSE(h->visible("Canvas/TopBar/Bar"));
+}
+
+TEST_F(WidgetsShot, FlyingBurstOverHome) {
+    data().info().setCurrentGold(3000);
+    auto reward = std::make_unique<GameReward>();
+    reward->setRewardType(GameReward::GOLD).setRewardQuantity(1000);
+    RewardFx::instance->showRewardFx(*reward);
+    h->runFor(0.8);
+    const eng::render::Image image = shot("reward_burst");
+    EXPECT_LT(magenta(image), 100);
+    // Coins in flight (the gold of the coin tokens) well outside the counter.
+    const eng::GameObject* center = h->find("Canvas/TopBar/center");
+    ASSERT_NE(center, nullptr);
+    int coins = 0;
+    const eng::GameObject* tokens = h->find("Canvas/TopBar/Tokens");
+    for (int i = 0; i < tokens->transform().childCount(); ++i) {
+        const eng::GameObject& t = tokens->transform().child(i).gameObject();
+        if (t.activeSelf()) coins += pixelsIn(image, t, 0xFF, 0xC9, 0x28) > 50 ? 1 : 0;
+    }
+    EXPECT_GE(coins, 3) << "tokens drawn mid-flight";
+    const std::string text = h->text("Canvas/TopBar/Bar/btnGold/value").value_or("");
+    EXPECT_NE(text, "3,000") << "the counter is still counting up";
+}
+
+} // namespace
