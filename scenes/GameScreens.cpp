@@ -331,7 +331,7 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     buildVictory(b, screens.addView("GameVictory"));
     buildDefeat(b, screens.addView("GameDefeat"));
     buildSettings(screens);
-    buildTopBar(screens);
+    wireHomeTopBar(screens, buildTopBar(screens));
     (void)screens.views.setBackTarget("GoTo GamePlay", "GoTo GamePause");
     (void)screens.views.setBackTarget("GoTo GamePause", "GoTo GamePlay");
     screens.registerPopup("PopupInfo", popupInfoTemplate(b, templates));

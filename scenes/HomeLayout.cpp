@@ -200,3 +200,20 @@ void buildHome(ScreenContext& pScreens) {
     ui::Text& hint = b.label(deploy, "message", {0, 150}, {900, 60}, "TAP A CELL TO DEPLOY THE TROOP", 36);
     ui::rectOf(hint.gameObject()).setAnchors({0.5f, 0}, {0.5f, 0});
 }
+
+void wireHomeTopBar(ScreenContext& pScreens, const TopBar& pBar) {
+    eng::Transform* view = pScreens.canvas.transform().find("MenuHome");
+    MenuHome* home = view != nullptr ? view->gameObject().getComponent<MenuHome>() : nullptr;
+    if (home == nullptr) return;
+    if (pBar.btnGold != nullptr) {
+        home->btnGold = pBar.btnGold;
+        pBar.btnGold->onClick.addForever(call(*home, &MenuHome::onClickCoin));
+    }
+    if (pBar.btnGem != nullptr) {
+        home->btnGem = pBar.btnGem;
+        pBar.btnGem->onClick.addForever(call(*home, &MenuHome::onClickGem));
+    }
+    // The first gate check has not run yet (it waits for the tutorial overlay): hidden until it decides.
+    for (eng::ui::Button* counter : {pBar.btnGold, pBar.btnGem})
+        if (counter != nullptr) counter->gameObject().setActive(false);
+}

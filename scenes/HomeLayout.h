@@ -3,5 +3,8 @@
 #pragma once
 
 #include "scenes/ScreenBuilder.h"
+#include "scenes/TopBarLayout.h"
 
 void buildHome(screen_layout::ScreenContext& pScreens);
+// The top bar's gold and gem counters as the home view's buttons: gated with it, opening the shop's tabs.
+void wireHomeTopBar(screen_layout::ScreenContext& pScreens, const screen_layout::TopBar& pBar);

@@ -129,10 +129,11 @@ eng::Routine MenuHome::showLevel() {
     if (eng::ui::Text* label = levelView.get()) label->setText("LEVEL " + std::to_string(d->levelToPlay()));
     if (BHBattleEvent* arena = d->pvpBattleGroup()) (void)arena->executeGetEvent(false);
     // The gate check runs on the first showing, and on every later one until the home-appear sequence
-    // takes the re-showings over. The tutorial steps need the overlay, which starts with the scene.
+    // takes the re-showings over. The first levels' tutorial steps need the overlay, which starts with
+    // the scene.
     if (mShownBefore && HomeHooks::checksButtonsOnReshow) co_return;
     mShownBefore = true;
-    if (TutorialView::getInstance() == nullptr)
+    if (d->levelToPlay() <= 3 && TutorialView::getInstance() == nullptr)
         co_await eng::until([] { return TutorialView::getInstance() != nullptr || playerData() == nullptr; });
     checkButtonShow();
 }

@@ -75,34 +75,39 @@ TEST(HomeView, ButtonsShowByLevelAndRoster) {
         std::vector<std::pair<int, int>> units;
         std::vector<std::string> expected;
         bool fightInteractable;
+        int counters; // the top bar's gold and gem: 0 hidden, 1 shown but inert, 2 open the shop
     };
     const std::vector<Case> cases = {
-        {"level 2, unit 1 only at level 1: the board's merge tutorial", 2, {}, {}, false},
-        {"level 2 after the first merge", 2, {{1, 2}}, {"btnSetting", "btnFight"}, true},
-        {"level 3 without unit 2", 3, {{1, 2}}, {"btnSetting", "btnFight"}, false},
-        {"level 3 owning unit 2", 3, {{2, 1}}, normal, true},
+        {"level 2, unit 1 only at level 1: the board's merge tutorial", 2, {}, {}, false, 0},
+        {"level 2 after the first merge", 2, {{1, 2}}, {"btnSetting", "btnFight"}, true, 1},
+        {"level 3 without unit 2", 3, {{1, 2}}, {"btnSetting", "btnFight"}, false, 1},
+        {"level 3 owning unit 2", 3, {{2, 1}}, normal, true, 1},
         {"level 4",
          4,
          {},
          {"btnCasino", "btnRecruitCamp", "btnSetting", "btnFight", "missionProgress"},
-         true},
+         true,
+         1},
         {"level 6",
          6,
          {},
          {"btnCasino", "btnShop", "btnRecruitCamp", "btnSetting", "btnFight", "missionProgress"},
-         true},
+         true,
+         2},
         {"level 8",
          8,
          {},
          {"btnCasino", "btnDailyGift", "btnShop", "btnRecruitCamp", "btnSetting", "btnFight",
           "missionProgress"},
-         true},
+         true,
+         2},
         {"level 16",
          16,
          {},
          {"btnCasino", "btnDailyGift", "btnShop", "btnRecruitCamp", "btnSetting", "btnFight", "btnArena",
           "missionProgress"},
-         true},
+         true,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +124,28 @@ TEST(HomeView, ButtonsShowByLevelAndRoster) {
             EXPECT_EQ(interactable(h, home("btnFight")), c.fightInteractable);
         }
         EXPECT_EQ(h.text(home("levelView")), "LEVEL " + std::to_string(c.level));
+        for (const char* counter : {"Canvas/TopBar/Bar/btnGold", "Canvas/TopBar/Bar/btnGem"}) {
+            SCOPED_TRACE(counter);
+            EXPECT_EQ(h.visible(counter), c.counters > 0);
+            if (c.counters > 0) {
+                EXPECT_EQ(interactable(h, counter), c.counters == 2);
+            }
+        }
     }
+    // The counters open the shop on its coin and gem tabs.
+    int tab = -1;
+    HomeHooks::selectShopTab = [&tab](int pTab) { tab = pTab; };
+    GameHarness h;
+    ASSERT_EQ(h.bootError(), "");
+    bootAt(h, 6);
+    ASSERT_TRUE(clicked(h, "Canvas/TopBar/Bar/btnGem"));
+    EXPECT_EQ(tab, 2);
+    ASSERT_TRUE(clicked(h, "Canvas/TopBar/Bar/btnGold"));
+    EXPECT_EQ(tab, 1);
+    ASSERT_TRUE(clicked(h, home("btnShop")));
+    EXPECT_EQ(tab, 0);
+    EXPECT_EQ(countOf(h.uiEvents(), "GoTo MenuShop"), 3);
+    HomeHooks::selectShopTab = nullptr;
 }
 
 TEST(HomeView, TheNextLevelHandPointsAtFightOnceUnitOneReachesLevelTwo) {
