@@ -61,7 +61,7 @@ std::function<void()> send(GameObject& pView, const char* pEvent) {
 
 GameObject& missionBar(Builder& b, GameObject& pView) {
     const float width = STEP_SPACING * STEPS + 20;
-    GameObject& bar = b.box("missionProgress", pView, {0, -110}, {width, 40}, {0.5f, 1});
+    GameObject& bar = b.box("missionProgress", pView, {0, -166}, {width, 40}, {0.5f, 1});
     b.image(bar, "ui_bar_track").type = ui::ImageType::Sliced;
     MissionProgress& progress = bar.addComponent<MissionProgress>();
     for (int i = 0; i < STEPS; ++i) {
@@ -109,7 +109,7 @@ void buildHome(ScreenContext& pScreens) {
     home.myScene = &view;
     home.canvas = pScreens.canvas.getComponent<ui::Canvas>();
 
-    ui::Text& level = b.label(view, "levelView", {0, -54}, {500, 64}, "LEVEL 1", 52);
+    ui::Text& level = b.label(view, "levelView", {0, -112}, {360, 60}, "LEVEL 1", 50);
     ui::rectOf(level.gameObject()).setAnchors({0.5f, 1}, {0.5f, 1});
     home.levelView = &level;
     home.missionProgress = &missionBar(b, view);
