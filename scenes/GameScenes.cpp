@@ -3,11 +3,15 @@
 #include "battle/GameBattleContext.h"
 #include "battle/UnitEquippment.h"
 #include "data/AssetCollection.h"
+#include "data/GameEvents.h"
 #include "data/GameInit.h"
+#include "data/PlayerGroups.h"
+#include "engine/core/Delays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "framework/Events.h"
 #include "framework/KGame.h"
 #include "scenes/GameBattle.h"
 #include "scenes/GameScreens.h"
@@ -43,7 +47,12 @@ UnitEquippment::Hooks homeBoardHooks() {
     hooks.hideTut = [] {
         if (TutorialView* t = TutorialView::getInstance()) t->hideTut();
     };
-    hooks.showUnitLevelUp = [](int pUnitId) { (void)GameUI::showUnitLevelUp(pUnitId); };
+    // Until the level-up popup is built, its closing step (the home screen's next tutorial step) runs on
+    // the next frame, after the merge that asked for the popup has finished.
+    hooks.showUnitLevelUp = [](int pUnitId) {
+        if (GameUI::showUnitLevelUp(pUnitId) == nullptr)
+            (void)eng::delay(0, [] { Events::instance().Raise(EventTutComplete(TutGroup::TUT_MERGE)); });
+    };
     hooks.back = [] { GameUI::back(); };
     return hooks;
 }

@@ -1,5 +1,6 @@
 #include "scenes/GameScreens.h"
 
+#include "scenes/HomeLayout.h"
 #include "scenes/PopupLayouts.h"
 #include "scenes/RecruitCampLayout.h"
 #include "scenes/ScreenBuilder.h"
@@ -166,22 +167,6 @@ void buildGamePlay(Builder& b, GameObject& pView) {
     v.gamePlayCheatView = &cheat;
 }
 
-// The home view's board wiring and the troop popup it places above a tapped cell.
-void buildHome(Builder& b, GameObject& pView) {
-    GameObject& popupObject = b.box("UnitQuickCommand", pView, {640, 360}, {300, 190});
-    b.image(popupObject, "ui_panel", true).type = ui::ImageType::Sliced;
-    UnitQuickCommand& popup = popupObject.addComponent<UnitQuickCommand>();
-    popup.unitNameView = &b.label(popupObject, "name", {150, 160}, {280, 36}, "", 26, DARK_TEXT);
-    popup.unitLevelView =
-        &b.label(popupObject, "level", {150, 124}, {280, 32}, "", 24, DARK_TEXT, ui::FontFace::Body);
-    (void)b.button(popupObject, "btnInfo", {75, 50}, {130, 64}, "b_normal_1", "INFO",
-                   call(popup, &UnitQuickCommand::onClickInfo));
-    (void)b.button(popupObject, "btnBarrack", {225, 50}, {130, 64}, "b_normal_1", "BARRACK",
-                   call(popup, &UnitQuickCommand::onClickMoveToBarrack));
-    popupObject.setActive(false);
-    pView.addComponent<HomeBoardInput>().quickCommand = &popup;
-}
-
 void buildPause(Builder& b, GameObject& pView) {
     GamePauseView& v = pView.addComponent<GamePauseView>();
     v.sceneView = &pView;
@@ -342,14 +327,14 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     templates.setActive(false);
     ScreenContext screens{b, root, root.addComponent<ui::ViewSwitcher>(), popupLayer, templates};
 
-    buildHome(b, screens.addView("MenuHome"));
+    buildHome(screens);
     buildGamePlay(b, screens.addView("GamePlay"));
     buildPause(b, screens.addView("GamePause"));
     buildVictory(b, screens.addView("GameVictory"));
     buildDefeat(b, screens.addView("GameDefeat"));
     buildSettings(screens);
     buildRecruitCamp(screens);
-    buildTopBar(screens); // over the views
+    wireHomeTopBar(screens, buildTopBar(screens)); // over the views
     (void)screens.views.setBackTarget("GoTo GamePlay", "GoTo GamePause");
     (void)screens.views.setBackTarget("GoTo GamePause", "GoTo GamePlay");
     screens.registerPopup("PopupInfo", popupInfoTemplate(b, templates));

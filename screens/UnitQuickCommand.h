@@ -5,7 +5,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Subscription.h"
 #include "engine/ui/Text.h"
 
 class UnitEquippment;
@@ -28,22 +27,4 @@ public:
     void onClickInfo();
     void onClickMoveToBarrack();
     void hide();
-};
-
-// The home screen's part of the board: it hands pointer presses that no widget takes, and releases, to
-// the board, and shows the troop popup above a tapped cell ("EVENT_SHOW_TROPP_OPTION"; an event without a
-// cell as source is ignored) until "EVENT_HIDE_TROPP_OPTION". Runs only while its view is shown.
-class HomeBoardInput final : public eng::Component {
-public:
-    eng::Ref<UnitQuickCommand> quickCommand;
-
-protected:
-    void onEnable() override;
-    void onDisable() override;
-    void update() override;
-
-private:
-    void onUiEvent(std::string_view pName, eng::GameObject* pSource);
-
-    eng::ui::Subscription mUiEvents;
 };

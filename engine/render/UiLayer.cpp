@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <string_view>
 
 namespace eng::render {
 
@@ -21,7 +22,10 @@ uint8_t byte(float pV) {
 }
 
 // The sprite drawn for a skeleton's skin: a figure per skeleton, the skin picking its colours.
-const char* skeletonSprite(std::string_view pSkeleton, std::string_view pSkin) {
+// The "icon" skeleton draws the sprite its skin names.
+std::string_view skeletonSprite(std::string_view pSkeleton, std::string_view pSkin) {
+    if (pSkeleton == "icon") return pSkin;
+    if (pSkeleton == "bundle") return pSkin == "2" ? "i_gempack8" : "i_gempack5";
     if (pSkeleton == "chest")
         return pSkin == "2" ? "icon_chest_violet" : pSkin == "3" ? "icon_chest_golden" : "icon_chest_wooden";
     if (pSkeleton == "button") return "ui_button_green";

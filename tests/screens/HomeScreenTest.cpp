@@ -28,8 +28,9 @@ class HomeScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(h.bootError(), "");
-        // Past the first battle, with a troop of level 2 (no merge tutorial): the game waits at home.
-        data().setLevelToPlay(3);
+        // Past the first three levels (no tutorial on the home view), with a troop of level 2: the game
+        // waits at home.
+        data().setLevelToPlay(4);
         ASSERT_NE(data().slotManager()->addUnitToBarrack(1, 2, true), nullptr);
         h.reboot();
         ASSERT_TRUE(h.visible("Canvas/MenuHome"));
@@ -143,7 +144,9 @@ TEST(HomeScreenTutorial, TheMergeTutorialIsPlayedThroughTheHomeView) {
     e.input().pushButton(eng::MouseButton::Left, false);
     h.runFrames(1);
     EXPECT_FALSE(board->runningTutMerge());
-    EXPECT_FALSE(TutorialView::getInstance()->isShown());
+    // The merge hand is gone; the next step's hand points at Fight.
+    EXPECT_TRUE(TutorialView::getInstance()->isShown());
+    EXPECT_TRUE(h.visible("Canvas/MenuHome/btnFight"));
     ASSERT_NE(data().slotManager()->getSlotById(2), nullptr);
     EXPECT_EQ(data().slotManager()->getSlotById(2)->unitLevel(), 2);
 }

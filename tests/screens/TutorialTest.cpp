@@ -122,7 +122,7 @@ TEST(Tutorial, ALiftedControlGoesBackToItsParentIndexPlaceAndScale) {
     eng::GameObject& home = *h.find("Canvas/MenuHome");
     // Three buttons on the home view; the middle one is the recruit button.
     eng::GameObject* made[3] = {};
-    const char* names[3] = {"btnShop", "btnRecruit", "btnFight"};
+    const char* names[3] = {"probeShop", "probeRecruit", "probeFight"};
     int clicks[3] = {};
     for (int i = 0; i < 3; ++i) {
         eng::GameObject& o = h.headless().create(names[i], &home);
@@ -137,7 +137,7 @@ TEST(Tutorial, ALiftedControlGoesBackToItsParentIndexPlaceAndScale) {
     eng::GameObject& recruit = *made[1];
     recruit.transform().setLocalScale({1.2f, 1.2f, 1});
     h.runFrames(1);
-    const eng::Vec2 before = centre(h, "Canvas/MenuHome/btnRecruit");
+    const eng::Vec2 before = centre(h, "Canvas/MenuHome/probeRecruit");
     const int index = recruit.transform().siblingIndex();
 
     tutorial().showTutGetTroop(recruit);
@@ -148,11 +148,11 @@ TEST(Tutorial, ALiftedControlGoesBackToItsParentIndexPlaceAndScale) {
     EXPECT_TRUE(tutorial().overlay->enabled());
     EXPECT_EQ(recruit.parent(), h.find("TutorialCanvas/container/layer"));
     // It stays where it was on the screen, above the dimming: it alone takes the pointer.
-    const eng::Vec2 lifted = centre(h, "TutorialCanvas/container/layer/btnRecruit");
+    const eng::Vec2 lifted = centre(h, "TutorialCanvas/container/layer/probeRecruit");
     EXPECT_NEAR(lifted.x, before.x, 1);
     EXPECT_NEAR(lifted.y, before.y, 1);
-    EXPECT_FALSE(h.click("Canvas/MenuHome/btnShop"));
-    EXPECT_TRUE(clicked(h, "TutorialCanvas/container/layer/btnRecruit"));
+    EXPECT_FALSE(h.click("Canvas/MenuHome/probeShop"));
+    EXPECT_TRUE(clicked(h, "TutorialCanvas/container/layer/probeRecruit"));
     EXPECT_EQ(clicks[1], 1);
 
     tutorial().hideTut();
@@ -162,9 +162,9 @@ TEST(Tutorial, ALiftedControlGoesBackToItsParentIndexPlaceAndScale) {
     EXPECT_EQ(recruit.transform().siblingIndex(), index);
     EXPECT_EQ(recruit.transform().localScale().x, 1);
     EXPECT_EQ(eng::ui::findRect(recruit)->anchoredPosition.x, 500);
-    const eng::Vec2 after = centre(h, "Canvas/MenuHome/btnRecruit");
+    const eng::Vec2 after = centre(h, "Canvas/MenuHome/probeRecruit");
     EXPECT_NEAR(after.x, before.x, 1);
-    EXPECT_TRUE(clicked(h, "Canvas/MenuHome/btnShop"));
+    EXPECT_TRUE(clicked(h, "Canvas/MenuHome/probeShop"));
     tutorial().hideTut(); // nothing lifted: only hides
 
     // A second lifting step puts the first control back before it lifts its own.
@@ -175,7 +175,7 @@ TEST(Tutorial, ALiftedControlGoesBackToItsParentIndexPlaceAndScale) {
     EXPECT_EQ(made[2]->parent(), h.find("TutorialCanvas/container/layer"));
     h.runFrames(1);
     const eng::Vec2 hand = centre(h, "TutorialCanvas/container/layer/effHand");
-    const eng::Vec2 shop = centre(h, "Canvas/MenuHome/btnShop");
+    const eng::Vec2 shop = centre(h, "Canvas/MenuHome/probeShop");
     EXPECT_NEAR(hand.x, shop.x, 1);
     EXPECT_NEAR(hand.y, shop.y + 40, 1);
     tutorial().hideTut();
