@@ -1,6 +1,7 @@
 #include "scenes/GameScreens.h"
 
 #include "scenes/ScreenBuilder.h"
+#include "scenes/ShopLayout.h"
 
 #include "data/GameData.h"
 #include "data/GameInit.h"
@@ -343,6 +344,7 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     buildPause(b, screens.addView("GamePause"));
     buildVictory(b, screens.addView("GameVictory"));
     buildDefeat(b, screens.addView("GameDefeat"));
+    buildShop(screens);
     (void)screens.views.setBackTarget("GoTo GamePlay", "GoTo GamePause");
     (void)screens.views.setBackTarget("GoTo GamePause", "GoTo GamePlay");
     screens.registerPopup("PopupInfo", popupInfoTemplate(b, templates));
