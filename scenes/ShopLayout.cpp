@@ -43,13 +43,21 @@ PriceButton priceButton(Builder& b, GameObject& pParent, const char* pName, Vec2
     return {&button, &price, &icon};
 }
 
+// A card's title: white on a blue ribbon across the card's top. Answers the text.
+ui::Text& ribbon(Builder& b, GameObject& pCard, const char* pName, Vec2 pAt, Vec2 pSize, const char* pText,
+                 int pFont) {
+    GameObject& strip = b.box("ribbon", pCard, pAt, pSize);
+    b.image(strip, "b_tab_1").type = ui::ImageType::Sliced;
+    return b.label(pCard, pName, pAt, pSize, pText, pFont);
+}
+
 ShopItemChest& chestTemplate(Builder& b, GameObject& pRow) {
     GameObject& o = b.box("ShopItemChest", pRow, {0, 0}, CHEST_SIZE);
     b.image(o, "ui_panel").type = ui::ImageType::Sliced;
     ShopItemChest& item = o.addComponent<ShopItemChest>();
     const float w = CHEST_SIZE.x;
-    item.headerView = &b.label(o, "headerView", {w / 2, 425}, {w - 40, 56}, "", 38, DARK_TEXT);
-    GameObject& figure = b.box("chestIcon", o, {w / 2, 320}, {200, 160});
+    item.headerView = &ribbon(b, o, "headerView", {w / 2, 425}, {w - 60, 64}, "", 36);
+    GameObject& figure = b.box("chestIcon", o, {w / 2, 308}, {200, 160});
     ui::SkeletonGraphic& chest = figure.addComponent<ui::SkeletonGraphic>("chest");
     chest.raycastTarget = false;
     (void)chest.setAnimation(0, "idleClose", true);
@@ -104,7 +112,7 @@ ShopOfferItem& offerTemplate(Builder& b, GameObject& pRow) {
     ui::Image& iconImage = b.image(icon, "icon_unit_unknown");
     iconImage.preserveAspect = true;
     item.iconView = &iconImage;
-    item.headerView = &b.label(o, "headerView", {w / 2, 385}, {w - 30, 44}, "", 30, DARK_TEXT);
+    item.headerView = &ribbon(b, o, "headerView", {w / 2, 382}, {w - 40, 54}, "", 30);
     item.purchaseChance =
         &b.label(o, "purchaseChance", {w / 2, 130}, {w - 30, 34}, "", 22, DARK_TEXT, ui::FontFace::Body);
     const PriceButton buy = priceButton(b, o, "button", {w / 2, 60}, {220, 80}, "b_normal_1", "i_gem_1");
@@ -121,7 +129,7 @@ void coinOffer(Builder& b, GameObject& pRow) {
     ShopOfferCoin& coin = o.addComponent<ShopOfferCoin>();
     coin.highlightView = glow;
     const float w = CARD_SIZE.x;
-    b.label(o, "header", {w / 2, 385}, {w - 30, 44}, "GOLD", 30, DARK_TEXT);
+    (void)ribbon(b, o, "header", {w / 2, 382}, {w - 40, 54}, "GOLD", 30);
     GameObject& icon = b.box("iconView", o, {w / 2, 255}, {170, 170});
     ui::Image& iconImage = b.image(icon, "i_coin3");
     iconImage.preserveAspect = true;
@@ -135,8 +143,8 @@ void coinOffer(Builder& b, GameObject& pRow) {
 
 void buildOfferTab(Builder& b, GameObject& pPage) {
     ShopViewOffer& view = pPage.addComponent<ShopViewOffer>();
-    view.timerView = &b.label(pPage, "timerView", {640, 555}, {600, 44}, "", 30);
-    GameObject& row = b.box("items", pPage, {640, 290}, {4 * CARD_SIZE.x + 3 * 24, CARD_SIZE.y});
+    view.timerView = &b.label(pPage, "timerView", {640, 530}, {600, 44}, "", 30);
+    GameObject& row = b.box("items", pPage, {640, 275}, {4 * CARD_SIZE.x + 3 * 24, CARD_SIZE.y});
     ui::LayoutGroup& layout = row.addComponent<ui::LayoutGroup>(ui::LayoutKind::Horizontal);
     layout.spacing = 24;
     layout.childAlignment = ui::TextAnchor::MiddleCenter;
