@@ -6,6 +6,7 @@ void KConfig::configure(const Settings& pSettings) {
     setServerBase(pSettings.gameServerBase);
     setTimeServiceAddress(pSettings.timeServiceAddress);
     setLinkKeyTable(pSettings.linkKeyTable);
+    setPrivacyUrl(pSettings.privacyUrl);
 }
 
 void KConfig::setServerBase(std::string pBase) {

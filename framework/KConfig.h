@@ -29,6 +29,9 @@ public:
     [[nodiscard]] static const std::string& serverBase() { return sServerBase; }
     static void setTimeServiceAddress(std::string pAddress) { sTimeServiceAddress = std::move(pAddress); }
     [[nodiscard]] static const std::string& timeServiceAddress() { return sTimeServiceAddress; }
+    // The privacy-policy page; empty when none is configured.
+    static void setPrivacyUrl(std::string pUrl) { sPrivacyUrl = std::move(pUrl); }
+    [[nodiscard]] static const std::string& privacyUrl() { return sPrivacyUrl; }
     static void setLinkKeyTable(std::shared_ptr<const KeyTable> pTable) { sLinkKeyTable = std::move(pTable); }
     [[nodiscard]] static const std::shared_ptr<const KeyTable>& linkKeyTable() { return sLinkKeyTable; }
 
@@ -65,5 +68,6 @@ private:
 
     static inline std::string sServerBase;
     static inline std::string sTimeServiceAddress;
+    static inline std::string sPrivacyUrl;
     static inline std::shared_ptr<const KeyTable> sLinkKeyTable;
 };

@@ -68,6 +68,7 @@ std::optional<Settings> Settings::parse(std::string_view pJson, std::string& pEr
     if (!readAddress(doc, "timeServiceAddress", settings.timeServiceAddress, pError)) return std::nullopt;
     if (!readAddress(doc, "gameServerBase", settings.gameServerBase, pError)) return std::nullopt;
     if (!readText(doc, "marketLinkPattern", settings.marketLinkPattern, pError)) return std::nullopt;
+    if (!readText(doc, "privacyUrl", settings.privacyUrl, pError)) return std::nullopt;
     return settings;
 }
 

@@ -33,6 +33,8 @@ struct Settings {
     std::string gameServerBase;
     // The store link of an app, "{0}" where the package name goes.
     std::string marketLinkPattern;
+    // The privacy-policy page the settings view opens; only an http:// or https:// address is opened.
+    std::string privacyUrl;
 
     // nullopt with pError set when the text is not valid settings.
     [[nodiscard]] static std::optional<Settings> parse(std::string_view pJson, std::string& pError);

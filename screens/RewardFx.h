@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "framework/Events.h"
+#include "screens/NotCopied.h"
 
 #include <vector>
 
@@ -19,8 +20,9 @@ namespace eng {
 class GameObject;
 class Transform;
 namespace ui {
+class RectTransform;
 class Text;
-}
+} // namespace ui
 } // namespace eng
 
 class FlyingEvent {
@@ -58,7 +60,7 @@ protected:
     void start() override;
 
 private:
-    EventSubscription mChange;
+    NotCopied<EventSubscription> mChange;
 };
 
 class RewardFx final : public eng::Cloneable<RewardFx> {
@@ -66,11 +68,11 @@ public:
     // Set when the component wakes; cleared when it is destroyed.
     static RewardFx* instance;
 
-    std::vector<eng::Ref<eng::Transform>> mTransformPool;
-    eng::Ref<eng::Transform> GoldTarget;
-    eng::Ref<eng::Transform> CashTarget;
-    eng::Ref<eng::Transform> PvpTarget;
-    eng::Ref<eng::Transform> center;
+    std::vector<eng::Ref<eng::ui::RectTransform>> mTransformPool;
+    eng::Ref<eng::ui::RectTransform> GoldTarget;
+    eng::Ref<eng::ui::RectTransform> CashTarget;
+    eng::Ref<eng::ui::RectTransform> PvpTarget;
+    eng::Ref<eng::ui::RectTransform> center;
     eng::Ref<CurrencyView> goldView;
     eng::Ref<CurrencyView> gemView;
     // Token pools; element 0 is the template.

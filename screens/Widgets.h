@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Subscription.h"
+#include "screens/NotCopied.h"
 
 #include <string>
 #include <vector>
@@ -86,7 +87,7 @@ protected:
     void start() override;
 
 private:
-    eng::ui::Subscription mClick;
+    NotCopied<eng::ui::Subscription> mClick;
 };
 
 class KButton final : public eng::Cloneable<KButton, KButtonSound> {
@@ -132,9 +133,11 @@ protected:
     void start() override;
 
 private:
+    [[nodiscard]] bool interactable() const;
     void captionDown();
     void captionUp();
-    eng::ui::Subscription mPointer;
+    // Pointer down, enter, exit and up.
+    NotCopied<std::vector<eng::ui::Subscription>> mPointer;
 };
 
 // Plays a skeletal button look on track 0: normal, hold and active animations.
