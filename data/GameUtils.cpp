@@ -1,5 +1,8 @@
 #include "data/GameUtils.h"
 
+#include "data/GameData.h"
+#include "engine/ui/Text.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -147,4 +150,10 @@ std::string GameUtils::formatPlayerName(std::optional<std::string_view> pPlayerN
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
+}
+
+void GameUtils::formatCostColor(eng::ui::Text& pLabel, int pGoldValue, int pGemValue) {
+    const GameData* data = GameData::instance();
+    const bool affordable = data != nullptr && data->canPurchase(pGoldValue, pGemValue);
+    pLabel.color = affordable ? eng::Color::white() : eng::Color{1.0f, 0.25f, 0.22f, 1};
 }

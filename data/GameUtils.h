@@ -16,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+namespace eng::ui {
+class Text;
+}
+
 // The record through which a list is read: one field "data".
 template <class T> struct Wrap { std::vector<T> data; };
 
@@ -52,6 +56,8 @@ public:
     // 0 -> "0", 9999 -> "9,999", 12345 -> "12.3K", 2500000 -> "2,500K",
     // 123456789 -> "123.5M"; negative numbers are grouped in full ("-1,234,567").
     [[nodiscard]] static std::string formatDollarNumber(long long pNumber);
+    // Colours a price label white when the player can pay it, else red.
+    static void formatCostColor(eng::ui::Text& pLabel, int pGoldValue, int pGemValue);
     // "HH:MM:SS", or "dD HH:MM:SS" from one day on. A negative duration shows as zero.
     [[nodiscard]] static std::string toHHMMSS(long long pMillis);
     [[nodiscard]] static std::string getTimeString(long long pMillis) { return toHHMMSS(pMillis); }

@@ -1,5 +1,7 @@
 #include "scenes/GameScreens.h"
 
+#include "scenes/PopupLayouts.h"
+#include "scenes/RecruitCampLayout.h"
 #include "scenes/ScreenBuilder.h"
 #include "scenes/ShopLayout.h"
 
@@ -348,6 +350,8 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     (void)screens.views.setBackTarget("GoTo GamePlay", "GoTo GamePause");
     (void)screens.views.setBackTarget("GoTo GamePause", "GoTo GamePlay");
     screens.registerPopup("PopupInfo", popupInfoTemplate(b, templates));
+    buildRewardPopups(screens);
+    buildRecruitCamp(screens);
     (void)screens.views.show("GoTo MenuHome");
 
     GameObject& tutorial = *pScene.createObject("TutorialCanvas");

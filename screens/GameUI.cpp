@@ -5,6 +5,9 @@
 #include "data/InfoGroup.h"
 #include "engine/ui/BackService.h"
 #include "screens/BaseView.h"
+#include "screens/ChestPopups.h"
+#include "screens/PopupReward.h"
+#include "screens/RecruitCamp.h"
 
 void GameUI::back() {
     (void)eng::ui::BackService::current().back();
@@ -40,8 +43,9 @@ PopupInfo* GameUI::showPopupInfo(const std::string& header, const std::string& m
 }
 
 PopupReward* GameUI::showPopupRewardSimple(const std::vector<GameReward*>& rewards) {
-    (void)rewards;
-    return notBuilt("PopupReward");
+    PopupReward* popup = showPopUp<PopupReward>("PopupReward");
+    if (popup != nullptr) (void)popup->setReward(rewards);
+    return popup;
 }
 
 void GameUI::showPopupReward(GameReward& reward) {
@@ -54,20 +58,19 @@ void GameUI::showPopupReward(GameReward& reward) {
 
 PopupChestReward* GameUI::showPopupChestReward(GameReward& reward, bool ignoreOpenPhase,
                                                std::function<void()> hideCallback) {
-    (void)reward;
-    (void)ignoreOpenPhase;
-    (void)hideCallback;
-    return notBuilt("PopupChestReward");
+    PopupChestReward* popup = showPopUp<PopupChestReward>("PopupChestReward");
+    if (popup != nullptr) popup->setData(reward, ignoreOpenPhase, std::move(hideCallback));
+    return popup;
 }
 
 PopupChestReward* GameUI::showRecruitCampOpen(GameReward& reward, ShopRecruitItem* item) {
-    (void)reward;
-    (void)item;
-    return notBuilt("PopupChestReward");
+    PopupChestReward* popup = showPopUp<PopupChestReward>("PopupChestReward");
+    if (popup != nullptr) popup->setData(reward, item);
+    return popup;
 }
 
 PopupChestShopReward* GameUI::showPopupChestShopReward() {
-    return notBuilt("PopupChestShopReward");
+    return showPopUp<PopupChestShopReward>("PopupChestShopReward");
 }
 
 bool GameUI::showDailyVipPack() {

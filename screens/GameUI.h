@@ -17,10 +17,10 @@
 
 class GameReward;
 class PopupInfo;
-// The popups of screens still to come; their openers answer null until they exist.
 class PopupReward;
 class PopupChestReward;
 class PopupChestShopReward;
+// The popups of screens still to come; their openers answer null until they exist.
 class DailyVipPack;
 class DailyGiftView;
 class PopupMysteryChest;
@@ -63,6 +63,7 @@ public:
     static PopupChestReward* showPopupChestReward(GameReward& reward, bool ignoreOpenPhase,
                                                   std::function<void()> hideCallback);
     static PopupChestReward* showRecruitCampOpen(GameReward& reward, ShopRecruitItem* item);
+    // The crate popup, opened empty: the caller sets its chest type and unit and calls bla (or setData).
     static PopupChestShopReward* showPopupChestShopReward();
     // Only for a subscriber who has not taken today's pack; true when the popup opened.
     static bool showDailyVipPack();

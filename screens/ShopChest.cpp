@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Extend.h"
 #include "framework/FetchTask.h"
+#include "screens/ChestPopups.h"
 #include "screens/GameUI.h"
 
 #include <memory>
@@ -106,10 +107,15 @@ void ShopViewChest::openChest(ShopItemChest* pItem, GameReward::CHEST pChestType
     GameData* data = GameData::instance();
     if (data == nullptr) return;
     if (!data->purchase(0, Constants::SHOP_CHEST_COST[pChestType])) return;
-    std::unique_ptr<GameReward> reward = LogicGeneral::openUnitChest(pChestType);
-    // The popup reveals and grants the crate; a draw that yields nothing is granted as nothing.
-    if (reward != nullptr) {
-        if (GameUI::showPopupChestShopReward() == nullptr) reward->acquire();
+    std::shared_ptr<GameReward> reward = LogicGeneral::openUnitChest(pChestType);
+    // The popup reveals and grants the crate (a null draw as nothing); a paid crate whose popup does not
+    // open is granted here.
+    if (PopupChestShopReward* popup = GameUI::showPopupChestShopReward()) {
+        popup->gameReward = reward;
+        popup->chestType = pChestType;
+        popup->bla();
+    } else if (reward != nullptr) {
+        reward->acquire();
     }
     Events::instance().Raise(EventOpenShopChest());
 }

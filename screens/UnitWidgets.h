@@ -21,11 +21,15 @@ public:
     void setData(int pUId, int pULevel);
 };
 
-class UnitStarView final : public eng::Component {
+class UnitStarView final : public eng::Cloneable<UnitStarView> {
 public:
     // A list pool: the first element is the star template.
     std::vector<eng::Ref<eng::ui::Image>> pool;
 
     // Shows pStar stars (none for 0 or less).
     void setStar(int pStar);
+    void remapRefs(const eng::RefRemap& pMap) override {
+        for (eng::Ref<eng::ui::Image>& star : pool)
+            pMap.apply(star);
+    }
 };

@@ -88,12 +88,14 @@ TEST_F(ScreenFacade, ARewardOpensTheChestPopupForChestsAndTheSimpleOneOtherwise)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        testkit::HeadlessLogCapture log;
         GameReward reward;
         reward.setRewardType(c.type).setRewardQuantity(3);
         GameUI::showPopupReward(reward);
-        EXPECT_EQ(notBuilt(log, c.popup), 1);
-        EXPECT_EQ(log.lines().size(), 1u);
+        eng::GameObject* top = eng::ui::Popups::of(h.engine()).top();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->name(), c.popup);
+        ASSERT_TRUE(eng::ui::Popups::of(h.engine()).close(*top));
+        h.runFrames(1);
     }
 }
 

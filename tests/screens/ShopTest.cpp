@@ -7,9 +7,14 @@
 #include "data/LogicGeneral.h"
 #include "data/PlayerGroups.h"
 #include "data/ShopGroup.h"
+#include "engine/ui/Popups.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/TimerTask.h"
+#include "screens/ChestPopups.h"
+#include "screens/PopupReward.h"
 #include "screens/ShopOffer.h"
 #include "screens/ShopView.h"
 #include "tests/screens/ScreensFixture.h"
@@ -92,6 +97,22 @@ protected:
 
     void setGems(int pGems) { data().info().setCurrentGem(pGems); }
 
+    eng::ui::Popups& popups() { return eng::ui::Popups::of(h.engine()); }
+
+    // The reward popup a unit offer opened, showing that unit; closed again.
+    void closeRewardPopup(int pUnitId) {
+        h.runFrames(1);
+        ASSERT_EQ(popups().openCount(), 1u);
+        auto* popup = popups().top()->getComponent<PopupReward>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->rewards.size(), 1u);
+        EXPECT_EQ(popup->rewards[0]->rewardType(), GameReward::UNIT);
+        EXPECT_EQ(popup->rewards[0]->rewardId(), pUnitId);
+        EXPECT_EQ(popup->rewards[0]->unitLevel(), 1);
+        ASSERT_TRUE(popups().closeTop());
+        h.runFrames(1);
+    }
+
     GameHarness h;
 };
 
@@ -147,6 +168,7 @@ TEST_F(Shop, EachOfferSlotSellsItsLimitThenShowsSoldOut) {
             const int before = gems();
             ASSERT_TRUE(clicked(h, item + "/button"));
             EXPECT_EQ(gems(), before - price);
+            closeRewardPopup(unit->id);
         }
         EXPECT_EQ(h.text(item + "/purchaseChance"), "CHANCE: 0/" + std::to_string(limits[idx]));
         EXPECT_EQ(h.text(item + "/button/priceView"), "SOLD OUT");
@@ -185,11 +207,12 @@ TEST_F(Shop, AFreeFirstOfferIsBoughtWithNoGemsAndThenShowsItsPrice) {
     // Only the first slot is free.
     EXPECT_TRUE(h.visible(offer(1) + "/button/priceIcon"));
     ASSERT_TRUE(clicked(h, item + "/button"));
+    const BaseUnitData* unit = data().slotManager()->baseUnitData(shop().shopUnits()[0]);
+    closeRewardPopup(unit->id);
     EXPECT_EQ(gems(), 0);
     EXPECT_EQ(shop().getUnitPurchaseCount(0), 1);
     EXPECT_FALSE(shop().isShopCommonFree());
     EXPECT_EQ(troops(), troopsBefore + 1);
-    const BaseUnitData* unit = data().slotManager()->baseUnitData(shop().shopUnits()[0]);
     EXPECT_EQ(h.text(item + "/button/priceView"),
               std::to_string(LogicGeneral::calcShopUnitCost(unit->rarity)));
     EXPECT_TRUE(h.visible(item + "/button/priceIcon"));
@@ -197,6 +220,7 @@ TEST_F(Shop, AFreeFirstOfferIsBoughtWithNoGemsAndThenShowsItsPrice) {
     // Now it costs gems, which the player lacks.
     ASSERT_TRUE(clicked(h, item + "/button"));
     EXPECT_EQ(shop().getUnitPurchaseCount(0), 1);
+    EXPECT_EQ(popups().openCount(), 0u);
 }
 
 TEST_F(Shop, TheCountdownRunsAndARefreshRebuildsTheOpenOffers) {
@@ -211,6 +235,7 @@ TEST_F(Shop, TheCountdownRunsAndARefreshRebuildsTheOpenOffers) {
 
     ASSERT_TRUE(clicked(h, offer(1) + "/button"));
     ASSERT_EQ(shop().getUnitPurchaseCount(1), 1);
+    ASSERT_TRUE(popups().closeTop());
     shop().shopRefreshTimer().start(1);
     h.runFor(2.1);
     // A new period: the purchases are cleared and the badge is back, the tab shows the new state.
@@ -302,21 +327,63 @@ TEST_F(Shop, CratesShowTheirPricesAndTheGoldenPityLine) {
     }
 }
 
-TEST_F(Shop, ACrateCostsItsGemsAndAShortBalanceBuysNothing) {
+TEST_F(Shop, ABoughtCrateOpensInItsPopupAndReopensAtADiscount) {
+    struct Case {
+        int item;
+        GameReward::CHEST type;
+        const char* skin;
+        int price;
+        int reopen[3];
+    } cases[] = {
+        {0, GameReward::WOODEN, "1", 150, {135, 128, 112}},
+        {1, GameReward::GOLDEN, "3", 450, {405, 382, 338}},
+    };
     ChestGroup& chests = data().chest();
-    chests.setGoldChestOpenCountToGetLegend(5);
     open(ShopView::SHOP_TAB_CHEST);
-    setGems(449);
-    ASSERT_TRUE(clicked(h, chest(1) + "/button"));
-    EXPECT_EQ(gems(), 449);
-    EXPECT_EQ(chests.goldChestOpenCountToGetLegend(), 5);
-    setGems(450);
-    ASSERT_TRUE(clicked(h, chest(1) + "/button"));
-    EXPECT_EQ(gems(), 0);
-    EXPECT_EQ(chests.goldChestOpenCountToGetLegend(), 4);
-    EXPECT_TRUE(rawText(h, chest(1) + "/statusHub/statusView").ends_with("<color=#3FA621>4</color> TIMES"));
-    setGems(150);
-    ASSERT_TRUE(clicked(h, chest(0) + "/button"));
-    EXPECT_EQ(gems(), 0);
-    EXPECT_EQ(chests.goldChestOpenCountToGetLegend(), 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skin);
+        chests.setGoldChestOpenCountToGetLegend(5);
+        Events::instance().Raise(EventOpenShopChest());
+        const std::string button = chest(c.item) + "/button";
+        // One gem short: nothing is bought, nothing opens.
+        setGems(c.price - 1);
+        ASSERT_TRUE(clicked(h, button));
+        EXPECT_EQ(gems(), c.price - 1);
+        EXPECT_EQ(popups().openCount(), 0u);
+        EXPECT_EQ(chests.goldChestOpenCountToGetLegend(), 5);
+
+        const int reopens = c.reopen[0] + c.reopen[1] + c.reopen[2];
+        setGems(c.price + reopens);
+        const int troops0 = troops();
+        ASSERT_TRUE(clicked(h, button));
+        EXPECT_EQ(gems(), reopens);
+        // Only the golden crate counts toward the legendary, and its line follows at once.
+        const bool golden = c.type == GameReward::GOLDEN;
+        EXPECT_EQ(chests.goldChestOpenCountToGetLegend(), golden ? 4 : 5);
+        EXPECT_TRUE(
+            rawText(h, chest(1) + "/statusHub/statusView")
+                .ends_with(golden ? "<color=#3FA621>4</color> TIMES" : "<color=#3FA621>5</color> TIMES"));
+        ASSERT_EQ(popups().openCount(), 1u);
+        auto* popup = popups().top()->getComponent<PopupChestShopReward>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->chestType, c.type);
+        ASSERT_NE(popup->gameReward, nullptr);
+        EXPECT_EQ(popup->chestAnimation->skin(), c.skin);
+        const std::string nav = eng::ui::UiSystem::pathOf(popup->gameObject()) + "/resultView/navView";
+        int paid = 0;
+        for (const int price : c.reopen) {
+            ASSERT_TRUE(h.runUntil([&] { return h.visible(nav + "/btnBuy"); }, 300));
+            EXPECT_EQ(h.text(nav + "/btnBuy/priceView"), std::to_string(price));
+            ASSERT_TRUE(clicked(h, nav + "/btnBuy"));
+            paid += price;
+            EXPECT_EQ(gems(), reopens - paid);
+        }
+        // Out of gems: the last re-opening offers continue only.
+        ASSERT_TRUE(h.runUntil([&] { return h.visible(nav + "/btnContinue"); }, 300));
+        EXPECT_FALSE(h.visible(nav + "/btnBuy"));
+        ASSERT_TRUE(clicked(h, nav + "/btnContinue"));
+        h.runFrames(2);
+        EXPECT_EQ(popups().openCount(), 0u);
+        EXPECT_EQ(troops(), troops0 + 4);
+    }
 }
