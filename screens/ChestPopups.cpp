@@ -49,10 +49,10 @@ void ChestOpeningPopup::bla() {
     if (!regEvent) {
         regEvent = true;
         const eng::Ref<ChestOpeningPopup> self(this);
-        mHooks.event = figure->onEvent.add([self](int, std::string_view pName) {
+        mEvent.value = figure->onEvent.add([self](int, std::string_view pName) {
             if (ChestOpeningPopup* p = self.get()) p->onFigureEvent(pName);
         });
-        mHooks.complete = figure->onComplete.add([self](int, std::string_view pName) {
+        mComplete.value = figure->onComplete.add([self](int, std::string_view pName) {
             if (pName != "openStart") return;
             if (ChestOpeningPopup* p = self.get()) show(p->chestView, false);
         });

@@ -14,6 +14,7 @@
 #include "engine/ui/Tween.h"
 #include "framework/Protected.h"
 #include "screens/BaseView.h"
+#include "screens/NotCopied.h"
 
 #include <functional>
 #include <memory>
@@ -75,13 +76,7 @@ private:
     void onFigureEvent(std::string_view pName);
 
     // The figure's handlers; a clone starts without them (and registers its own).
-    struct FigureHooks {
-        eng::ui::Subscription event, complete;
-        FigureHooks() = default;
-        FigureHooks(const FigureHooks&) {}
-        FigureHooks& operator=(const FigureHooks&) { return *this; }
-    };
-    FigureHooks mHooks;
+    NotCopied<eng::ui::Subscription> mEvent, mComplete;
     eng::ui::TweenHandle mCellTween;
 };
 

@@ -3,13 +3,16 @@
 #include "screens/ChestPopups.h"
 #include "data/Constants.h"
 #include "data/GameReward.h"
+#include "data/GameUtils.h"
 #include "data/PlayerGroups.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Popups.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "screens/GameUI.h"
 #include "screens/PopupReward.h"
+#include "screens/RewardFx.h"
 #include "screens/RewardViewer.h"
 #include "tests/screens/ScreensFixture.h"
 
@@ -81,7 +84,30 @@ TEST_F(ChestPopups, TheRewardCellShowsEachTypesIconAndAmount) {
     }
 }
 
-TEST_F(ChestPopups, TheRewardListGrantsEveryRewardWhenItOpens) {
+TEST_F(ChestPopups, TheRewardListGrantsEveryRewardWhenItOpensAndFliesTheCurrenciesWhenItCloses) {
+    // Counters of the flying rewards: each steps back to the old balance when its burst starts.
+    eng::GameObject& fxObject = h.headless().create("Fx", h.find("PopupCanvas"));
+    auto counter = [&](const char* pName, int pType) -> CurrencyView& {
+        eng::GameObject& o = h.headless().create(pName, &fxObject);
+        CurrencyView& view = o.addComponent<CurrencyView>();
+        view.valueView = &o.addComponent<eng::ui::Text>("");
+        view.currencyType = pType;
+        return view;
+    };
+    CurrencyView& goldView = counter("gold", 0);
+    CurrencyView& gemView = counter("gem", 1);
+    RewardFx& fx = fxObject.addComponent<RewardFx>();
+    fx.goldView = &goldView;
+    fx.gemView = &gemView;
+    fx.GoldTarget = &eng::ui::rectOf(goldView.gameObject());
+    fx.CashTarget = &eng::ui::rectOf(gemView.gameObject());
+    for (auto* pool : {&fx.mGoldFlyingPool, &fx.mCashFlyingPool}) {
+        eng::GameObject& token = h.headless().create("token", &fxObject);
+        token.setActive(false);
+        pool->emplace_back(&token);
+    }
+    ASSERT_EQ(RewardFx::instance, &fx);
+
     const int gold0 = gold(), gem0 = gems();
     auto gem = GameReward::createGem(25);
     auto coins = GameReward::createGold(700);
@@ -90,12 +116,18 @@ TEST_F(ChestPopups, TheRewardListGrantsEveryRewardWhenItOpens) {
     EXPECT_EQ(gems(), gem0 + 25);
     EXPECT_EQ(gold(), gold0 + 700);
     h.runFrames(1);
+    ASSERT_EQ(goldView.oldValue, 0);
     ASSERT_TRUE(clicked(h, path(*popup, "panel/btnClaim")));
     h.runFrames(1);
     EXPECT_EQ(popups().openCount(), 0u);
-    // Closing grants nothing more.
+    // Closing grants nothing more; both counters fly up from the balances before the grant.
     EXPECT_EQ(gems(), gem0 + 25);
     EXPECT_EQ(gold(), gold0 + 700);
+    EXPECT_EQ(goldView.oldValue, gold());
+    EXPECT_EQ(gemView.oldValue, gems());
+    h.runFor(4);
+    EXPECT_EQ(goldView.valueView->text(), GameUtils::formatDollarNumber(gold()));
+    EXPECT_EQ(gemView.valueView->text(), GameUtils::formatDollarNumber(gems()));
 }
 
 TEST_F(ChestPopups, AChestOpensThenGrantsItsUnitAtTheReveal) {

@@ -7,7 +7,11 @@
 #include "engine/ui/Popups.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/UiEvents.h"
+#include "online/AdManager.h"
 #include "screens/ChestPopups.h"
+#include "screens/GameUI.h"
+#include "screens/TutorialView.h"
+#include "sdk/AdNetworkStandIn.h"
 #include "tests/screens/ScreensFixture.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +134,125 @@ TEST_F(RecruitCampScreen, TheChestPopupOffersTheRebuyFromMissionFour) {
         eng::ui::UiEvents::of(h.engine()).send("GoTo MenuHome");
         h.runFrames(1);
     }
+}
+
+namespace {
+
+constexpr const char* HIGH = "standin/rewarded/high";
+
+class RecruitVideo : public RecruitCampScreen {
+protected:
+    void SetUp() override {
+        boot(12);
+        data().info().setCurrentGold(0);
+        h.runFor(3); // the ad tiers load
+        ASSERT_TRUE(AdManager::existingInstance() != nullptr &&
+                    AdManager::existingInstance()->hasRewardVideo());
+    }
+    // Clicks the free PRIVATE pack and lets the paid video's grant arrive.
+    void takeVideo() {
+        AdNetworkStandIn::of(h.engine()).scriptShow(HIGH, AdShowOutcome::OpeningEarnedClosed);
+        ASSERT_TRUE(clicked(h, pack(0, "button")));
+        h.runFrames(10);
+    }
+    PopupChestReward* topChest() {
+        eng::GameObject* top = eng::ui::Popups::of(h.engine()).top();
+        return top != nullptr ? top->getComponent<PopupChestReward>() : nullptr;
+    }
+    void closePopups() {
+        while (eng::ui::Popups::of(h.engine()).closeTop()) {
+        }
+        h.runFrames(1);
+    }
+};
+
+} // namespace
+
+TEST_F(RecruitVideo, TheFreePackShowsOnlyWhileTheGoldIsShortOncePerMissionFiveADay) {
+    data().info().setCurrentGold(100000);
+    open();
+    EXPECT_FALSE(h.visible(pack(0, "button/freeHub")));
+    EXPECT_TRUE(h.visible(pack(0, "button/coinHub")));
+    // The gold event re-runs the item: short of gold, the pack is free.
+    data().info().setCurrentGold(10);
+    EXPECT_TRUE(h.visible(pack(0, "button/freeHub")));
+    EXPECT_FALSE(h.visible(pack(0, "button/coinHub")));
+    EXPECT_EQ(h.text(pack(0, "button/coinHub/coinViewer")).value_or(""),
+              "4,928"); // 4 x (56 x 12 + 560), set while it cost gold
+
+    takeVideo();
+    PopupChestReward* popup = topChest();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->shopRecruitItem.get(),
+              h.find(std::string(CAMP) + "/pack0")->getComponent<ShopRecruitItem>());
+    EXPECT_EQ(data().shop().getRecruitPackAdCount(0), 1);
+    EXPECT_EQ(data().shop().recruitPackTotalUnitsValue(), 1);
+    EXPECT_EQ(gold(), 10);
+    closePopups();
+    // Not twice at one mission.
+    EXPECT_FALSE(h.visible(pack(0, "button/freeHub")));
+    EXPECT_TRUE(h.visible(pack(0, "button/coinHub")));
+
+    for (int mission = 13; mission <= 17; ++mission) {
+        SCOPED_TRACE(mission);
+        data().setLevelToPlay(mission);
+        eng::ui::UiEvents::of(h.engine()).send("GoTo MenuHome");
+        h.runFrames(1);
+        open();
+        const bool free = mission <= 16; // takes 2 to 5 of the day
+        EXPECT_EQ(h.visible(pack(0, "button/freeHub")), free);
+        if (free) {
+            takeVideo();
+            closePopups();
+        }
+    }
+    EXPECT_EQ(data().shop().getRecruitPackAdCount(0), 5);
+}
+
+TEST_F(RecruitVideo, AGrantWhoseCampIsGoneStillGivesThePackWithoutTheRebuy) {
+    open();
+    ASSERT_TRUE(h.visible(pack(0, "button/freeHub")));
+    AdNetworkStandIn::of(h.engine()).scriptShow(HIGH, AdShowOutcome::OpeningEarnedClosed);
+    ASSERT_TRUE(clicked(h, pack(0, "button")));
+    eng::ui::UiEvents::of(h.engine()).send("GoTo MenuHome"); // the camp is left before the grant
+    h.runFrames(10);
+    PopupChestReward* popup = topChest();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->shopRecruitItem.get(), nullptr);
+    ASSERT_NE(popup->grantedReward(), nullptr);
+    EXPECT_EQ(popup->grantedReward()->rewardType(), GameReward::UNIT);
+    EXPECT_EQ(data().shop().getRecruitPackAdCount(0), 1);
+    EXPECT_EQ(data().shop().recruitPackTotalUnitsValue(), 1);
+    const std::string at = eng::ui::UiSystem::pathOf(popup->gameObject()) + "/resultView/";
+    ASSERT_TRUE(h.runUntil([&] { return h.visible(at + "chesttHub/btnContinue"); }, 60));
+    EXPECT_FALSE(h.visible(at + "recruitHub"));
+}
+
+TEST_F(RecruitCampScreen, TheTutorialPurchaseGivesUnitTwoAndClosesTheCamp) {
+    ASSERT_EQ(h.bootError(), "");
+    data().setLevelToPlay(3);
+    h.reboot();
+    ASSERT_FALSE(data().slotManager()->hasUnit(2));
+    data().info().setCurrentGold(5516);
+    eng::ui::UiEvents::of(h.engine()).send("GoTo MenuHome");
+    open();
+    EXPECT_FALSE(h.visible(CAMP + std::string("/btnClose")));
+    EXPECT_FALSE(GameUI::isBackBtnEnable());
+    // The first card is lifted over the tutorial's overlay.
+    TutorialView* tutorial = TutorialView::getInstance();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_NE(tutorial->liftedControl(), nullptr);
+    EXPECT_EQ(tutorial->liftedControl()->name(), "pack0");
+    ASSERT_TRUE(clicked(h, eng::ui::UiSystem::pathOf(*tutorial->liftedControl()) + "/button"));
+    EXPECT_EQ(gold(), 2604);
+    EXPECT_TRUE(data().slotManager()->hasUnit(2));
+    EXPECT_FALSE(h.visible(CAMP));
+    EXPECT_TRUE(GameUI::isBackBtnEnable());
+    eng::GameObject* top = eng::ui::Popups::of(h.engine()).top();
+    ASSERT_NE(top, nullptr);
+    PopupChestReward* popup = top->getComponent<PopupChestReward>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->grantedReward(), nullptr);
+    EXPECT_EQ(popup->grantedReward()->rewardId(), 2);
+    EXPECT_EQ(popup->grantedReward()->unitLevel(), 1);
 }
