@@ -7,15 +7,18 @@
 #include "data/LogicGeneral.h"
 #include "data/PlayerGroups.h"
 #include "data/ShopGroup.h"
+#include "engine/core/Prefs.h"
 #include "engine/ui/Popups.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/DataSaver.h"
 #include "framework/TimerTask.h"
 #include "screens/ChestPopups.h"
 #include "screens/PopupReward.h"
 #include "screens/ShopOffer.h"
+#include "screens/ShopOfferCoin.h"
 #include "screens/ShopView.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/testkit/GameHarness.h"
@@ -57,6 +60,14 @@ std::string rawText(GameHarness& pH, const std::string& pPath) {
     const eng::GameObject* o = pH.find(pPath);
     const eng::ui::Text* t = o != nullptr ? o->getComponent<eng::ui::Text>() : nullptr;
     return t != nullptr ? t->text() : "<none>";
+}
+
+// What the profile file holds under pValue's key now (as a restart after a crash would read it).
+std::string committed(GameHarness& pH, const FunData& pValue) {
+    eng::FilePrefs file((pH.dataDir() / "prefs.json").string());
+    OneKeyDataSaver saver(GameData::STORE_KEY, PrefFileData::create(file));
+    saver.setDataEncryption(data().dataSaver().getDataEncryption());
+    return saver.getString(pValue.getKey(), "<none>");
 }
 
 int troops() {
@@ -271,6 +282,21 @@ TEST_F(Shop, TheCoinOfferPaysGoldScaledByTheMission) {
         EXPECT_EQ(gems(), 5);
         home();
     }
+}
+
+TEST_F(Shop, TheCoinOffersGoldAndItsUsedFreeStateReachTheFileTogether) {
+    shop().shopFreeState().setValue(ShopGroup::FREE_COIN);
+    open(ShopView::SHOP_TAB_OFFER);
+    auto* coin = h.find(COIN)->getComponent<ShopOfferCoin>();
+    ASSERT_NE(coin, nullptr);
+    const int before = gold();
+    // A tap, with no frame after it: no end-of-frame save covers a crash right here.
+    coin->doPurchase();
+    ASSERT_EQ(gold(), before + MISSION_COIN_GOLD);
+    const auto& goldValue = *data().info().getDataById<IntegerData>(0);
+    EXPECT_EQ(committed(h, goldValue), goldValue.getSaveString().value_or(""));
+    ASSERT_FALSE(shop().isShopCoinFree());
+    EXPECT_EQ(committed(h, shop().shopFreeState()), shop().shopFreeState().getSaveString().value_or(""));
 }
 
 TEST_F(Shop, TheFreeCoinOfferIsTakenOnceAndItsGoldAndStateSurviveARestart) {
