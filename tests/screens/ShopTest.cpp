@@ -20,11 +20,13 @@
 #include "screens/ShopOffer.h"
 #include "screens/ShopOfferCoin.h"
 #include "screens/ShopView.h"
+#include "sdk/AnalyticsSdk.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/testkit/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -273,9 +275,13 @@ TEST_F(Shop, TheCoinOfferPaysGoldScaledByTheMission) {
         EXPECT_FALSE(h.visible(std::string(COIN) + "/freeHighlight"));
         setGems(80);
         const int before = gold();
+        AnalyticsSdk& analytics = AnalyticsSdk::of(h.engine());
+        analytics.clearEvents();
         ASSERT_TRUE(clicked(h, std::string(COIN) + "/button"));
         EXPECT_EQ(gold(), before + c.gold);
         EXPECT_EQ(gems(), 5);
+        const AnalyticsEvent pack{"purchase_unit", {{"unitName", "gold_pack"}}};
+        EXPECT_EQ(std::count(analytics.events().begin(), analytics.events().end(), pack), 1);
         // 5 gems are too few: nothing changes.
         ASSERT_TRUE(clicked(h, std::string(COIN) + "/button"));
         EXPECT_EQ(gold(), before + c.gold);
