@@ -20,7 +20,7 @@ const eng::Color GEM_TEXT{0.725f, 0.2f, 0.62f, 1};
 const eng::Color HIGHLIGHT{1.0f, 0.79f, 0.16f, 1};
 
 // The page area under the tab strip.
-constexpr Vec2 PAGE_CENTRE{640, 300};
+constexpr Vec2 PAGE_CENTRE{640, 290};
 constexpr Vec2 CHEST_SIZE{400, 470};
 constexpr Vec2 CARD_SIZE{270, 420};
 
@@ -143,8 +143,8 @@ void coinOffer(Builder& b, GameObject& pRow) {
 
 void buildOfferTab(Builder& b, GameObject& pPage) {
     ShopViewOffer& view = pPage.addComponent<ShopViewOffer>();
-    view.timerView = &b.label(pPage, "timerView", {640, 530}, {600, 44}, "", 30);
-    GameObject& row = b.box("items", pPage, {640, 275}, {4 * CARD_SIZE.x + 3 * 24, CARD_SIZE.y});
+    view.timerView = &b.label(pPage, "timerView", {640, 515}, {600, 44}, "", 30);
+    GameObject& row = b.box("items", pPage, {640, 268}, {4 * CARD_SIZE.x + 3 * 24, CARD_SIZE.y});
     ui::LayoutGroup& layout = row.addComponent<ui::LayoutGroup>(ui::LayoutKind::Horizontal);
     layout.spacing = 24;
     layout.childAlignment = ui::TextAnchor::MiddleCenter;
@@ -185,7 +185,7 @@ void buildShop(ScreenContext& pScreens) {
     buildChestTab(b, *contents.contents[ShopView::SHOP_TAB_CHEST]);
     buildOfferTab(b, *contents.contents[ShopView::SHOP_TAB_OFFER]);
 
-    GameObject& strip = b.box("tabs", root, {640, 610}, {960, 90});
+    GameObject& strip = b.box("tabs", root, {640, 592}, {960, 90});
     TabBars& tabs = strip.addComponent<TabBars>();
     tabs.tabContents = &contents;
     const char* names[3] = {"btnTabChest", "btnTabOffer", "btnTabGem"};
