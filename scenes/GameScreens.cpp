@@ -5,6 +5,7 @@
 #include "scenes/RecruitCampLayout.h"
 #include "scenes/ScreenBuilder.h"
 #include "scenes/SettingsLayout.h"
+#include "scenes/ShopLayout.h"
 #include "scenes/TopBarLayout.h"
 
 #include "data/GameData.h"
@@ -334,6 +335,7 @@ void buildGameScreens(eng::Scene& pScene, BackgroundLoader* pLoader) {
     buildDefeat(b, screens.addView("GameDefeat"));
     buildSettings(screens);
     buildRecruitCamp(screens);
+    buildShop(screens);
     wireHomeTopBar(screens, buildTopBar(screens)); // over the views
     (void)screens.views.setBackTarget("GoTo GamePlay", "GoTo GamePause");
     (void)screens.views.setBackTarget("GoTo GamePause", "GoTo GamePlay");

@@ -1,5 +1,7 @@
 #include "screens/MenuHome.h"
 
+#include "screens/ShopView.h"
+
 #include "battle/UnitEquippment.h"
 #include "battle/UnitSlotPlacement.h"
 #include "data/BHBattleEvent.h"
@@ -337,7 +339,7 @@ void MenuHome::onClickRecruitCamp() {
 }
 
 void MenuHome::goToShop(int pTab) {
-    if (HomeHooks::selectShopTab) HomeHooks::selectShopTab(pTab);
+    ShopView::currentTab = pTab;
     eng::ui::UiEvents::of(gameObject().engine()).send("GoTo MenuShop");
 }
 

@@ -36,11 +36,8 @@ class EventHomeAppear;
 class EventTutComplete;
 class EventShowArena;
 
-// What the home screen asks of screens built apart from it (the home-appear popup sequence, the shop);
-// empty until those exist.
+// What the home screen asks of the home-appear popup sequence, built apart from it; empty until it exists.
 struct HomeHooks {
-    // Picks the shop's first tab (0 chests, 1 coin offers, 2 gems) before "GoTo MenuShop".
-    static inline std::function<void(int)> selectShopTab;
     // The bundle pack on offer (0 or 1), or below 0 for none.
     static inline std::function<int()> currentBundlePack;
     static inline std::function<void()> showBundlePack;

@@ -27,6 +27,11 @@ eng::ui::RectTransform* parentRect(const eng::GameObject& pObject) {
 }
 } // namespace
 
+TutorialView* TutorialView::getInstance() {
+    return instance != nullptr && &instance->gameObject().engine() == &eng::Engine::current() ? instance
+                                                                                              : nullptr;
+}
+
 void TutorialView::start() {
     instance = this;
 }

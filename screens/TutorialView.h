@@ -39,8 +39,9 @@ public:
     std::string anim_hold, anim_merge, anim_tap_1, anim_tap_2;
     eng::Ref<eng::ui::Canvas> canvas;
 
-    // Null until a component has started, and again after it is destroyed.
-    [[nodiscard]] static TutorialView* getInstance() { return instance; }
+    // Null until a component of the current engine has started, and again after it is destroyed (a
+    // test's second game never reaches the first one's overlay).
+    [[nodiscard]] static TutorialView* getInstance();
 
     void showTut(const std::string& pMessageText, bool pHasOverlay);
     void showTutStartGame();

@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "framework/TimerTask.h"
 #include "screens/MenuHome.h"
+#include "screens/ShopView.h"
 #include "screens/TutorialView.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/testkit/GameHarness.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace screens_test;
@@ -132,20 +134,22 @@ TEST(HomeView, ButtonsShowByLevelAndRoster) {
             }
         }
     }
-    // The counters open the shop on its coin and gem tabs.
-    int tab = -1;
-    HomeHooks::selectShopTab = [&tab](int pTab) { tab = pTab; };
+    // The counters open the shop on its coin and gem tabs, the shop button on its crates.
     GameHarness h;
     ASSERT_EQ(h.bootError(), "");
     bootAt(h, 6);
-    ASSERT_TRUE(clicked(h, "Canvas/TopBar/Bar/btnGem"));
-    EXPECT_EQ(tab, 2);
-    ASSERT_TRUE(clicked(h, "Canvas/TopBar/Bar/btnGold"));
-    EXPECT_EQ(tab, 1);
-    ASSERT_TRUE(clicked(h, home("btnShop")));
-    EXPECT_EQ(tab, 0);
-    EXPECT_EQ(countOf(h.uiEvents(), "GoTo MenuShop"), 3);
-    HomeHooks::selectShopTab = nullptr;
+    for (auto [button, tab] : {std::pair{"Canvas/TopBar/Bar/btnGem", 2},
+                               {"Canvas/TopBar/Bar/btnGold", 1},
+                               {"Canvas/MenuHome/btnShop", 0}}) {
+        SCOPED_TRACE(button);
+        eng::ui::UiEvents::of(h.engine()).send("GoTo MenuHome");
+        h.runFrames(1);
+        ShopView::currentTab = -1;
+        ASSERT_TRUE(clicked(h, button));
+        h.runFrames(1);
+        EXPECT_EQ(ShopView::currentTab, tab);
+        EXPECT_TRUE(h.visible("Canvas/MenuShop"));
+    }
 }
 
 TEST(HomeView, TheNextLevelHandPointsAtFightOnceUnitOneReachesLevelTwo) {
