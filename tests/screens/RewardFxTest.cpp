@@ -167,8 +167,8 @@ TEST_F(RewardFxTest, NothingFliesBelowLevelFourOrForOtherRewards) {
 TEST_F(RewardFxTest, BalanceChangeDuringABurstShowsTheNewBalanceAndCapsLaterArrivals) {
     atHome(6);
     creditAndFly(GameReward::GOLD, 1000);
-    h->runFor(0.8); // some tokens have landed
-    ASSERT_GT(shown(*h, GOLD_TEXT), 2000);
+    // Until some tokens have landed (their times are drawn).
+    ASSERT_TRUE(h->runUntil([&] { return shown(*h, GOLD_TEXT) > 2000; }, 120));
     ASSERT_LT(shown(*h, GOLD_TEXT), 3000);
     data().info().setCurrentGold(2500); // spent 500 meanwhile
     EXPECT_EQ(shown(*h, GOLD_TEXT), 2500);
