@@ -49,7 +49,7 @@ void buildRecruitCamp(ScreenContext& pScreens) {
     b.image(view, "ui_overlay", true).color = {0.13f, 0.2f, 0.16f, 1};
     RecruitCamp& camp = view.addComponent<RecruitCamp>();
     camp.sceneView = &view;
-    b.label(view, "title", {640, 640}, {800, 70}, "RECRUIT CAMP", 56, GOLD_TEXT);
+    b.label(view, "title", {640, 615}, {800, 70}, "RECRUIT CAMP", 56, GOLD_TEXT);
     for (int i = 0; i < 3; ++i)
         camp.pool.emplace_back(&packCard(b, view, camp, i, {280.0f + 360.0f * static_cast<float>(i), 365}));
 
@@ -75,8 +75,9 @@ void buildRecruitCamp(ScreenContext& pScreens) {
     tip.setActive(false);
 
     ui::Button& close =
-        b.button(view, "btnClose", {-60, -60}, {90, 90}, "b_close_1", "", [] { GameUI::back(); });
-    ui::rectOf(close.gameObject()).setAnchors({1, 1}, {1, 1});
+        b.button(view, "btnClose", {60, -60}, {90, 90}, "b_close_1", "", [] { GameUI::back(); });
+    // Top left, as the shop's: the counters hold the top right.
+    ui::rectOf(close.gameObject()).setAnchors({0, 1}, {0, 1});
     camp.btnClose = &close.gameObject();
     close.gameObject().setActive(false);
 }

@@ -1,6 +1,7 @@
 // Screenshots of the UI renderer: text in both faces, and a screen of panels, buttons, fills and a mask.
 #include "engine/render/UiLayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ModelLayer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -252,7 +253,8 @@ TEST(UiLayerScreenshotTest, PanelsButtonsFillsAndMasks) {
         }
     EXPECT_TRUE(magenta);
 
-    // Once a source answers for "unit:rifleman", the portrait shows in place of the written id.
+    // Once a source answers for "unit:2", the portrait shows in place of the written id (the models' own
+    // portraits are taken away for this).
     struct RedPortraits final : eng::render::PictureSource {
         eng::render::GlTexture texture = eng::render::makeTexture();
         RedPortraits() {
@@ -263,7 +265,7 @@ TEST(UiLayerScreenshotTest, PanelsButtonsFillsAndMasks) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
         bool picture(std::string_view pName, eng::render::TextureRegion& pOut) override {
-            if (pName != "unit:rifleman") return false;
+            if (pName != "unit:2") return false;
             pOut = {texture.get(), 0, 0, 1, 1};
             return true;
         }
@@ -274,11 +276,14 @@ TEST(UiLayerScreenshotTest, PanelsButtonsFillsAndMasks) {
             portrait = &item.rect->gameObject();
     ASSERT_NE(portrait, nullptr);
     const eng::Rect p = rendertest::DemoScreen::rectOf(*portrait);
+    eng::render::ModelLayer* models = window->renderer().layer<eng::render::ModelLayer>();
+    if (models != nullptr) window->renderer().removePictureSource(models);
     const Image withId = window->captureFrame();
     EXPECT_FALSE(isRed(at(withId, static_cast<int>(p.center().x), static_cast<int>(p.center().y))));
     window->renderer().addPictureSource(&portraits);
     const Image withPortrait = window->captureFrame();
     window->renderer().removePictureSource(&portraits);
+    if (models != nullptr) window->renderer().addPictureSource(models);
     EXPECT_TRUE(isRed(at(withPortrait, static_cast<int>(p.center().x), static_cast<int>(p.center().y))));
 }
 
