@@ -27,25 +27,11 @@ using testkit::ScreenshotWindow;
 
 namespace {
 
-// Pixels of the missing-sprite look (magenta).
-int magentaPixels(const eng::render::Image& pImage) {
-    return testkit::countPixels(
-        pImage, [](int r, int g, int b) { return r > 150 && b > 150 && std::abs(r - b) < 40 && g * 6 < r; });
-}
-
 // Pixels near pColour inside the canvas box of pObject (the window is the reference size).
 int pixelsIn(const eng::render::Image& pImage, const eng::GameObject& pObject, int pR, int pG, int pB,
              int pTolerance) {
-    const eng::Rect& box = eng::ui::rectOf(const_cast<eng::GameObject&>(pObject)).canvasRect();
-    int n = 0;
-    for (int y = std::max(0, pImage.height - static_cast<int>(box.yMax()));
-         y < std::min(pImage.height, pImage.height - static_cast<int>(box.yMin())); ++y)
-        for (int x = std::max(0, static_cast<int>(box.xMin()));
-             x < std::min(pImage.width, static_cast<int>(box.xMax())); ++x) {
-            const uint8_t* p = pImage.pixel(x, y);
-            n += testkit::near(p[0], p[1], p[2], pR, pG, pB, pTolerance);
-        }
-    return n;
+    return testkit::pixelsNear(pImage, eng::ui::rectOf(const_cast<eng::GameObject&>(pObject)).canvasRect(),
+                               pR, pG, pB, pTolerance);
 }
 
 class ChestShot : public ::testing::Test {
@@ -80,14 +66,14 @@ TEST_F(ChestShot, AChestPopupDuringItsOpeningAndAtItsResult) {
     ASSERT_NE(popup, nullptr);
     h->runFor(0.3);
     const eng::render::Image opening = shot("chest_popup_opening");
-    EXPECT_LT(magentaPixels(opening), 100);
+    EXPECT_LT(testkit::missingSpritePixels(opening), 100);
     // The golden figure fills its box with gold.
     EXPECT_GT(pixelsIn(opening, popup->chestAnimation->gameObject(), 0xFF, 0xC9, 0x28, 60), 2000);
 
     ASSERT_TRUE(h->runUntil([&] { return popup->chesttHub->activeInHierarchy(); }, 120));
     h->runFor(0.5);
     const eng::render::Image result = shot("chest_popup_result");
-    EXPECT_LT(magentaPixels(result), 100);
+    EXPECT_LT(testkit::missingSpritePixels(result), 100);
     EXPECT_FALSE(popup->chestView->activeInHierarchy());
     // The cell pops in at full size with its unit's card.
     EXPECT_NEAR(popup->rewardViewer->transform().localScale().x, 1, 1e-3);
@@ -102,7 +88,7 @@ TEST_F(ChestShot, TheRecruitCampWithItsPacksAndBar) {
     eng::ui::UiEvents::of(h->engine()).send("GoTo MenuRecruitCamp");
     h->runFor(0.5);
     const eng::render::Image camp = shot("recruit_camp");
-    EXPECT_LT(magentaPixels(camp), 100);
+    EXPECT_LT(testkit::missingSpritePixels(camp), 100);
     for (const char* pack : {"pack0", "pack1", "pack2"}) {
         SCOPED_TRACE(pack);
         const eng::GameObject* card = h->find(std::string("Canvas/MenuRecruitCamp/") + pack);
@@ -123,7 +109,7 @@ TEST_F(ChestShot, ACrateAtItsResultOffersTheReopening) {
     ASSERT_TRUE(h->runUntil([&] { return popup->btnBuy->activeInHierarchy(); }, 120));
     h->runFor(0.5);
     const eng::render::Image result = shot("crate_popup_result");
-    EXPECT_LT(magentaPixels(result), 100);
+    EXPECT_LT(testkit::missingSpritePixels(result), 100);
     // The re-open and cancel buttons stand apart, the message above both.
     const eng::Rect& buy = eng::ui::rectOf(*popup->btnBuy).canvasRect();
     const eng::Rect& cancel = eng::ui::rectOf(*popup->btnCancel).canvasRect();
@@ -146,7 +132,7 @@ TEST_F(ChestShot, ARecruitPackPopupOffersThePackAgain) {
     ASSERT_TRUE(h->runUntil([&] { return popup->btnPurchaseRecruitPack->activeInHierarchy(); }, 60));
     h->runFor(0.3);
     const eng::render::Image image = shot("recruit_popup_rebuy");
-    EXPECT_LT(magentaPixels(image), 100);
+    EXPECT_LT(testkit::missingSpritePixels(image), 100);
     const eng::Rect& buy = eng::ui::rectOf(*popup->btnPurchaseRecruitPack).canvasRect();
     const eng::Rect& cancel = eng::ui::rectOf(*popup->btnRecruitCancel).canvasRect();
     const eng::Rect& gold = eng::ui::rectOf(*popup->hubCurrency).canvasRect();

@@ -24,11 +24,6 @@ namespace {
 constexpr const char* BUTTONS[] = {"btnCasino", "btnDailyGift", "btnShop",    "btnRecruitCamp",  "btnSetting",
                                    "btnFight",  "btnArena",     "btnBarrack", "missionProgress", "levelView"};
 
-int missingSpritePixels(const eng::render::Image& pImage) {
-    return testkit::countPixels(
-        pImage, [](int r, int g, int b) { return r > 150 && b > 150 && std::abs(r - b) < 40 && g * 6 < r; });
-}
-
 // Pixels near the primary buttons' green inside the object's box.
 int greenPixels(const eng::render::Image& pImage, const eng::GameObject& pObject) {
     const eng::Rect& box = eng::ui::rectOf(const_cast<eng::GameObject&>(pObject)).canvasRect();
@@ -68,7 +63,7 @@ protected:
 TEST_F(HomeShot, LevelOneShowsTheBoardAndTheLevelOnly) {
     h->find(LOADING)->setActive(false);
     const eng::render::Image image = shot("home_level_1");
-    EXPECT_LT(missingSpritePixels(image), 100);
+    EXPECT_LT(testkit::missingSpritePixels(image), 100);
     EXPECT_TRUE(h->visible("Canvas/MenuHome/levelView"));
     EXPECT_FALSE(h->visible("Canvas/MenuHome/btnFight"));
 }
@@ -85,7 +80,7 @@ TEST_F(HomeShot, LevelSixteenShowsEveryButtonOnTheScreenApart) {
     Events::instance().Raise(EventSpinNoti{});
     Events::instance().Raise(EventUpdatePromotionState{});
     const eng::render::Image image = shot("home_level_16");
-    EXPECT_LT(missingSpritePixels(image), 100);
+    EXPECT_LT(testkit::missingSpritePixels(image), 100);
     const eng::Rect screen{0, 0, 1280, 720};
     std::vector<std::pair<std::string, eng::Rect>> boxes;
     for (const char* name : BUTTONS) {

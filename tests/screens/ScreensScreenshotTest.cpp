@@ -50,17 +50,6 @@ double shareNear(const eng::render::Image& pImage, Area pArea, std::array<int, 3
     return total > 0 ? static_cast<double>(hits) / total : 0;
 }
 
-// Pixels of the missing-sprite look (magenta, shaded or lit) anywhere in the picture.
-int magentaPixels(const eng::render::Image& pImage) {
-    int n = 0;
-    for (int y = 0; y < pImage.height; ++y)
-        for (int x = 0; x < pImage.width; ++x) {
-            const uint8_t* p = pImage.pixel(x, y);
-            if (p[0] > 150 && p[2] > 150 && std::abs(p[0] - p[2]) < 40 && p[1] * 6 < p[0]) ++n;
-        }
-    return n;
-}
-
 const eng::GameObject* childOf(const eng::GameObject& pParent, const char* pPath) {
     const eng::Transform* t = pParent.transform().find(pPath);
     return t != nullptr ? &t->gameObject() : nullptr;
@@ -68,16 +57,6 @@ const eng::GameObject* childOf(const eng::GameObject& pParent, const char* pPath
 
 const eng::Rect& boxOf(const eng::GameObject& pObject) {
     return eng::ui::rectOf(const_cast<eng::GameObject&>(pObject)).canvasRect();
-}
-
-bool inside(const eng::Rect& pInner, const eng::Rect& pOuter) {
-    constexpr float SLACK = 0.5f;
-    return pInner.xMin() >= pOuter.xMin() - SLACK && pInner.xMax() <= pOuter.xMax() + SLACK &&
-           pInner.yMin() >= pOuter.yMin() - SLACK && pInner.yMax() <= pOuter.yMax() + SLACK;
-}
-
-bool overlap(const eng::Rect& pA, const eng::Rect& pB) {
-    return pA.xMin() < pB.xMax() && pB.xMin() < pA.xMax() && pA.yMin() < pB.yMax() && pB.yMin() < pA.yMax();
 }
 
 // The shown booster buttons: each a box on the screen that holds its icon and cool-down cover and
@@ -90,19 +69,20 @@ void expectBoosterRow(const eng::GameObject& pRow, int pShown) {
         if (!booster.activeInHierarchy()) continue;
         const eng::Rect& box = boxOf(booster);
         SCOPED_TRACE("booster " + std::to_string(boxes.size()));
-        EXPECT_TRUE(inside(box, screen)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+        EXPECT_TRUE(testkit::insideRect(box, screen))
+            << box.x << "," << box.y << " " << box.width << "x" << box.height;
         EXPECT_LE(box.height, 720 / 4) << "a button, not a wall";
         for (const char* part : {"icon", "loading"}) {
             const eng::GameObject* o = childOf(booster, part);
             ASSERT_NE(o, nullptr) << part;
-            EXPECT_TRUE(inside(boxOf(*o), box)) << part << " spills out of its button";
+            EXPECT_TRUE(testkit::insideRect(boxOf(*o), box)) << part << " spills out of its button";
         }
         const eng::GameObject* badge = childOf(booster, "badge");
         ASSERT_NE(badge, nullptr);
         EXPECT_TRUE(badge->activeInHierarchy());
-        EXPECT_TRUE(inside(boxOf(*badge), screen));
+        EXPECT_TRUE(testkit::insideRect(boxOf(*badge), screen));
         for (const eng::Rect& other : boxes)
-            EXPECT_FALSE(overlap(box, other)) << "boosters overlap";
+            EXPECT_FALSE(testkit::overlapRect(box, other)) << "boosters overlap";
         boxes.push_back(box);
     }
     EXPECT_EQ(static_cast<int>(boxes.size()), pShown);
@@ -174,7 +154,7 @@ TEST_F(ScreensShot, BattleScreenPauseAndVictory) {
     h->runFor(3);
     const eng::render::Image battle = shot("screens_battle_hud");
     EXPECT_GT(coarseColours(battle), 40) << "a field, figures and a HUD";
-    EXPECT_LT(magentaPixels(battle), 100);
+    EXPECT_LT(testkit::missingSpritePixels(battle), 100);
     const eng::GameObject* row = h->find(at(PLAY, "boosters"));
     ASSERT_NE(row, nullptr);
     expectBoosterRow(*row, 3);
@@ -190,7 +170,7 @@ TEST_F(ScreensShot, BattleScreenPauseAndVictory) {
     // The pause panel covers the middle of the field.
     EXPECT_LT(shareNear(pause, middleThird(pause), {0x6D, 0xBE, 0x45}, 24),
               shareNear(battle, middleThird(battle), {0x6D, 0xBE, 0x45}, 24));
-    EXPECT_LT(magentaPixels(pause), 100);
+    EXPECT_LT(testkit::missingSpritePixels(pause), 100);
     // Every button lies inside the panel, apart from the others.
     const eng::GameObject* panel = h->find(at(PAUSE, "panel"));
     ASSERT_NE(panel, nullptr);
@@ -198,9 +178,9 @@ TEST_F(ScreensShot, BattleScreenPauseAndVictory) {
     for (const char* name : {"btnResume", "btnRetry", "btnQuit"}) {
         const eng::GameObject* button = childOf(*panel, name);
         ASSERT_NE(button, nullptr) << name;
-        EXPECT_TRUE(inside(boxOf(*button), boxOf(*panel))) << name;
+        EXPECT_TRUE(testkit::insideRect(boxOf(*button), boxOf(*panel))) << name;
         for (const eng::Rect& other : buttons)
-            EXPECT_FALSE(overlap(boxOf(*button), other)) << name;
+            EXPECT_FALSE(testkit::overlapRect(boxOf(*button), other)) << name;
         buttons.push_back(boxOf(*button));
     }
     ASSERT_TRUE(clicked(*h, at(PAUSE, "panel/btnResume")));
@@ -210,7 +190,7 @@ TEST_F(ScreensShot, BattleScreenPauseAndVictory) {
     h->runFor(1.5); // the title's entrance
     const eng::render::Image victory = shot("screens_victory");
     EXPECT_GT(coarseColours(victory), 20);
-    EXPECT_LT(magentaPixels(victory), 100);
+    EXPECT_LT(testkit::missingSpritePixels(victory), 100);
     const eng::GameObject* header = h->find(at(VICTORY, "panel/headerAnimation"));
     ASSERT_NE(header, nullptr);
     expectTitle(victory, *header, {0x3D, 0xA5, 0xF5});
@@ -226,7 +206,7 @@ TEST_F(ScreensShot, DefeatScreen) {
     h->runFor(1.5);
     const eng::render::Image defeat = shot("screens_defeat");
     EXPECT_GT(coarseColours(defeat), 20);
-    EXPECT_LT(magentaPixels(defeat), 100);
+    EXPECT_LT(testkit::missingSpritePixels(defeat), 100);
     const eng::GameObject* header = h->find(at(DEFEAT, "panel/headerAnimation"));
     ASSERT_NE(header, nullptr);
     expectTitle(defeat, *header, {0xFF, 0x51, 0x57});

@@ -27,32 +27,9 @@ const eng::Rect& boxOf(eng::GameObject& pObject) {
     return eng::ui::rectOf(pObject).canvasRect();
 }
 
-bool inside(const eng::Rect& pInner, const eng::Rect& pOuter) {
-    constexpr float SLACK = 0.5f;
-    return pInner.xMin() >= pOuter.xMin() - SLACK && pInner.xMax() <= pOuter.xMax() + SLACK &&
-           pInner.yMin() >= pOuter.yMin() - SLACK && pInner.yMax() <= pOuter.yMax() + SLACK;
-}
-
-bool overlap(const eng::Rect& pA, const eng::Rect& pB) {
-    return pA.xMin() < pB.xMax() && pB.xMin() < pA.xMax() && pA.yMin() < pB.yMax() && pB.yMin() < pA.yMax();
-}
-
 // Pixels near pColour inside a canvas box (canvas y grows upwards; the window is the reference size).
 int pixelsIn(const eng::render::Image& pImage, const eng::Rect& pBox, int pR, int pG, int pB) {
-    int n = 0;
-    for (int y = std::max(0, pImage.height - static_cast<int>(pBox.yMax()));
-         y < std::min(pImage.height, pImage.height - static_cast<int>(pBox.yMin())); ++y)
-        for (int x = std::max(0, static_cast<int>(pBox.xMin()));
-             x < std::min(pImage.width, static_cast<int>(pBox.xMax())); ++x) {
-            const uint8_t* p = pImage.pixel(x, y);
-            if (testkit::near(p[0], p[1], p[2], pR, pG, pB, 40)) ++n;
-        }
-    return n;
-}
-
-int magentaPixels(const eng::render::Image& pImage) {
-    return testkit::countPixels(
-        pImage, [](int r, int g, int b) { return r > 150 && b > 150 && std::abs(r - b) < 40 && g * 6 < r; });
+    return testkit::pixelsNear(pImage, pBox, pR, pG, pB);
 }
 
 // The shown children of pRow: each inside the screen and apart from the others.
@@ -64,9 +41,11 @@ std::vector<eng::GameObject*> expectCards(eng::GameObject& pRow, int pShown) {
         if (!card.activeInHierarchy()) continue;
         const eng::Rect& box = boxOf(card);
         SCOPED_TRACE(card.name());
-        EXPECT_TRUE(inside(box, screen)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+        EXPECT_TRUE(testkit::insideRect(box, screen))
+            << box.x << "," << box.y << " " << box.width << "x" << box.height;
         for (const eng::GameObject* other : cards)
-            EXPECT_FALSE(overlap(box, boxOf(*const_cast<eng::GameObject*>(other)))) << "cards overlap";
+            EXPECT_FALSE(testkit::overlapRect(box, boxOf(*const_cast<eng::GameObject*>(other))))
+                << "cards overlap";
         cards.push_back(&card);
     }
     EXPECT_EQ(static_cast<int>(cards.size()), pShown);
@@ -98,7 +77,7 @@ protected:
     eng::render::Image shot(const std::string& pName) {
         eng::render::Image image = window->captureFrame();
         EXPECT_FALSE(ScreenshotWindow::save(image, pName).empty()) << pName;
-        EXPECT_LT(magentaPixels(image), 100) << "a missing sprite";
+        EXPECT_LT(testkit::missingSpritePixels(image), 100) << "a missing sprite";
         return image;
     }
 

@@ -23,21 +23,8 @@ namespace {
 
 // Pixels near pColour inside the canvas box of the object at pPath (canvas y grows upwards).
 int pixelsIn(const eng::render::Image& pImage, const eng::GameObject& pObject, int pR, int pG, int pB) {
-    const eng::Rect& box = eng::ui::rectOf(const_cast<eng::GameObject&>(pObject)).canvasRect();
-    int n = 0;
-    for (int y = pImage.height - static_cast<int>(box.yMax());
-         y < pImage.height - static_cast<int>(box.yMin()); ++y)
-        for (int x = static_cast<int>(box.xMin()); x < static_cast<int>(box.xMax()); ++x) {
-            if (x < 0 || y < 0 || x >= pImage.width || y >= pImage.height) continue;
-            const uint8_t* p = pImage.pixel(x, y);
-            if (testkit::near(p[0], p[1], p[2], pR, pG, pB, 40)) ++n;
-        }
-    return n;
-}
-
-int magenta(const eng::render::Image& pImage) {
-    return testkit::countPixels(
-        pImage, [](int r, int g, int b) { return r > 150 && b > 150 && std::abs(r - b) < 40 && g * 6 < r; });
+    return testkit::pixelsNear(pImage, eng::ui::rectOf(const_cast<eng::GameObject&>(pObject)).canvasRect(),
+                               pR, pG, pB);
 }
 
 class WidgetsShot : public ::testing::Test {
@@ -71,7 +58,7 @@ TEST_F(WidgetsShot, SettingsView) {
     ASSERT_TRUE(clicked(*h, "Canvas/MenuSetting/panel/btnSound"));
     h->runFrames(2);
     const eng::render::Image image = shot("settings_view");
-    EXPECT_LT(magenta(image), 100);
+    EXPECT_LT(testkit::missingSpritePixels(image), 100);
     const eng::GameObject* on = h->find("Canvas/MenuSetting/panel/btnMusic");
     const eng::GameObject* off = h->find("Canvas/MenuSetting/panel/btnSound");
     ASSERT_NE(on, nullptr);
@@ -88,7 +75,7 @@ TEST_F(WidgetsShot, FlyingBurstOverHome) {
     RewardFx::instance->showRewardFx(*reward);
     h->runFor(0.8);
     const eng::render::Image image = shot("reward_burst");
-    EXPECT_LT(magenta(image), 100);
+    EXPECT_LT(testkit::missingSpritePixels(image), 100);
     // Coins in flight (the gold of the coin tokens) well outside the counter.
     const eng::GameObject* center = h->find("Canvas/TopBar/center");
     ASSERT_NE(center, nullptr);
