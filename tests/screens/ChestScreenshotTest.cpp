@@ -14,6 +14,7 @@
 #include "screens/GameUI.h"
 #include "screens/RewardViewer.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/screens/ShotFixture.h"
 #include "tests/testkit/ScreenshotWindow.h"
 
 #include <gtest/gtest.h>
@@ -34,27 +35,15 @@ int pixelsIn(const eng::render::Image& pImage, const eng::GameObject& pObject, i
                                pR, pG, pB, pTolerance);
 }
 
-class ChestShot : public ::testing::Test {
+class ChestShot : public GameShot {
 protected:
     void SetUp() override {
-        std::string error;
-        window = ScreenshotWindow::open(1280, 720, error);
-        if (!window) GTEST_SKIP() << error;
-        h = std::make_unique<GameHarness>();
-        ASSERT_EQ(h->bootError(), "");
+        GameShot::SetUp();
+        if (!ready()) return;
         data().setLevelToPlay(30);
         data().slotManager()->acquireUnit(2, 1, true);
-        h->reboot();
-        ASSERT_TRUE(window->attach(h->engine(), error)) << error;
+        rebootAndAttach();
     }
-    eng::render::Image shot(const std::string& pName) {
-        eng::render::Image image = window->captureFrame();
-        EXPECT_FALSE(ScreenshotWindow::save(image, pName).empty()) << pName;
-        return image;
-    }
-
-    std::unique_ptr<ScreenshotWindow> window; // before the harness: it outlives the engine
-    std::unique_ptr<GameHarness> h;
 };
 
 } // namespace

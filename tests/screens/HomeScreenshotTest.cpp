@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/TimerTask.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/screens/ShotFixture.h"
 #include "tests/testkit/ScreenshotWindow.h"
 
 #include <gtest/gtest.h>
@@ -36,33 +37,25 @@ int greenPixels(const eng::render::Image& pImage, const eng::GameObject& pObject
     return n;
 }
 
-class HomeShot : public ::testing::Test {
+class HomeShot : public GameShot {
 protected:
     void SetUp() override {
-        std::string error;
-        window = ScreenshotWindow::open(1280, 720, error);
-        if (!window) GTEST_SKIP() << error;
-        h = std::make_unique<testkit::GameHarness>();
-        ASSERT_EQ(h->bootError(), "");
+        GameShot::SetUp();
+        if (!ready()) return;
     }
-    eng::render::Image shot(const std::string& pName) {
-        std::string error;
-        EXPECT_TRUE(window->attach(h->engine(), error)) << error;
+    // Draws the game as it is after half a second and saves it.
+    eng::render::Image settledShot(const std::string& pName) {
+        attach();
         h->runFor(0.5);
-        eng::render::Image image = window->captureFrame();
-        EXPECT_FALSE(ScreenshotWindow::save(image, pName).empty()) << pName;
-        return image;
+        return shot(pName);
     }
-
-    std::unique_ptr<ScreenshotWindow> window;
-    std::unique_ptr<testkit::GameHarness> h;
 };
 
 } // namespace
 
 TEST_F(HomeShot, LevelOneShowsTheBoardAndTheLevelOnly) {
     h->find(LOADING)->setActive(false);
-    const eng::render::Image image = shot("home_level_1");
+    const eng::render::Image image = settledShot("home_level_1");
     EXPECT_LT(testkit::missingSpritePixels(image), 100);
     EXPECT_TRUE(h->visible("Canvas/MenuHome/levelView"));
     EXPECT_FALSE(h->visible("Canvas/MenuHome/btnFight"));
@@ -79,7 +72,7 @@ TEST_F(HomeShot, LevelSixteenShowsEveryButtonOnTheScreenApart) {
     (void)data().info().bundlePackTimer().start(5400);
     Events::instance().Raise(EventSpinNoti{});
     Events::instance().Raise(EventUpdatePromotionState{});
-    const eng::render::Image image = shot("home_level_16");
+    const eng::render::Image image = settledShot("home_level_16");
     EXPECT_LT(testkit::missingSpritePixels(image), 100);
     const eng::Rect screen{0, 0, 1280, 720};
     std::vector<std::pair<std::string, eng::Rect>> boxes;

@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/screens/ShotFixture.h"
 #include "tests/testkit/ScreenshotWindow.h"
 
 #include <gtest/gtest.h>
@@ -114,38 +115,22 @@ int coarseColours(const eng::render::Image& pImage) {
     return n;
 }
 
-class ScreensShot : public ::testing::Test {
+class ScreensShot : public GameShot {
 protected:
     void SetUp() override {
-        std::string error;
-        window = ScreenshotWindow::open(1280, 720, error);
-        if (!window) GTEST_SKIP() << error;
-        h = std::make_unique<GameHarness>();
-        ASSERT_EQ(h->bootError(), "");
-    }
-    void attach() {
-        std::string error;
-        ASSERT_TRUE(window->attach(h->engine(), error)) << error;
+        GameShot::SetUp();
+        if (!ready()) return;
     }
     // A player at mission pLevel with a booster of each kind, on the battle screen before the tap.
     void enterBattle(int pLevel) {
         data().setLevelToPlay(pLevel);
         for (int slot = 0; slot < 3; ++slot)
             data().boosterGroup().addBooster(slot, 2);
-        h->reboot();
-        attach();
+        rebootAndAttach();
         standArmy(*h);
         startFromHome(*h);
         ASSERT_TRUE(h->visible(PLAY));
     }
-    eng::render::Image shot(const std::string& pName) {
-        eng::render::Image image = window->captureFrame();
-        EXPECT_FALSE(ScreenshotWindow::save(image, pName).empty()) << pName;
-        return image;
-    }
-
-    std::unique_ptr<ScreenshotWindow> window; // before the harness: it outlives the engine
-    std::unique_ptr<GameHarness> h;
 };
 
 TEST_F(ScreensShot, BattleScreenPauseAndVictory) {

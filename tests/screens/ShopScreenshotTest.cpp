@@ -9,6 +9,7 @@
 #include "engine/ui/UiEvents.h"
 #include "screens/ShopView.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/screens/ShotFixture.h"
 #include "tests/testkit/ScreenshotWindow.h"
 
 #include <gtest/gtest.h>
@@ -52,18 +53,14 @@ std::vector<eng::GameObject*> expectCards(eng::GameObject& pRow, int pShown) {
     return cards;
 }
 
-class ShopShot : public ::testing::Test {
+class ShopShot : public GameShot {
 protected:
     void SetUp() override {
-        std::string error;
-        window = ScreenshotWindow::open(1280, 720, error);
-        if (!window) GTEST_SKIP() << error;
-        h = std::make_unique<GameHarness>();
-        ASSERT_EQ(h->bootError(), "");
+        GameShot::SetUp();
+        if (!ready()) return;
         data().setLevelToPlay(20);
         ASSERT_NE(data().slotManager()->addUnitToBarrack(1, 2, true), nullptr);
-        h->reboot();
-        ASSERT_TRUE(window->attach(h->engine(), error)) << error;
+        rebootAndAttach();
         data().shop().onShopRefresh();
         data().info().setCurrentGem(1000);
     }
@@ -73,21 +70,17 @@ protected:
         eng::ui::UiEvents::of(h->engine()).send("GoTo MenuShop");
         h->runFor(0.5);
     }
-
-    eng::render::Image shot(const std::string& pName) {
-        eng::render::Image image = window->captureFrame();
-        EXPECT_FALSE(ScreenshotWindow::save(image, pName).empty()) << pName;
+    // Drawn, saved, and without the missing-sprite look.
+    eng::render::Image checkedShot(const std::string& pName) {
+        eng::render::Image image = shot(pName);
         EXPECT_LT(testkit::missingSpritePixels(image), 100) << "a missing sprite";
         return image;
     }
-
-    std::unique_ptr<ScreenshotWindow> window; // before the harness: it outlives the engine
-    std::unique_ptr<GameHarness> h;
 };
 
 TEST_F(ShopShot, CrateTab) {
     open(ShopView::SHOP_TAB_CHEST);
-    const eng::render::Image image = shot("shop_crates");
+    const eng::render::Image image = checkedShot("shop_crates");
     eng::GameObject* row = h->find("Canvas/MenuShop/pages/tabChest/items");
     ASSERT_NE(row, nullptr);
     const std::vector<eng::GameObject*> crates = expectCards(*row, 2);
@@ -104,7 +97,7 @@ TEST_F(ShopShot, CrateTab) {
 TEST_F(ShopShot, OffersTab) {
     data().shop().shopFreeState().setValue(ShopGroup::FREE_COMMON);
     open(ShopView::SHOP_TAB_OFFER);
-    const eng::render::Image image = shot("shop_offers");
+    const eng::render::Image image = checkedShot("shop_offers");
     eng::GameObject* row = h->find("Canvas/MenuShop/pages/tabOffer/items");
     ASSERT_NE(row, nullptr);
     // The coin offer and three unit offers.

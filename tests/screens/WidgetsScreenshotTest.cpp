@@ -8,6 +8,7 @@
 #include "engine/ui/UiEvents.h"
 #include "screens/RewardFx.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/screens/ShotFixture.h"
 #include "tests/testkit/ScreenshotWindow.h"
 
 #include <gtest/gtest.h>
@@ -27,29 +28,17 @@ int pixelsIn(const eng::render::Image& pImage, const eng::GameObject& pObject, i
                                pR, pG, pB);
 }
 
-class WidgetsShot : public ::testing::Test {
+class WidgetsShot : public GameShot {
 protected:
     void SetUp() override {
-        std::string error;
-        window = ScreenshotWindow::open(1280, 720, error);
-        if (!window) GTEST_SKIP() << error;
-        h = std::make_unique<GameHarness>();
-        ASSERT_EQ(h->bootError(), "");
+        GameShot::SetUp();
+        if (!ready()) return;
         data().setLevelToPlay(6);
         data().info().setCurrentGold(2000);
         data().info().setCurrentGem(100);
-        h->reboot();
-        ASSERT_TRUE(window->attach(h->engine(), error)) << error;
+        rebootAndAttach();
         h->runFrames(2);
     }
-    eng::render::Image shot(const std::string& pName) {
-        eng::render::Image image = window->captureFrame();
-        EXPECT_FALSE(ScreenshotWindow::save(image, pName).empty()) << pName;
-        return image;
-    }
-
-    std::unique_ptr<ScreenshotWindow> window; // before the harness: it outlives the engine
-    std::unique_ptr<GameHarness> h;
 };
 
 TEST_F(WidgetsShot, SettingsView) {
