@@ -133,7 +133,14 @@ eng::Routine MenuHome::showLevel() {
     // The gate check runs on the first showing, and on every later one until the home-appear sequence
     // takes the re-showings over. The first levels' tutorial steps need the overlay, which starts with
     // the scene.
-    if (mShownBefore && HomeHooks::checksButtonsOnReshow) co_return;
+    if (mShownBefore) {
+        if (HomeHooks::checksButtonsOnReshow) co_return;
+        // The badges missed their events while the view was hidden: redrawn at once. The gates read the
+        // roster a frame later, as the view that closed into home may finish its work after closing (the
+        // recruit tutorial closes the camp, then grants unit 2 in its popup).
+        refreshNotifications();
+        co_await eng::nextFrame();
+    }
     mShownBefore = true;
     if (d->levelToPlay() <= 3 && TutorialView::getInstance() == nullptr)
         co_await eng::until([] { return TutorialView::getInstance() != nullptr || playerData() == nullptr; });

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Popups.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "framework/Extend.h"
 #include "screens/RewardFx.h"
@@ -41,11 +42,11 @@ void PopupReward::onDisable() {
     RewardFx* fx = RewardFx::instance;
     if (fx == nullptr) return;
     const RewardViewer* cell = rewardViewer.get();
-    const eng::ui::Image* from = cell != nullptr ? cell->commonRewardIconView.get() : nullptr;
+    eng::ui::Image* from = cell != nullptr ? cell->commonRewardIconView.get() : nullptr;
     for (const std::shared_ptr<GameReward>& reward : rewards) {
         if (!reward) continue;
         if (from != nullptr)
-            fx->showRewardFx(*reward, from->transform().position());
+            fx->showRewardFx(*reward, eng::ui::rectOf(from->gameObject()));
         else
             fx->showRewardFx(*reward);
     }

@@ -224,11 +224,15 @@ void RewardFx::onDestroy() {
 
 void RewardFx::showRewardFx(const GameReward& reward) {
     const eng::ui::RectTransform* from = center.get();
-    eng::Vec2 at{};
+    if (from == nullptr) from = gameObject().getComponent<eng::ui::RectTransform>();
     if (from != nullptr)
-        at = from->canvasRect().center();
-    else if (const eng::ui::RectTransform* own = gameObject().getComponent<eng::ui::RectTransform>())
-        at = own->canvasRect().center();
+        showRewardFx(reward, *from);
+    else
+        showRewardFx(reward, eng::Vec3{});
+}
+
+void RewardFx::showRewardFx(const GameReward& reward, const eng::ui::RectTransform& from) {
+    const eng::Vec2 at = from.canvasRect().center();
     showRewardFx(reward, eng::Vec3{at.x, at.y, 0});
 }
 

@@ -86,6 +86,8 @@ public:
     // Starts a burst of gold (also mission gold) or gems from pos (canvas units, as a box's
     // canvasRect().center()); nothing for other rewards or below level 4.
     void showRewardFx(const GameReward& reward, eng::Vec3 pos);
+    // From the centre of from's box (laid out, as a shown widget's box is).
+    void showRewardFx(const GameReward& reward, const eng::ui::RectTransform& from);
     void remapRefs(const eng::RefRemap& pMap) override;
 
 protected:

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/FunData.h"
 #include "online/KFirebaseManager.h"
@@ -50,9 +51,11 @@ void ShopOfferCoin::doPurchase() {
     KFirebaseManager::on_purchase_unit("gold_pack");
     refreshView();
     if (RewardFx* fx = RewardFx::instance) {
-        const eng::ui::Image* icon = iconView.get();
-        const eng::Vec3 from = icon != nullptr ? icon->transform().position() : transform().position();
-        fx->showRewardFx(*GameReward::createGold(gold), from);
+        const auto reward = GameReward::createGold(gold);
+        if (eng::ui::Image* icon = iconView.get())
+            fx->showRewardFx(*reward, eng::ui::rectOf(icon->gameObject()));
+        else
+            fx->showRewardFx(*reward);
     }
 }
 

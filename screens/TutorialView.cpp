@@ -9,6 +9,7 @@
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/CanvasPlacement.h"
 
 namespace {
@@ -88,8 +89,13 @@ void TutorialView::showTutMerge(const eng::Transform& pCell1, const eng::Transfo
         placeHand({size.x * 0.5f + fromCentre->x, size.y * 0.5f + fromCentre->y});
 }
 
+void TutorialView::layoutNow() {
+    eng::ui::UiSystem::of(gameObject().engine()).layout();
+}
+
 void TutorialView::showTutNextLevel(eng::GameObject& pBtnFight) {
     showTut("", false);
+    layoutNow();
     playHand(anim_tap_1);
     placeHand(centerOf(pBtnFight));
 }
@@ -100,11 +106,14 @@ void TutorialView::showTutUseBooster(eng::GameObject* pBtnBooster) {
         if (eng::ui::RectTransform* r = eng::ui::findRect(m->gameObject()))
             r->anchoredPosition = BOOSTER_MESSAGE_POSITION;
     playHand(anim_tap_1);
-    if (pBtnBooster != nullptr) placeHand(centerOf(*pBtnBooster));
+    if (pBtnBooster == nullptr) return;
+    layoutNow();
+    placeHand(centerOf(*pBtnBooster));
 }
 
 void TutorialView::showTutGetTroop(eng::GameObject& pBtnRecruit) {
     showTut(MSG_GET_TROOP, true);
+    layoutNow();
     playHand(anim_tap_1);
     placeHand(centerOf(pBtnRecruit));
     lift(pBtnRecruit);
@@ -112,6 +121,7 @@ void TutorialView::showTutGetTroop(eng::GameObject& pBtnRecruit) {
 
 void TutorialView::showTutGetTroopPurchase(eng::GameObject& pCard, eng::GameObject& pBtn) {
     showTut("", true);
+    layoutNow();
     playHand(anim_tap_1);
     const eng::Vec2 at = centerOf(pBtn);
     placeHand({at.x, at.y + PURCHASE_HAND_RAISE});

@@ -2,7 +2,8 @@
 // over an optional dimming layer, and optionally one control of the screen lifted above the dimming (put
 // under the message's parent, where it draws above the dimming and alone takes the pointer). It holds no
 // tutorial progress: callers decide when a step shows. A new lifting step first puts back the control
-// lifted before. Placing the hand needs a laid-out tree (the positions of the last layout).
+// lifted before. A step that points at a control lays the UI out first, so a control shown in the same
+// frame (never laid out yet, as on a first showing) is found where it will stand.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -68,6 +69,8 @@ private:
     // Puts the hand's pivot on pCanvasPoint (canvas units).
     void placeHand(eng::Vec2 pCanvasPoint);
     [[nodiscard]] static eng::Vec2 centerOf(eng::GameObject& pObject);
+    // Lays out every canvas now, so the boxes read next are current.
+    void layoutNow();
     void lift(eng::GameObject& pControl);
     void putBack();
 

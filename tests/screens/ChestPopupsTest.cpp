@@ -1,11 +1,14 @@
-// The reward popups through the real screens: reward cells, the reward list, the chest popup (grant at
-// the reveal, or at the close when it comes first), the crate popup's re-open prices and its pity note.
+// The reward popups through the real screens: reward cells, the reward list (and where its gold flies
+// from), the chest popup (grant at the reveal, or at the close when it comes first), the crate popup's
+// re-open prices and its pity note.
 #include "screens/ChestPopups.h"
 #include "data/Constants.h"
 #include "data/GameReward.h"
 #include "data/GameUtils.h"
 #include "data/LogicGeneral.h"
 #include "data/PlayerGroups.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Popups.h"
 #include "engine/ui/RectTransform.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -130,6 +134,30 @@ TEST_F(ChestPopups, TheRewardListGrantsEveryRewardWhenItOpensAndFliesTheCurrenci
     h.runFor(4);
     EXPECT_EQ(goldView.valueView->text(), GameUtils::formatDollarNumber(gold()));
     EXPECT_EQ(gemView.valueView->text(), GameUtils::formatDollarNumber(gems()));
+}
+
+TEST_F(ChestPopups, TheRewardListsGoldFliesFromItsIconInTheTopBarsEffect) {
+    ASSERT_NE(RewardFx::instance, nullptr);
+    auto coins = GameReward::createGold(700);
+    PopupReward* popup = GameUI::showPopupRewardSimple({coins.get()});
+    ASSERT_NE(popup, nullptr);
+    h.runFrames(1);
+    eng::GameObject& icon = popup->rewardViewer.get()->commonRewardIconView.get()->gameObject();
+    const eng::Vec2 from = eng::ui::rectOf(icon).canvasRect().center();
+    ASSERT_TRUE(clicked(h, path(*popup, "panel/btnClaim")));
+    h.runFrames(4);
+    const eng::GameObject* layer = h.find("Canvas/TopBar/Tokens");
+    ASSERT_NE(layer, nullptr);
+    int flying = 0;
+    for (int i = 0; i < layer->transform().childCount(); ++i) {
+        eng::GameObject& token = layer->transform().child(i).gameObject();
+        if (!token.activeSelf()) continue;
+        ++flying;
+        // Within twice a token's spread (about 70 units) of the icon.
+        const eng::Vec2 at = eng::ui::rectOf(token).canvasRect().center();
+        EXPECT_LT(std::hypot(at.x - from.x, at.y - from.y), 200.0f) << token.name();
+    }
+    EXPECT_GT(flying, 0);
 }
 
 TEST_F(ChestPopups, AChestOpensThenGrantsItsUnitAtTheReveal) {

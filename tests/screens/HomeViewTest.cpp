@@ -1,5 +1,6 @@
 // The home view: which buttons show by level and roster, the badges and countdown texts redrawn on their
-// events, the level-progress bar's flags, and a new player's first two battles played by clicks.
+// events, the level-progress bar's flags, and a new player's first three battles played by clicks, with the
+// merge and recruit tutorials between them.
 #include "data/CasinoGroup.h"
 #include "data/DailyGroup.h"
 #include "data/GameEvents.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Popups.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "framework/TimerTask.h"
@@ -30,6 +32,7 @@ using testkit::GameHarness;
 namespace {
 
 constexpr const char* HOME = "Canvas/MenuHome";
+constexpr const char* CAMP = "Canvas/MenuRecruitCamp";
 const std::vector<std::string> BUTTONS = {"btnCasino",      "btnDailyGift", "btnShop",
                                           "btnRecruitCamp", "btnSetting",   "btnFight",
                                           "btnArena",       "btnBarrack",   "missionProgress"};
@@ -301,8 +304,11 @@ TEST(HomeView, TheProgressBarFlagsTheMilestonesLeftInTheBlock) {
     }
 }
 
-TEST(HomeView, ANewPlayerWinsTheFirstTwoBattlesByClicks) {
-    GameHarness h;
+namespace {
+
+// From a fresh profile: mission 1, the merge tutorial and mission 2, each won by clicks; ends at home
+// before mission 3.
+void winTheFirstTwoBattles(GameHarness& h) {
     ASSERT_EQ(h.bootError(), "");
     EXPECT_EQ(gold(), 3500);
     // Mission 1 starts by itself; every home button stays hidden.
@@ -351,10 +357,66 @@ TEST(HomeView, ANewPlayerWinsTheFirstTwoBattlesByClicks) {
     EXPECT_FALSE(interactable(h, home("btnFight")));
     EXPECT_FALSE(h.click(home("btnFight")));
     EXPECT_TRUE(h.visible(HOME));
-    // Just won: the recruit hand waits for the home sequence; a new session starts it at once.
-    EXPECT_EQ(TutorialView::getInstance()->liftedControl(), nullptr);
-    h.reboot();
-    h.runFrames(2);
-    EXPECT_EQ(TutorialView::getInstance()->liftedControl(), recruitButton(h));
-    EXPECT_EQ(gold(), 4788);
+}
+
+} // namespace
+
+TEST(HomeView, ANewPlayerWinsTheFirstThreeBattlesByClicks) {
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restarted before mission 3" : "in one session");
+        GameHarness h;
+        winTheFirstTwoBattles(h);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // Just won: the recruit hand waits for the home sequence; a new session starts it at once.
+        TutorialView* tutorial = TutorialView::getInstance();
+        EXPECT_EQ(tutorial->liftedControl(), nullptr);
+        if (restart) {
+            h.reboot();
+            h.runFrames(2);
+            tutorial = TutorialView::getInstance();
+            EXPECT_EQ(tutorial->liftedControl(), recruitButton(h));
+            EXPECT_EQ(gold(), 4788);
+        }
+
+        // The recruit tutorial: the lifted button opens the camp, whose first pack is lifted in turn and
+        // bought for 2,912 gold; it gives unit 2 and closes the camp behind its reward popup.
+        ASSERT_TRUE(clicked(h, eng::ui::UiSystem::pathOf(*recruitButton(h))));
+        h.runFrames(2);
+        ASSERT_TRUE(h.visible(CAMP));
+        ASSERT_NE(tutorial->liftedControl(), nullptr);
+        EXPECT_EQ(tutorial->liftedControl()->name(), "pack0");
+        const std::string pack = eng::ui::UiSystem::pathOf(*tutorial->liftedControl());
+        EXPECT_EQ(h.text(pack + "/button/coinHub/coinViewer"), "2,912");
+        ASSERT_TRUE(clicked(h, pack + "/button"));
+        EXPECT_EQ(gold(), 4788 - 2912);
+        EXPECT_TRUE(data().slotManager()->hasUnit(2));
+        EXPECT_FALSE(h.visible(CAMP));
+        eng::GameObject* popup = eng::ui::Popups::of(h.engine()).top();
+        ASSERT_NE(popup, nullptr);
+        const std::string result = eng::ui::UiSystem::pathOf(*popup) + "/resultView/";
+        // At mission 3 the recruit popup offers no second pack, only continue.
+        ASSERT_TRUE(h.runUntil([&] { return h.visible(result + "recruitHub/btnRecruitContinue"); }, 600));
+        EXPECT_FALSE(h.visible(result + "recruitHub/btnPurchaseRecruitPack"));
+        ASSERT_TRUE(clicked(h, result + "recruitHub/btnRecruitContinue"));
+        h.runFrames(2);
+        EXPECT_EQ(eng::ui::Popups::of(h.engine()).openCount(), 0u);
+
+        // Home again with unit 2, no overlay left: Fight plays mission 3.
+        ASSERT_TRUE(h.visible(HOME));
+        EXPECT_FALSE(tutorial->isShown());
+        EXPECT_EQ(tutorial->liftedControl(), nullptr);
+        EXPECT_TRUE(interactable(h, home("btnFight")));
+        ASSERT_TRUE(clicked(h, home("btnFight")));
+        h.runFor(2.6);
+        ASSERT_TRUE(clicked(h, at(PLAY, "btnStart")));
+        ASSERT_TRUE(runToResult(h));
+        ASSERT_TRUE(h.visible(VICTORY));
+        ASSERT_TRUE(clicked(h, at(VICTORY, "panel/btnQuit")));
+        h.runFor(2.6);
+        ASSERT_TRUE(h.visible(HOME));
+        EXPECT_EQ(data().levelToPlay(), 4);
+        EXPECT_TRUE(data().slotManager()->hasUnit(2));
+        EXPECT_EQ(gold(), 4788 - 2912 + 728);
+        EXPECT_EQ(gold(), 2604);
+    }
 }

@@ -1,14 +1,19 @@
-// The shop worked by clicks: the tab picked by the caller, the offers badge, the offers' buy limits, the
-// free first offer, the refresh countdown and a refresh while the offers are open, the coin offer's
-// level-scaled gold and its free state kept across a restart, and the crates' prices and pity line.
+// The shop worked by clicks: the tab picked by the caller, the offers badges of the shop and of home, the
+// offers' buy limits, the free first offer, the refresh countdown and a refresh while the offers are open,
+// the coin offer's level-scaled gold, its free state kept across a restart and its gold flying from its
+// icon, and the crates' prices and pity line.
 #include "data/BaseUnitData.h"
 #include "data/Constants.h"
 #include "data/GameEvents.h"
+#include "data/GameUtils.h"
 #include "data/LogicGeneral.h"
 #include "data/PlayerGroups.h"
 #include "data/ShopGroup.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Popups.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
@@ -27,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +48,9 @@ constexpr const char* CHESTS = "Canvas/MenuShop/pages/tabChest";
 constexpr const char* OFFERS = "Canvas/MenuShop/pages/tabOffer";
 constexpr const char* BADGE = "Canvas/MenuShop/tabs/btnTabOffer/tabNotification";
 constexpr const char* COIN = "Canvas/MenuShop/pages/tabOffer/items/ShopOfferCoin";
+constexpr const char* HOME_BADGE = "Canvas/MenuHome/btnShop/notif";
+constexpr const char* GOLD_COUNTER = "Canvas/TopBar/Bar/btnGold";
+constexpr const char* TOKENS = "Canvas/TopBar/Tokens";
 
 std::string offer(int pIdx) {
     const std::string base = std::string(OFFERS) + "/items/ShopOfferItem";
@@ -70,6 +79,17 @@ std::string committed(GameHarness& pH, const FunData& pValue) {
     OneKeyDataSaver saver(GameData::STORE_KEY, PrefFileData::create(file));
     saver.setDataEncryption(data().dataSaver().getDataEncryption());
     return saver.getString(pValue.getKey(), "<none>");
+}
+
+// The centre of the box at pPath, in canvas units.
+eng::Vec2 centre(GameHarness& pH, const std::string& pPath) {
+    eng::GameObject* o = pH.find(pPath);
+    EXPECT_NE(o, nullptr) << pPath;
+    return o != nullptr ? eng::ui::rectOf(*o).canvasRect().center() : eng::Vec2{};
+}
+
+float distance(eng::Vec2 pA, eng::Vec2 pB) {
+    return std::hypot(pA.x - pB.x, pA.y - pB.y);
 }
 
 int troops() {
@@ -145,10 +165,16 @@ TEST_F(Shop, OpensOnTheTabTheCallerPickedAndSwitchesTabsByClicks) {
     EXPECT_TRUE(h.visible(CHESTS));
 }
 
-TEST_F(Shop, OpeningTheOffersHidesTheBadgeAtOnceAndARefreshBringsItBack) {
-    shop().onShopRefresh();
+TEST_F(Shop, OpeningTheOffersHidesTheBadgesOfTheShopAndOfHomeAtOnceAndARefreshBringsThemBack) {
+    // The offers are unseen since the fixture's refresh, and no free item lights the home badge.
+    ASSERT_FALSE(shop().isClickShopOffer());
     h.recordBusEvent<EventShopNoti>("noti");
-    open(ShopView::SHOP_TAB_CHEST);
+    home();
+    EXPECT_TRUE(h.visible(HOME_BADGE));
+    // The home screen's shop button opens the crates.
+    ASSERT_TRUE(clicked(h, "Canvas/MenuHome/btnShop"));
+    h.runFrames(1);
+    EXPECT_TRUE(h.visible(CHESTS));
     EXPECT_TRUE(h.visible(BADGE));
     EXPECT_TRUE(h.busEvents().empty());
     ASSERT_TRUE(clicked(h, "Canvas/MenuShop/tabs/btnTabOffer"));
@@ -156,9 +182,19 @@ TEST_F(Shop, OpeningTheOffersHidesTheBadgeAtOnceAndARefreshBringsItBack) {
     EXPECT_FALSE(h.visible(BADGE));
     EXPECT_TRUE(shop().isClickShopOffer());
     EXPECT_EQ(countOf(h.busEvents(), "noti"), 1);
-    ASSERT_TRUE(clicked(h, "Canvas/MenuShop/tabs/btnTabChest"));
+    // Back home, its badge is already gone on the first frame.
+    ASSERT_TRUE(clicked(h, "Canvas/MenuShop/btnBack"));
+    ASSERT_TRUE(h.visible("Canvas/MenuHome"));
+    EXPECT_FALSE(h.visible(HOME_BADGE));
+    h.runFrames(1);
+    EXPECT_FALSE(h.visible(HOME_BADGE));
+
+    // A refresh brings both back (its free item taken, so only the unseen offers light them).
     shop().onShopRefresh();
+    shop().shopFreeState().setValue(ShopGroup::FREE_TAKEN);
     Events::instance().Raise(EventShopNoti());
+    EXPECT_TRUE(h.visible(HOME_BADGE));
+    open(ShopView::SHOP_TAB_CHEST);
     EXPECT_TRUE(h.visible(BADGE));
 }
 
@@ -328,6 +364,36 @@ TEST_F(Shop, TheFreeCoinOfferIsTakenOnceAndItsGoldAndStateSurviveARestart) {
     EXPECT_FALSE(shop().isShopCoinFree());
     open(ShopView::SHOP_TAB_OFFER);
     EXPECT_EQ(h.text(price), "75");
+}
+
+TEST_F(Shop, TheCoinOffersGoldFliesFromItsIconToTheGoldCounter) {
+    open(ShopView::SHOP_TAB_OFFER);
+    setGems(80);
+    h.runFrames(1);
+    const eng::Vec2 icon = centre(h, std::string(COIN) + "/iconView");
+    const eng::Vec2 counter = centre(h, GOLD_COUNTER);
+    ASSERT_GT(distance(icon, counter), 400.0f) << "the icon stands apart from the counter";
+    const int before = gold();
+    ASSERT_TRUE(clicked(h, std::string(COIN) + "/button"));
+    ASSERT_EQ(gold(), before + MISSION_COIN_GOLD);
+    // The counter steps back to the old balance and the tokens rise around the icon.
+    const std::string counterText = std::string(GOLD_COUNTER) + "/value";
+    EXPECT_EQ(h.text(counterText), GameUtils::formatDollarNumber(before));
+    h.runFrames(4);
+    const eng::GameObject* layer = h.find(TOKENS);
+    ASSERT_NE(layer, nullptr);
+    int flying = 0;
+    for (int i = 0; i < layer->transform().childCount(); ++i) {
+        eng::GameObject& token = layer->transform().child(i).gameObject();
+        if (!token.activeSelf()) continue;
+        ++flying;
+        // A token starts within its spread of the start (about 70 units) and first drifts out to twice it.
+        EXPECT_LT(distance(eng::ui::rectOf(token).canvasRect().center(), icon), 200.0f) << token.name();
+    }
+    EXPECT_GT(flying, 0) << "a burst started";
+    ASSERT_TRUE(h.runUntil(
+        [&] { return h.text(counterText) == GameUtils::formatDollarNumber(before + MISSION_COIN_GOLD); },
+        240));
 }
 
 TEST_F(Shop, CratesShowTheirPricesAndTheGoldenPityLine) {
