@@ -306,13 +306,8 @@ TEST(HomeView, TheProgressBarFlagsTheMilestonesLeftInTheBlock) {
 
 namespace {
 
-// From a fresh profile: mission 1, the merge tutorial and mission 2, each won by clicks; ends at home
-// before mission 3.
-void winTheFirstTwoBattles(GameHarness& h) {
-    ASSERT_EQ(h.bootError(), "");
-    EXPECT_EQ(gold(), 3500);
-    // Mission 1 starts by itself; every home button stays hidden.
-    EXPECT_EQ(shown(h), std::vector<std::string>{});
+// From the overlay before the battle: the start tap, the battle won, the victory's continue, home.
+void winTheBattleAndGoHome(GameHarness& h) {
     h.runFor(2.6);
     ASSERT_TRUE(clicked(h, at(PLAY, "btnStart")));
     ASSERT_TRUE(runToResult(h));
@@ -320,6 +315,17 @@ void winTheFirstTwoBattles(GameHarness& h) {
     ASSERT_TRUE(clicked(h, at(VICTORY, "panel/btnQuit")));
     h.runFor(2.6);
     ASSERT_TRUE(h.visible(HOME));
+}
+
+// From a fresh profile: mission 1, the merge tutorial and mission 2, each won by clicks; ends at home
+// before mission 3.
+void winTheFirstTwoBattles(GameHarness& h) {
+    ASSERT_EQ(h.bootError(), "");
+    EXPECT_EQ(gold(), 3500);
+    // Mission 1 starts by itself; every home button stays hidden.
+    EXPECT_EQ(shown(h), std::vector<std::string>{});
+    winTheBattleAndGoHome(h);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(gold(), 3500 + 616);
 
     // Mission 2: only the merge tutorial, then Fight with its hand.
@@ -342,15 +348,10 @@ void winTheFirstTwoBattles(GameHarness& h) {
     ASSERT_FALSE(board->runningTutMerge());
     EXPECT_EQ(shown(h), (std::vector<std::string>{"btnSetting", "btnFight"}));
     ASSERT_TRUE(clicked(h, home("btnFight")));
-    h.runFor(2.6);
-    ASSERT_TRUE(clicked(h, at(PLAY, "btnStart")));
-    ASSERT_TRUE(runToResult(h));
-    ASSERT_TRUE(h.visible(VICTORY));
-    ASSERT_TRUE(clicked(h, at(VICTORY, "panel/btnQuit")));
-    h.runFor(2.6);
+    winTheBattleAndGoHome(h);
+    if (::testing::Test::HasFatalFailure()) return;
 
     // Mission 3 needs unit 2 from the recruit camp: Fight shows but does nothing.
-    ASSERT_TRUE(h.visible(HOME));
     EXPECT_EQ(data().levelToPlay(), 3);
     EXPECT_EQ(gold(), 4788);
     EXPECT_EQ(shown(h), (std::vector<std::string>{"btnRecruitCamp", "btnSetting", "btnFight"}));
@@ -407,13 +408,8 @@ TEST(HomeView, ANewPlayerWinsTheFirstThreeBattlesByClicks) {
         EXPECT_EQ(tutorial->liftedControl(), nullptr);
         EXPECT_TRUE(interactable(h, home("btnFight")));
         ASSERT_TRUE(clicked(h, home("btnFight")));
-        h.runFor(2.6);
-        ASSERT_TRUE(clicked(h, at(PLAY, "btnStart")));
-        ASSERT_TRUE(runToResult(h));
-        ASSERT_TRUE(h.visible(VICTORY));
-        ASSERT_TRUE(clicked(h, at(VICTORY, "panel/btnQuit")));
-        h.runFor(2.6);
-        ASSERT_TRUE(h.visible(HOME));
+        winTheBattleAndGoHome(h);
+        if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(data().levelToPlay(), 4);
         EXPECT_TRUE(data().slotManager()->hasUnit(2));
         EXPECT_EQ(gold(), 4788 - 2912 + 728);
