@@ -155,6 +155,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& pOptions, std::s
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->mWindow, MIN_WIDTH, MIN_HEIGHT);
+    w->mDeviceInput = pOptions.deviceInput;
     w->mVsync = pOptions.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->mVsync) SDL_GL_SetSwapInterval(0);
     if (pOptions.samples > 0) glEnable(GL_MULTISAMPLE);
@@ -210,22 +211,24 @@ void SdlWindow::pollEvents(Engine& pEngine) {
             }
             break;
         case SDL_MOUSEMOTION:
+            if (!mDeviceInput) break;
             input.pushPointer(toPixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             MouseButton b{};
-            if (!mapButton(e.button.button, b)) break;
+            if (!mDeviceInput || !mapButton(e.button.button, b)) break;
             input.pushPointer(toPixels(e.button.x, e.button.y));
             input.pushButton(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.clicks);
             break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat == 0) input.pushKey(mapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            if (mDeviceInput && e.key.repeat == 0)
+                input.pushKey(mapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_TEXTINPUT:
-            input.pushText(e.text.text);
+            if (mDeviceInput) input.pushText(e.text.text);
             break;
         default:
             break;

@@ -20,6 +20,9 @@ struct WindowOptions {
     int height = 720;
     bool vsync = true;
     int samples = 4; // multisampling; 0 for none
+    // False: the desktop's pointer, buttons and keys are ignored and the caller feeds Input itself
+    // (a window that appears under the pointer would otherwise move it at an unknown frame).
+    bool deviceInput = true;
 };
 
 class SdlWindow final : public Platform {
@@ -58,6 +61,7 @@ private:
     int mHeight = 0;
     bool mMinimised = false;
     bool mVsync = false;
+    bool mDeviceInput = true;
 };
 
 } // namespace eng

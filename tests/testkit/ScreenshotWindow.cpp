@@ -13,6 +13,8 @@ std::unique_ptr<ScreenshotWindow> ScreenshotWindow::open(int pWidth, int pHeight
     options.height = pHeight;
     // Frames are captured as fast as they draw.
     options.vsync = false;
+    // Tests drive the pointer; the virtual display's own pointer sits over the window.
+    options.deviceInput = false;
     std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::open(options, pError);
     if (!window) return nullptr;
     std::unique_ptr<ScreenshotWindow> w(new ScreenshotWindow());
