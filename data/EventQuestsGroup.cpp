@@ -2,6 +2,7 @@
 
 #include "data/GameReward.h"
 #include "data/LogicGeneral.h"
+#include "framework/internal/TextParse.h"
 
 #include <array>
 #include <charconv>
@@ -11,17 +12,7 @@
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view pText, char pSeparator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = pText.find(pSeparator, start);
-        parts.push_back(
-            pText.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
-}
+using vt_text::split;
 
 std::optional<int> readInt(std::string_view pText) {
     int value = 0;

@@ -11,12 +11,15 @@
 #include "framework/KNative.h"
 #include "framework/TimeManager.h"
 #include "framework/TimerTask.h"
+#include "framework/internal/TextParse.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
 namespace {
+
+using vt_text::split;
 
 // A decimal int with an optional sign and blanks around it.
 std::optional<int> readTroopValue(std::string_view pText) {
@@ -30,18 +33,6 @@ std::optional<int> readTroopValue(std::string_view pText) {
     const auto [ptr, ec] = std::from_chars(pText.data(), pText.data() + pText.size(), value);
     if (ec != std::errc() || ptr != pText.data() + pText.size()) return std::nullopt;
     return value;
-}
-
-std::vector<std::string_view> split(std::string_view pText, char pSeparator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = pText.find(pSeparator, start);
-        parts.push_back(
-            pText.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
 }
 
 bool armyStands(const LevelData& pArmy) {
