@@ -8,10 +8,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "sdk/internal/OverlayParts.h"
 
 #include <cmath>
 
 namespace {
+
+using overlay_parts::box;
+using overlay_parts::label;
 
 // Counts the ad down in unscaled time and reports its steps; a panel destroyed unclosed closes the ad.
 class AdVideoPanel final : public eng::Cloneable<AdVideoPanel> {
@@ -58,28 +62,6 @@ public:
     }
 };
 
-eng::GameObject& box(eng::Engine& pEngine, std::string pName, eng::GameObject* pParent, eng::Vec2 pMin,
-                     eng::Vec2 pMax, eng::Vec2 pPosition, eng::Vec2 pSize) {
-    eng::GameObject& o =
-        *pEngine.scenes().createObject(std::move(pName), pParent ? &pParent->transform() : nullptr);
-    auto& r = o.addComponent<eng::ui::RectTransform>();
-    r.setAnchors(pMin, pMax);
-    r.anchoredPosition = pPosition;
-    r.sizeDelta = pSize;
-    return o;
-}
-
-eng::ui::Text& label(eng::Engine& pEngine, eng::GameObject& pParent, std::string pName, std::string pText,
-                     int pSize) {
-    eng::GameObject& o = box(pEngine, std::move(pName), &pParent, {0, 0}, {1, 1}, {}, {});
-    auto& text = o.addComponent<eng::ui::Text>(std::move(pText));
-    text.setRichText(false);
-    text.fontSize = pSize;
-    text.face = eng::ui::FontFace::Display;
-    text.raycastTarget = false;
-    return text;
-}
-
 } // namespace
 
 AdVideoOverlay::~AdVideoOverlay() {
@@ -99,9 +81,9 @@ void AdVideoOverlay::present(const std::string& /*pAdUnitId*/, bool pRewarded, S
     panel.addComponent<eng::ui::Image>("ui_white").color = eng::Color{0.118f, 0.165f, 0.29f, 1};
 
     eng::GameObject& title = box(mEngine, "Title", &panel, mid, mid, {0, 60}, {600, 260});
-    label(mEngine, title, "Text", "AD", 200).color = eng::Color{1.0f, 0.788f, 0.157f, 1};
+    label(mEngine, title, "AD", 200, eng::ui::FontFace::Display).color = eng::Color{1.0f, 0.788f, 0.157f, 1};
     eng::GameObject& count = box(mEngine, "Countdown", &panel, mid, mid, {0, -130}, {800, 80});
-    holder.countdown = eng::Ref<eng::ui::Text>(label(mEngine, count, "Text", "", 44));
+    holder.countdown = eng::Ref<eng::ui::Text>(label(mEngine, count, "", 44, eng::ui::FontFace::Display));
 
     eng::Ref<AdVideoPanel> closer(holder);
     // The game's own close button: a red rounded square with its cross.

@@ -8,8 +8,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "sdk/internal/OverlayParts.h"
 
 namespace {
+
+using overlay_parts::box;
+using overlay_parts::label;
 
 // Holds the answer of the question the panel shows; a panel destroyed unanswered cancels.
 class StoreApprovePanel final : public eng::Cloneable<StoreApprovePanel> {
@@ -30,26 +34,6 @@ protected:
         if (taken) taken(StoreOutcome::Cancel);
     }
 };
-
-eng::GameObject& box(eng::Engine& pEngine, std::string pName, eng::GameObject* pParent, eng::Vec2 pMin,
-                     eng::Vec2 pMax, eng::Vec2 pPosition, eng::Vec2 pSize) {
-    eng::GameObject& o =
-        *pEngine.scenes().createObject(std::move(pName), pParent ? &pParent->transform() : nullptr);
-    auto& r = o.addComponent<eng::ui::RectTransform>();
-    r.setAnchors(pMin, pMax);
-    r.anchoredPosition = pPosition;
-    r.sizeDelta = pSize;
-    return o;
-}
-
-eng::ui::Text& label(eng::Engine& pEngine, eng::GameObject& pParent, std::string pText, int pSize) {
-    eng::GameObject& o = box(pEngine, "Text", &pParent, {0, 0}, {1, 1}, {}, {});
-    auto& text = o.addComponent<eng::ui::Text>(std::move(pText));
-    text.setRichText(false);
-    text.fontSize = pSize;
-    text.raycastTarget = false;
-    return text;
-}
 
 } // namespace
 
@@ -85,7 +69,7 @@ void StoreApproveOverlay::ask(const std::string& pProductId, Answer pAnswer) {
         o.addComponent<eng::ui::Button>().onClick.addForever([answerer, pOutcome] {
             if (StoreApprovePanel* p = answerer.get()) p->give(pOutcome);
         });
-        label(mEngine, o, pText, 28).face = eng::ui::FontFace::Display;
+        label(mEngine, o, pText, 28, eng::ui::FontFace::Display);
     };
     button("btnApprove", "APPROVE", -130, eng::Color{0.2f, 0.6f, 0.3f, 1}, StoreOutcome::Success);
     button("btnDecline", "DECLINE", 130, eng::Color{0.6f, 0.25f, 0.2f, 1}, StoreOutcome::Cancel);
