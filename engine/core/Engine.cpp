@@ -178,11 +178,11 @@ void Engine::runPendingStarts() {
     }
 }
 
-void Engine::liveComponents(std::vector<Component*>& pOut) const {
-    auto walk = [&pOut](auto& self, const GameObject& o) -> void {
+template <class F> void Engine::walkLiveTree(F&& pVisit) const {
+    auto walk = [&pVisit](auto& self, const GameObject& o) -> void {
         if (!o.mLive) return;
         for (const auto& c : o.mComponents)
-            if (c->mLive) pOut.push_back(c.get());
+            if (c->mLive) pVisit(*c);
         for (const auto& child : o.mChildren)
             self(self, *child);
     };
@@ -193,23 +193,17 @@ void Engine::liveComponents(std::vector<Component*>& pOut) const {
     });
 }
 
+void Engine::liveComponents(std::vector<Component*>& pOut) const {
+    walkLiveTree([&pOut](Component& c) { pOut.push_back(&c); });
+}
+
 void Engine::refreshLiveLists() {
     if (mLiveListEpoch == mLiveEpoch) return;
     for (auto& list : mHookLists)
         list.clear();
-    auto walk = [this](auto& self, const GameObject& o) -> void {
-        if (!o.mLive) return;
-        for (const auto& c : o.mComponents)
-            if (c->mLive && c->mFrameHooks != Component::NO_FRAME_HOOKS)
-                for (size_t i = 0; i < mHookLists.size(); ++i)
-                    if ((c->mFrameHooks & (1u << i)) != 0) mHookLists[i].push_back(c.get());
-        for (const auto& child : o.mChildren)
-            self(self, *child);
-    };
-    mScenes->forEachOpenScene([&](Scene& s) {
-        for (const auto& r : s.mRoots)
-            walk(walk, *r);
-        return true;
+    walkLiveTree([this](Component& c) {
+        for (size_t i = 0; i < mHookLists.size(); ++i)
+            if ((c.mFrameHooks & (1u << i)) != 0) mHookLists[i].push_back(&c);
     });
     mLiveListEpoch = mLiveEpoch;
 }

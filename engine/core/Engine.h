@@ -167,6 +167,8 @@ private:
     void runPendingStarts();
     void runFixedSteps();
     void runHooks(FrameStage pStage, float pDt);
+    // Calls pVisit(Component&) for every live component, in scene then tree order.
+    template <class F> void walkLiveTree(F&& pVisit) const;
     // Appends every live component to pOut, in scene then tree order.
     void liveComponents(std::vector<Component*>& pOut) const;
     // Marks the kept list of live components stale (see mLiveEpoch).
