@@ -9,6 +9,7 @@
 #include "engine/core/Input.h"
 #include "engine/render/Image.h"
 #include "tests/testkit/BattleHarness.h"
+#include "tests/testkit/HeadlessEngine.h"
 #include "tests/testkit/ScreenshotWindow.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,7 @@ Image settle(testkit::ScreenshotWindow& pWindow, int pFrames) {
 }
 
 eng::Vec2 pixelOf(eng::Engine& pEngine, const UnitSlotPlacement& pCell) {
-    const eng::Vec3 v = eng::Camera::main(pEngine)->worldToViewportPoint(pCell.position());
-    const eng::Vec2 screen = pEngine.input().screenSize();
-    return {v.x * screen.x, v.y * screen.y};
+    return testkit::screenPixelOf(pEngine, pCell.position());
 }
 
 } // namespace

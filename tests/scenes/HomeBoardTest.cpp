@@ -17,6 +17,7 @@
 #include "engine/render/Particle.h"
 #include "engine/ui/UiEvents.h"
 #include "tests/testkit/BattleHarness.h"
+#include "tests/testkit/HeadlessEngine.h"
 #include "tests/testkit/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -183,10 +184,7 @@ TEST(HomeBoardSave, AMergeOnTheBoardIsSavedAtOnce) {
     ASSERT_NE(board, nullptr);
     // The new player's knifemen on cells 2, 4 and 8: cell 2 onto cell 4.
     eng::Engine& e = game.engine();
-    auto pixel = [&](int pId) {
-        const eng::Vec3 v = eng::Camera::main(e)->worldToViewportPoint(board->placement(pId)->position());
-        return eng::Vec2{v.x * e.input().screenSize().x, v.y * e.input().screenSize().y};
-    };
+    auto pixel = [&](int pId) { return testkit::screenPixelOf(e, board->placement(pId)->position()); };
     e.input().pushPointer(pixel(2));
     e.input().pushButton(eng::MouseButton::Left, true);
     game.runFrames(1); // the home view hands the press to the board

@@ -4,7 +4,6 @@
 #include "battle/UnitEquippment.h"
 #include "battle/UnitSlotPlacement.h"
 #include "data/SlotData.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Popups.h"
 #include "engine/ui/UiEvents.h"
@@ -14,6 +13,7 @@
 #include "screens/UnitWidgets.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/testkit/GameHarness.h"
+#include "tests/testkit/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,7 @@ protected:
 
     void tap(int pCell) {
         eng::Engine& e = h.engine();
-        const eng::Vec3 v = eng::Camera::main(e)->worldToViewportPoint(board->placement(pCell)->position());
-        e.input().pushPointer({v.x * e.input().screenSize().x, v.y * e.input().screenSize().y});
+        e.input().pushPointer(testkit::screenPixelOf(e, board->placement(pCell)->position()));
         e.input().pushButton(eng::MouseButton::Left, true);
         h.runFrames(2);
         e.input().pushButton(eng::MouseButton::Left, false);
@@ -130,10 +129,7 @@ TEST(HomeScreenTutorial, TheMergeTutorialIsPlayedThroughTheHomeView) {
     ASSERT_NE(TutorialView::getInstance(), nullptr);
     EXPECT_TRUE(TutorialView::getInstance()->isShown());
     eng::Engine& e = h.engine();
-    auto pixel = [&](int pCell) {
-        const eng::Vec3 v = eng::Camera::main(e)->worldToViewportPoint(board->placement(pCell)->position());
-        return eng::Vec2{v.x * e.input().screenSize().x, v.y * e.input().screenSize().y};
-    };
+    auto pixel = [&](int pCell) { return testkit::screenPixelOf(e, board->placement(pCell)->position()); };
     e.input().pushPointer(pixel(8));
     e.input().pushButton(eng::MouseButton::Left, true);
     h.runFrames(1);

@@ -7,7 +7,6 @@
 #include "data/InfoGroup.h"
 #include "data/PlayerGroups.h"
 #include "data/ShopGroup.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Popups.h"
@@ -19,6 +18,7 @@
 #include "screens/TutorialView.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/testkit/GameHarness.h"
+#include "tests/testkit/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -333,10 +333,7 @@ void winTheFirstTwoBattles(GameHarness& h) {
     ASSERT_TRUE(board->runningTutMerge());
     EXPECT_EQ(shown(h), std::vector<std::string>{});
     eng::Engine& e = h.engine();
-    auto pixel = [&](int pCell) {
-        const eng::Vec3 v = eng::Camera::main(e)->worldToViewportPoint(board->placement(pCell)->position());
-        return eng::Vec2{v.x * e.input().screenSize().x, v.y * e.input().screenSize().y};
-    };
+    auto pixel = [&](int pCell) { return testkit::screenPixelOf(e, board->placement(pCell)->position()); };
     e.input().pushPointer(pixel(8));
     e.input().pushButton(eng::MouseButton::Left, true);
     h.runFrames(1);

@@ -1,5 +1,7 @@
 #include "tests/testkit/HeadlessEngine.h"
 
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 
 namespace testkit {
@@ -29,6 +31,12 @@ eng::GameObject& HeadlessEngine::create(std::string pName, eng::GameObject* pPar
 
 eng::GameObject& HeadlessEngine::createTemplate(std::string pName) {
     return *mEngine.templates().createObject(std::move(pName));
+}
+
+eng::Vec2 screenPixelOf(eng::Engine& pEngine, eng::Vec3 pWorld) {
+    const eng::Vec3 v = eng::Camera::main(pEngine)->worldToViewportPoint(pWorld);
+    const eng::Vec2 screen = pEngine.input().screenSize();
+    return {v.x * screen.x, v.y * screen.y};
 }
 
 } // namespace testkit

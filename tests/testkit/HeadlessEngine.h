@@ -47,4 +47,7 @@ private:
     eng::HeadlessRunner mRunner;
 };
 
+// A world point's window pixel (origin bottom left) through the main camera.
+[[nodiscard]] eng::Vec2 screenPixelOf(eng::Engine& pEngine, eng::Vec3 pWorld);
+
 } // namespace testkit
