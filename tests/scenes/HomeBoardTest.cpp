@@ -17,8 +17,8 @@
 #include "engine/render/Particle.h"
 #include "engine/ui/UiEvents.h"
 #include "tests/testkit/BattleHarness.h"
-#include "tests/testkit/HeadlessEngine.h"
 #include "tests/testkit/GameHarness.h"
+#include "tests/testkit/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
